@@ -1,0 +1,77 @@
+#include "components/DialogColors.h"
+
+#include <QWidget>
+
+#include "shared/ColorValues.h"
+
+namespace {
+
+struct RolePair
+{
+    QPalette::ColorRole Back;
+    QPalette::ColorRole Text;
+};
+
+RolePair RolesFor(ColorRoleKind kind)
+{
+    switch (kind) {
+    case ColorRoleKind::Entry:
+    case ColorRoleKind::List:
+        return {QPalette::Base, QPalette::Text};
+    case ColorRoleKind::Button:
+        return {QPalette::Button, QPalette::ButtonText};
+    case ColorRoleKind::Surface:
+        break;
+    }
+    return {QPalette::Window, QPalette::WindowText};
+}
+
+} // namespace
+
+void SetWidgetColors(QWidget* widget, ColorRoleKind kind, ColorValue backColor,
+                     ColorValue textColor)
+{
+    if (!widget)
+        return;
+    const RolePair roles = RolesFor(kind);
+    QPalette palette = widget->palette();
+    palette.setColor(roles.Back, ToQColor(backColor));
+    if (textColor != kKeepTextColor)
+        palette.setColor(roles.Text, ToQColor(textColor));
+    if (kind == ColorRoleKind::Surface)
+        widget->setAutoFillBackground(true);
+    widget->setPalette(palette);
+}
+
+void SetWidgetBold(QWidget* widget, bool bold)
+{
+    if (!widget)
+        return;
+    QFont font = widget->font();
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+void ApplyDialogColorScheme(const DialogColorTargets& targets, const ColorScheme& scheme,
+                            const OptionsRecord& options)
+{
+    const auto paint = [&](const QList<QWidget*>& widgets, ColorRoleKind kind, ColorValue back,
+                           ColorValue text, bool bold) {
+        for (QWidget* widget : widgets) {
+            SetWidgetColors(widget, kind, back, text);
+            if (bold)
+                SetWidgetBold(widget, options.BoldWindowFonts);
+        }
+    };
+    SetWidgetColors(targets.Window, ColorRoleKind::Surface, scheme.SelectionBackColor,
+                    scheme.SelectionTextColor);
+    paint(targets.Panels, ColorRoleKind::Surface, scheme.SelectionBackColor,
+          scheme.SelectionTextColor, false);
+    paint(targets.SelectionControls, ColorRoleKind::Surface, scheme.SelectionBackColor,
+          scheme.SelectionTextColor, true);
+    paint(targets.Entries, ColorRoleKind::Entry, scheme.EntryBackColor, scheme.EntryTextColor,
+          true);
+    paint(targets.Lists, ColorRoleKind::List, scheme.ListBackColor, scheme.ListTextColor, true);
+    paint(targets.Buttons, ColorRoleKind::Button, scheme.ButtonBackColor, scheme.ButtonTextColor,
+          true);
+}

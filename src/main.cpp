@@ -1,0 +1,25 @@
+// Lumivex 2.0: finds, views, plays and organises pictures and multimedia
+// files.
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "components/MessageBoxes.h"
+#include "frame/Skarnel1.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QtMessageBoxes messageBoxes;
+    ScopedMessageService useMessageBoxes(&messageBoxes);
+
+    Skarnel1 window(QCoreApplication::arguments().mid(1), ProgramPlaces::FromSystem());
+    messageBoxes.SetParent(&window);
+    window.Form_Load();
+    window.show();
+    return QApplication::exec();
+}

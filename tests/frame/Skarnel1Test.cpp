@@ -1,0 +1,92 @@
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "fakes/ScriptedMessages.h"
+#include "frame/MainTabs.h"
+#include "frame/OptionsFile.h"
+#include "frame/Skarnel1.h"
+#include "shared/SharedState.h"
+#include "shared/Twips.h"
+
+class Skarnel1Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(dataDir.isValid());
+    }
+    void TearDown() override { ResetSharedState(); }
+
+    ProgramPlaces Places() const { return {programDir.path(), dataDir.path()}; }
+    QString OptionsPath() const { return QDir(programDir.path()).filePath("Options.INI"); }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    ScriptedMessages messages;
+};
+
+TEST_F(Skarnel1Test, ShowsTheTitleAndTheEightTabs)
+{
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivex 2.0"));
+    ASSERT_EQ(window.TabStrip1->count(), 8);
+    const QStringList captions = {"Find and Open", "Pictures",  "Videos",   "Music",
+                                  "Slide Show",    "Documents", "Internet", "Tools"};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(window.TabStrip1->tabText(i), captions[i]);
+        EXPECT_EQ(window.TabStrip1->tabToolTip(i), MainTabs()[static_cast<size_t>(i)].ToolTip);
+    }
+    EXPECT_EQ(MainTabs()[4].Key, QStringLiteral("Slide"));
+}
+
+TEST_F(Skarnel1Test, FirstStartRunsOnDefaultsAndClosingWritesTheOptions)
+{
+    {
+        Skarnel1 window({}, Places());
+        window.Form_Load();
+        EXPECT_EQ(State().ProgramFolder, programDir.path());
+        EXPECT_TRUE(messages.Texts().contains("Use the Utility Menu Option - Set Program Options"));
+        EXPECT_TRUE(messages.Texts().contains("Use the Utility Menu Option - Set Window Colors"));
+        EXPECT_EQ(State().Options.LastFolder, programDir.path());
+        EXPECT_FALSE(QFile::exists(OptionsPath()));
+        window.close();
+    }
+    EXPECT_TRUE(QFile::exists(OptionsPath()));
+    // The colours file is written only by the colour page's Apply.
+    EXPECT_FALSE(QFile::exists(QDir(programDir.path()).filePath("Colors.INI")));
+}
+
+TEST_F(Skarnel1Test, GeometryComesFromTheOptionsInTwipsAndGoesBackOnClose)
+{
+    OptionsRecord stored;
+    SetDefaultOptions(stored, programDir.path());
+    stored.MainWindowLeft = 1500;
+    stored.MainWindowTop = 900;
+    stored.MainWindowWidth = 9000;
+    stored.MainWindowHeight = 400; // too small: start-up gives the default
+    ASSERT_TRUE(SaveOptions(stored, OptionsPath()));
+
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    const qreal dpi = window.screen()->logicalDotsPerInchX();
+    EXPECT_EQ(window.width(), TwipsToPixels(9000, dpi));
+    EXPECT_EQ(window.height(), TwipsToPixels(7000, dpi));
+    EXPECT_EQ(window.pos(), QPoint(TwipsToPixels(1500, dpi), TwipsToPixels(900, dpi)));
+
+    window.resize(TwipsToPixels(12000, dpi), TwipsToPixels(6000, dpi));
+    window.close();
+
+    OptionsRecord reread;
+    ReadOptionsFile(reread, OptionsPath());
+    EXPECT_NEAR(reread.MainWindowWidth, 12000, 15);
+    EXPECT_NEAR(reread.MainWindowHeight, 6000, 15);
+    EXPECT_NEAR(reread.MainWindowLeft, 1500, 15);
+    EXPECT_NEAR(reread.MainWindowTop, 900, 15);
+}

@@ -1,0 +1,29 @@
+// Test main shared by every test program.
+//
+// Before anything else it points HOME and the XDG folders at a temporary
+// folder of its own, so no test reads or writes a real user's settings. It
+// creates a QApplication, on the offscreen platform when no display is set
+// (test discovery runs the programs at build time, often without one).
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/TestEnvironment.h"
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/lumivex-test-XXXXXX"));
+    if (!home.isValid())
+        return 2;
+    PointUserFoldersAt(home.path());
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
