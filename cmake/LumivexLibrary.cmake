@@ -28,6 +28,9 @@ function(lumivex_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT sources MATCHES "\\.cpp")
+    return() # no tests in this folder yet
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE lumivex_test_support ${ARG_DEPENDS})
   gtest_discover_tests(${name}
