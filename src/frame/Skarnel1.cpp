@@ -6,12 +6,19 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
+#include "components/Toolbar.h"
 #include "frame/ColorsFile.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/CommandTable.h"
+#include "frame/FilterTools.h"
 #include "frame/MainTabs.h"
 #include "frame/OptionsFile.h"
 #include "frame/ProgramFolder.h"
+#include "frame/RecentFiles.h"
 #include "frame/RuntimeStart.h"
+#include "frame/ToolbarDropDowns.h"
 #include "frame/WindowGeometry.h"
+#include "shared/FileFilters.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"
@@ -29,9 +36,85 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     setObjectName(QStringLiteral("Skarnel1"));
     setWindowTitle(kProgramTitle);
     CreateTabs();
+    CreateToolbar();
 }
 
 Skarnel1::~Skarnel1() = default;
+
+void Skarnel1::CreateToolbar()
+{
+    toolbar_ = std::make_unique<ToolBarComponent>();
+    ToolBarComp1 = toolbar_.get();
+    BuildCommandTable(*toolbar_);
+    // The address band gets a row of its own under the tab bands.
+    toolbar_->AttachTo(this, {AddressBand});
+
+    dispatcher_ = std::make_unique<CommandDispatcher>(*toolbar_, Services, this);
+    connect(toolbar_.get(), &ToolBarComponent::toolClick, this,
+            [this](const QString& id) { dispatcher_->ToolBarComp1_ToolClick(id); });
+    connect(toolbar_.get(), &ToolBarComponent::toolDropDown, this,
+            [this](const QString& id) { ToolBarComp1_ToolDropDown(*toolbar_, id); });
+    FillFrameServices();
+    ServicesChanged();
+}
+
+void Skarnel1::FillFrameServices()
+{
+    FrameServices& frame = Services.Frame;
+    frame.SelectTab = [this](int tabIndex) {
+        if (tabIndex >= FindTab && tabIndex <= ToolsTab)
+            TabStrip1->setCurrentIndex(tabIndex - 1);
+    };
+    frame.SelectedTab = [this] { return TabStrip1->currentIndex() + 1; };
+    frame.UnloadMainWindow = [this] { close(); };
+    frame.AddRecentViewMenuItem = [this](const QString& path) {
+        ::AddRecentViewMenuItem(*toolbar_, State().ProgramFolder, path);
+        dispatcher_->UpdateToolAvailability(path);
+    };
+    frame.ClearViewedFiles = [this] {
+        RemoveRecentViewMenuItems(*toolbar_);
+        Services.List3.Clear();
+        Services.List6.Clear();
+    };
+    frame.SetToolStateAndRun = [this](const QString& id, int state) {
+        dispatcher_->SetToolStateAndRun(id, state);
+    };
+}
+
+void Skarnel1::ServicesChanged()
+{
+    dispatcher_->UpdateToolAvailability();
+}
+
+// The toolbar's part of the load step: the bands of the other tabs hidden,
+// the filter tools added, the view style of the file list ticked.
+void Skarnel1::SetUpToolbarOnLoad()
+{
+    ToolBarComponent& toolbar = *toolbar_;
+    for (int band : {PicturesBand, PlayerBand, DocumentsBand, InternetBand, AddressBand})
+        toolbar.SetBandVisible(band, false);
+    toolbar.SetEnabled(QStringLiteral("ID_mnuPaste"), false);
+
+    AddFilterTools(toolbar, State().ProgramFolder);
+    toolbar.SetVisible(QStringLiteral("ID_Stop"), false);
+
+    static const std::array<const char*, 4> viewTools = {"ID_LargeIcons", "ID_SmallIcons",
+                                                         "ID_ListIcons", "ID_Details"};
+    const int style = State().Options.FileListViewStyle;
+    if (style >= 0 && style < static_cast<int>(viewTools.size())) {
+        ToolStateGuard guard;
+        toolbar.SetState(QString::fromLatin1(viewTools[static_cast<size_t>(style)]), 1);
+    }
+
+    // The filter name shows from the start, unless the screen is too narrow.
+    dispatcher_->SetScreenWidthTwips(ScreenWidthTwips);
+    const QString filterName = QStringLiteral("ID_FilterName");
+    if (ScreenWidthTwips == kNarrowScreenTwips)
+        toolbar.SetVisible(filterName, false);
+    else
+        toolbar.SetCaption(filterName, FileFilters().FilterNames[kAllMultiMediaFilter].trimmed());
+    ServicesChanged();
+}
 
 void Skarnel1::CreateTabs()
 {
@@ -91,6 +174,7 @@ void Skarnel1::Form_Load()
     PlaceWindowFromOptions();
 
     InitRuntimeState(state);
+    SetUpToolbarOnLoad();
 }
 
 void Skarnel1::SetDefaultOptionsAndState()
