@@ -1,0 +1,622 @@
+#include "finding/FindingPart.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+#include "components/ShellFileList.h"
+#include "components/ThumbnailBuilder.h"
+#include "components/ThumbnailView.h"
+#include "finding/ThumbnailTypes.h"
+#include "shared/FileTypes.h"
+#include "shared/Messages.h"
+#include "shared/ProgramFiles.h"
+#include "shared/SharedState.h"
+
+namespace {
+
+const QString kIdStop = QStringLiteral("ID_Stop");
+const QString kIdThumbNails = QStringLiteral("ID_ThumbNails");
+const QString kIdFind = QStringLiteral("ID_Find");
+const QString kIdFindNext = QStringLiteral("ID_FindNext");
+const QString kIdListToggle = QStringLiteral("ID_ListToggle");
+
+// The file tools, in the order both procedures treat them.
+const std::array<QString, 9>& FileTools()
+{
+    static const std::array<QString, 9> tools = {
+        QStringLiteral("ID_mnuCloseFile"),    QStringLiteral("ID_mnuSaveFileAs"),
+        QStringLiteral("ID_mnuRenameFile"),   QStringLiteral("ID_mnuDeleteFile"),
+        QStringLiteral("ID_mnuConvertFiles"), QStringLiteral("ID_mnuProperties"),
+        QStringLiteral("ID_mnuPrintFiles"),   QStringLiteral("ID_Print"),
+        QStringLiteral("ID_mnuOpenOLE")};
+    return tools;
+}
+
+const QString kStopPicture = QStringLiteral("\\Bmps\\Stop.bmp");
+const QString kThumbTogglePicture = QStringLiteral("\\Bmps\\ThumbToggle.Bmp");
+
+QString CaptionWith(const QString& text)
+{
+    return kProgramTitle + QStringLiteral(" - ") + text;
+}
+
+template <typename Hook, typename... Args> void Call(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+FindingPart::FindingPart(FindingHooks hooks, QObject* parent)
+    : FindingPart(std::move(hooks), SystemMounts(), QDir::homePath(), parent)
+{}
+
+FindingPart::FindingPart(FindingHooks hooks, MountSource mounts, QString homeFolder,
+                         QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks))
+{
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("FindPage"));
+    Splitter1 = new QSplitter(Qt::Horizontal, page_);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    PTxShTree1 = new ShellTree(std::move(mounts), std::move(homeFolder), Splitter1);
+    PTxShTree1->setObjectName(QStringLiteral("PTxShTree1"));
+    PTxShList1 = new ShellFileList(Splitter1);
+    PTxShList1->setObjectName(QStringLiteral("PTxShList1"));
+    Splitter1->addWidget(PTxShTree1);
+    Splitter1->addWidget(PTxShList1);
+    Splitter1->setStretchFactor(1, 1);
+    ImagList1 = new ThumbnailView(page_);
+    ImagList1->setObjectName(QStringLiteral("ImagList1"));
+    ImagList1->hide();
+
+    auto* layout = new QVBoxLayout(page_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter1);
+    layout->addWidget(ImagList1);
+
+    builder_ = new ThumbnailBuilder(this);
+    Setup();
+}
+
+FindingPart::~FindingPart()
+{
+    builder_->disconnect(this);
+    builder_->Cancel();
+    if (busy_)
+        QGuiApplication::restoreOverrideCursor();
+    if (page_ && !page_->parent())
+        delete page_;
+}
+
+void FindingPart::Setup()
+{
+    connect(PTxShTree1, &ShellTree::nodeSelected, this,
+            [this](int index) { OnTreeNodeSelected(index); });
+    connect(PTxShList1, &ShellFileList::itemSelected, this, [this] { SelectListItem(); });
+    connect(PTxShList1, &ShellFileList::clicked, this, [this] { SelectClickedListItem(); });
+    connect(PTxShList1, &ShellFileList::doubleClicked, this, [this] { OpenListItem(); });
+    connect(PTxShList1, &ShellFileList::folderChanged, this,
+            [this](const QString& folder) { OnListFolderChanged(folder); });
+    PTxShList1->SetRequestHandler([this](bool& answer) { AcceptListRequest(answer); });
+    PTxShList1->SetOpenRoute([this](const QString& path) { OpenRoutedFile(path); });
+
+    connect(ImagList1, &ThumbnailView::itemClicked, this,
+            [this](int position) { OpenClickedThumbnail(position); });
+    connect(ImagList1, &ThumbnailView::dragFinished, this, [this](bool dropped) {
+        if (dropped)
+            ResetThumbDragMode();
+        else
+            ResetThumbDragModeAlt();
+    });
+
+    connect(builder_, &ThumbnailBuilder::thumbnailReady, this,
+            [this](int, const QString& path, const QImage& image, int status) {
+                ReceiveThumbnail(image, path, status);
+            });
+    connect(builder_, &ThumbnailBuilder::finished, this, [this] { FinishBuild(); });
+}
+
+void FindingPart::SetThumbnailThreads(int threads)
+{
+    builder_->SetThreadCount(threads);
+}
+
+bool FindingPart::ThumbnailBuildRunning() const
+{
+    return builder_->IsRunning();
+}
+
+void FindingPart::SetCaption(const QString& caption)
+{
+    Call(hooks_.SetWindowCaption, caption);
+}
+
+// ---------------------------------------------------------------------------
+// Folder tree and file list
+
+void FindingPart::OnTreeNodeSelected(int index)
+{
+    const auto node = PTxShTree1->Node(index);
+    if (node && node->FolderPath != PTxShList1->CurrentFolder() &&
+        PTxShList1->SetCurrentFolder(node->FolderPath))
+        RefreshForNewFolder();
+    ShowSelectedFolderCaption();
+}
+
+void FindingPart::OnListFolderChanged(const QString& folder)
+{
+    PTxShTree1->SelectFolder(folder);
+    RefreshForNewFolder();
+}
+
+bool FindingPart::ChangeListFolder(const QString& folder)
+{
+    if (!PTxShList1->SetCurrentFolder(folder))
+        return false;
+    OnListFolderChanged(PTxShList1->CurrentFolder());
+    return true;
+}
+
+void FindingPart::GoUpOneFolder()
+{
+    State().LastThumbFolder.clear();
+    if (State().ThumbnailMode)
+        ShowExplorerView();
+    if (PTxShList1->GoUp(1))
+        OnListFolderChanged(PTxShList1->CurrentFolder());
+    PTxShTree1->Refresh();
+}
+
+void FindingPart::ShowListLargeIcons()
+{
+    PTxShList1->SetViewStyle(ShellFileList::LargeIcons);
+    State().Options.FileListViewStyle = ShellFileList::LargeIcons;
+    if (State().ThumbnailMode)
+        ShowExplorerView();
+}
+
+void FindingPart::ShowListSmallIcons()
+{
+    PTxShList1->SetViewStyle(ShellFileList::SmallIcons);
+    State().Options.FileListViewStyle = ShellFileList::SmallIcons;
+    if (State().ThumbnailMode)
+        ShowExplorerView();
+}
+
+void FindingPart::ShowListIconList()
+{
+    PTxShList1->SetViewStyle(ShellFileList::IconList);
+    State().Options.FileListViewStyle = ShellFileList::IconList;
+    if (State().ThumbnailMode)
+        ShowExplorerView();
+}
+
+void FindingPart::ShowListDetails()
+{
+    PTxShList1->SetViewStyle(ShellFileList::Details);
+    State().Options.FileListViewStyle = ShellFileList::Details;
+    if (State().ThumbnailMode)
+        ShowExplorerView();
+}
+
+void FindingPart::CollapseFolderTree()
+{
+    const int count = PTxShTree1->NodeCount();
+    for (int i = 0; i < count; ++i) {
+        if (!PTxShTree1->CollapseNode(i))
+            return; // collapsing shortened the list: the rest is collapsed
+    }
+}
+
+// The first node of the list that stands for the selected node: by folder
+// path, or by name for a place that is no folder.
+void FindingPart::NodeSearch()
+{
+    const auto selected = PTxShTree1->Node(PTxShTree1->SelectedNodeIndex());
+    if (!selected)
+        return;
+    const int count = PTxShTree1->NodeCount();
+    for (int i = 0; i < count; ++i) {
+        const auto node = PTxShTree1->Node(i);
+        if (!node)
+            return;
+        const bool match = node->FolderPath.trimmed().isEmpty()
+                               ? node->Name == selected->Name
+                               : node->FolderPath == selected->FolderPath;
+        if (match) {
+            State().TreeTopNodeIndex = i;
+            return;
+        }
+    }
+}
+
+void FindingPart::ShowSelectedFolderCaption()
+{
+    const int selected = PTxShTree1->SelectedNodeIndex();
+    if (selected < 0)
+        return;
+    State().TreeTopNodeIndex = selected;
+    if (PTxShTree1->CurrentFolderPath().trimmed().isEmpty())
+        SetCaption(kProgramTitle);
+    else
+        SetCaption(CaptionWith(PTxShTree1->CurrentFolderName()));
+    NodeSearch();
+}
+
+void FindingPart::RefreshForNewFolder()
+{
+    if (State().FirstActivationPending)
+        return;
+    FillPictureListFromFolder();
+    if (State().ThumbnailMode)
+        BuildThumbnails();
+}
+
+bool FindingPart::IsFolderPath(const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    const QFileInfo info(path);
+    const bool plainFile = info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
+    return !plainFile;
+}
+
+void FindingPart::FillPictureListFromFolder()
+{
+    if (!hooks_.PictureListCount || !hooks_.AddPictureListEntry)
+        return;
+    if (hooks_.PictureListCount() > 0)
+        return;
+    const int count = PTxShList1->ItemCount();
+    for (int i = 0; i < count; ++i) {
+        const QString path = PTxShList1->ItemPath(i);
+        if (path.trimmed().isEmpty() || IsFolderPath(path))
+            continue;
+        const FileClass kind = FileClassOf(FindFileType(GetFileExt(path)));
+        if (kind == FileClass::Picture)
+            hooks_.AddPictureListEntry(path);
+    }
+    if (hooks_.PictureListCount() > 0) {
+        Call(hooks_.SelectPictureListEntry, 0);
+        // A local file: the loader must not take it for an address.
+        State().InternetPictureLoading = false;
+        if (hooks_.PictureListEntry)
+            Call(hooks_.LoadImage, hooks_.PictureListEntry(0));
+    }
+}
+
+void FindingPart::SelectItemSteps()
+{
+    const int index = PTxShList1->CurrentItemIndex();
+    if (index < 0)
+        return;
+    // The path exactly as the file system has it: blanks at its ends are
+    // part of the name.
+    State().CurrentFile = PTxShList1->ItemPath(index);
+    State().CurrentFileExt = GetFileExt(State().CurrentFile);
+    DisableFileTools();
+    if (State().CurrentFileExt.trimmed().isEmpty()) {
+        State().CurrentFile.clear();
+        return;
+    }
+    // A folder whose name has a dot is still no file to act on.
+    if (!PTxShList1->ItemIsFolder(index) && FindFileType(State().CurrentFileExt) >= 0)
+        EnableFileTools();
+}
+
+void FindingPart::SelectListItem()
+{
+    SelectItemSteps();
+}
+
+void FindingPart::SelectClickedListItem()
+{
+    const int selected = PTxShTree1->SelectedNodeIndex();
+    if (selected >= 0) {
+        State().TreeTopNodeIndex = selected;
+        NodeSearch();
+    }
+    SelectItemSteps();
+}
+
+void FindingPart::OpenListItem()
+{
+    State().CurrentPageNumber = 1;
+    const QString path = PTxShList1->ItemPath(PTxShList1->CurrentItemIndex());
+    State().InternetPictureLoading = false;
+    if (!IsFolderPath(path))
+        Call(hooks_.DisplayFile, path);
+    SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
+}
+
+void FindingPart::OpenRoutedFile(const QString& path)
+{
+    State().CurrentPageNumber = 1;
+    State().InternetPictureLoading = false;
+    if (!IsFolderPath(path))
+        Call(hooks_.DisplayFile, path);
+    SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
+}
+
+void FindingPart::AcceptListRequest(bool& answer)
+{
+    answer = true;
+}
+
+// ---------------------------------------------------------------------------
+// File tools
+
+void FindingPart::EnableFileTools()
+{
+    for (const QString& tool : FileTools())
+        Call(hooks_.SetToolEnabled, tool, true);
+    const int entries = hooks_.VideoPlayListCount ? hooks_.VideoPlayListCount() : 0;
+    if (entries > 0) {
+        Call(hooks_.SetToolEnabled, kIdListToggle, true);
+        Call(hooks_.SetListToggleBtnEnabled, true);
+    }
+}
+
+void FindingPart::DisableFileTools()
+{
+    for (const QString& tool : FileTools())
+        Call(hooks_.SetToolEnabled, tool, false);
+    const int entries = hooks_.VideoPlayListCount ? hooks_.VideoPlayListCount() : 0;
+    if (entries == 0) {
+        Call(hooks_.SetToolEnabled, kIdListToggle, false);
+        Call(hooks_.SetListToggleBtnEnabled, false);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Thumbnails
+
+void FindingPart::SetBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy) {
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        ImagList1->setCursor(Qt::BusyCursor);
+    } else {
+        QGuiApplication::restoreOverrideCursor();
+        ImagList1->unsetCursor();
+    }
+}
+
+void FindingPart::SetStopToolPicture(const QString& file)
+{
+    if (!hooks_.SetToolPicture)
+        return;
+    const QString path = ProgramFile(State().ProgramFolder, file);
+    const QPixmap picture(path);
+    if (!path.isEmpty() && !picture.isNull())
+        hooks_.SetToolPicture(kIdStop, QIcon(picture));
+}
+
+void FindingPart::ToggleThumbnails()
+{
+    SharedState& state = State();
+    if (state.ThumbnailMode) {
+        ThumbStopRequested = true;
+        state.CANCEL_FLG = false;
+        SetBusy(false);
+        if (builder_->IsRunning()) {
+            // Stop: the build ends with the thumbnails made so far.
+            builder_->Cancel();
+            FinishBuild();
+            return;
+        }
+        if (state.ThumbnailsComplete)
+            ShowExplorerView();
+        return;
+    }
+
+    if (PTxShList1->ItemCount() == 0)
+        return;
+    state.ThumbnailMode = true;
+    ThumbBitsTable = {32, 24, 16, 8, 7, 6, 5, 4, 3, 2, 1};
+    const QString folder = PTxShList1->CurrentFolder();
+    if (!state.LastThumbFolder.isEmpty() && folder == state.LastThumbFolder &&
+        state.CurrentFilterIndex == lastThumbFilter_) {
+        ShowThumbnailView();
+        SetStopToolPicture(kThumbTogglePicture);
+        Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("Explore Files"));
+        state.ThumbnailsComplete = true;
+        state.LastThumbFolder = folder;
+        return;
+    }
+    // The rest of the command runs when the build ends (FinishBuild).
+    BuildThumbnails();
+}
+
+void FindingPart::CancelRunningBuild()
+{
+    if (!builder_->IsRunning())
+        return;
+    builder_->Cancel();
+    EndBuildSteps();
+}
+
+bool FindingPart::BuildThumbnails()
+{
+    SharedState& state = State();
+    if (state.CANCEL_FLG && ThumbStopRequested)
+        return false;
+    // One build at a time: the running one ends before anything of this one.
+    if (builder_->IsRunning())
+        builder_->Cancel();
+    state.CANCEL_FLG = false;
+    ThumbStopRequested = false;
+
+    Call(hooks_.SetToolEnabled, kIdFind, false);
+    Call(hooks_.SetToolEnabled, kIdFindNext, false);
+    ImagList1->Clear();
+    // The view now holds no folder's thumbnails: nothing to reuse until this
+    // build completes.
+    state.LastThumbFolder.clear();
+    SetBusy(true);
+    ThumbCount = 0;
+    buildFolder_ = PTxShList1->CurrentFolder();
+    buildFilter_ = state.CurrentFilterIndex;
+
+    const QList<int> types = PictureTypesOfFilter(state.CurrentFilterIndex);
+    if (types.isEmpty()) {
+        ShowExplorerView();
+        EndBuildSteps();
+        return true;
+    }
+    StartGeneration(types);
+    if (builder_->IsRunning())
+        return true;
+    return FinishBuild();
+}
+
+void FindingPart::StartGeneration(const QList<int>& types)
+{
+    const OptionsRecord& options = State().Options;
+    const int cellHeight = std::max(1, options.ThumbHeightPixels);
+    const int cellWidth = std::max(1, options.ThumbWidthPixels);
+    ImagList1->SetCellSize(cellWidth, cellHeight);
+    // The thumbnail takes about 91 % of its cell.
+    const QSize box(std::max(1, cellWidth - static_cast<int>(cellWidth * 0.09)),
+                    std::max(1, cellHeight - static_cast<int>(cellHeight * 0.09)));
+    const int resolution = options.ThumbResolutionIndex;
+    const int bits = resolution >= 0 && resolution < static_cast<int>(ThumbBitsTable.size())
+                         ? ThumbBitsTable[static_cast<std::size_t>(resolution)]
+                         : 16;
+
+    ThumbnailJob job;
+    job.Files = ThumbnailCandidates(buildFolder_, types, PTxShList1->ShowHidden());
+    job.Box = box;
+    job.BitsPerPixel = bits;
+    job.Background = ImagList1->ThumbBackColor();
+    if (!job.Files.isEmpty())
+        Call(hooks_.SetStatusText, QStringLiteral("0 of %1 ThumbNails").arg(job.Files.size()));
+    builder_->Start(std::move(job));
+}
+
+void FindingPart::ReceiveThumbnail(const QImage& image, const QString& path, int status)
+{
+    if (status == 0 && State().ThumbnailMode) {
+        AddThumbnailItem(path, image);
+        ++ThumbCount;
+    }
+    Call(hooks_.SetStatusText,
+         QStringLiteral("%1 of %2 ThumbNails").arg(builder_->Delivered()).arg(builder_->Total()));
+}
+
+void FindingPart::AddThumbnailItem(const QString& path, const QImage& image)
+{
+    ImagList1->InsertItem(image, QFileInfo(path).fileName(), ThumbCount);
+    ImagList1->SetItemData(ThumbCount, path);
+    if (ImagList1->Count() == 1)
+        ShowThumbnailView();
+}
+
+bool FindingPart::FinishBuild()
+{
+    SharedState& state = State();
+    bool result = true;
+    if (ImagList1->Count() == 0) {
+        if (ThumbStopRequested || state.CANCEL_FLG) {
+            // Stopped before the first thumbnail: back to the tree and list,
+            // ready for the next build.
+            ShowExplorerView();
+            ThumbStopRequested = false;
+            state.CANCEL_FLG = false;
+        } else {
+            ShowMessage(QStringLiteral("      No Thumbnails to Display"));
+            result = false;
+            ShowExplorerView();
+        }
+    } else {
+        SetStopToolPicture(kThumbTogglePicture);
+        Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("Explore Files"));
+        state.ThumbnailsComplete = true;
+        state.LastThumbFolder = buildFolder_;
+        lastThumbFilter_ = buildFilter_;
+    }
+    EndBuildSteps();
+    return result;
+}
+
+void FindingPart::EndBuildSteps()
+{
+    Call(hooks_.SetToolEnabled, kIdFind, true);
+    Call(hooks_.SetToolEnabled, kIdFindNext, true);
+    ImagList1->EndOfBuild();
+    SetBusy(false);
+    Call(hooks_.SetStatusText, QString());
+    emit thumbnailBuildEnded();
+}
+
+void FindingPart::ShowThumbnailView()
+{
+    Call(hooks_.SetToolVisible, kIdStop, true);
+    Call(hooks_.SetToolVisible, kIdThumbNails, false);
+    SetStopToolPicture(kStopPicture);
+    Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("ThumbNails"));
+    State().ThumbnailsComplete = false;
+    Call(hooks_.SetToolEnabled, kIdStop, true);
+    Call(hooks_.SetToolEnabled, kIdThumbNails, false);
+    ImagList1->show();
+    Splitter1->hide();
+}
+
+void FindingPart::ShowExplorerView()
+{
+    // Leaving the view ends a build that is still running.
+    CancelRunningBuild();
+    Call(hooks_.SetToolVisible, kIdStop, false);
+    Call(hooks_.SetToolVisible, kIdThumbNails, true);
+    Call(hooks_.SetToolEnabled, kIdStop, false);
+    Call(hooks_.SetToolEnabled, kIdThumbNails, true);
+    State().ThumbnailMode = false;
+    ImagList1->hide();
+    Splitter1->show();
+    PTxShTree1->setFocus();
+    Call(hooks_.SetToolEnabled, kIdFind, true);
+    Call(hooks_.SetToolEnabled, kIdFindNext, true);
+    SetStopToolPicture(kStopPicture);
+    Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("ThumbNails"));
+    State().ThumbnailsComplete = false;
+    SetBusy(false);
+}
+
+void FindingPart::OpenClickedThumbnail(int position)
+{
+    const QString path = ImagList1->ItemData(position);
+    SharedState& state = State();
+    if (state.HistoryWindowActive) {
+        if (state.ThumbnailMode) {
+            state.CurrentFile = path;
+            ImagList1->SetDragMode(ThumbnailView::DragMode::Automatic);
+        }
+        return;
+    }
+    state.CurrentPageNumber = 1;
+    state.InternetPictureLoading = false;
+    if (!path.isEmpty())
+        Call(hooks_.DisplayFile, path);
+}
+
+void FindingPart::ResetThumbDragMode()
+{
+    ImagList1->SetDragMode(ThumbnailView::DragMode::Manual);
+}
+
+void FindingPart::ResetThumbDragModeAlt()
+{
+    ImagList1->SetDragMode(ThumbnailView::DragMode::Manual);
+}

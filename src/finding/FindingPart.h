@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+
+#include "components/ShellTree.h"
+#include "finding/FindingHooks.h"
+
+class QSplitter;
+class QWidget;
+class ShellFileList;
+class ThumbnailBuilder;
+class ThumbnailView;
+
+// The Find tab: the folder tree and file list, the file tools and the
+// thumbnail view. It owns the tab's page with its controls; the main window
+// places the page and calls the commands below from its dispatcher.
+class FindingPart : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FindingPart(FindingHooks hooks, QObject* parent = nullptr);
+    // With the mounts and home folder the folder tree shows (tests).
+    FindingPart(FindingHooks hooks, MountSource mounts, QString homeFolder,
+                QObject* parent = nullptr);
+    ~FindingPart() override;
+
+    // The Find tab's page: Splitter1 (PTxShTree1 and PTxShList1) and ImagList1.
+    QWidget* Page() const { return page_; }
+
+    QSplitter* Splitter1 = nullptr;
+    ShellTree* PTxShTree1 = nullptr;
+    ShellFileList* PTxShList1 = nullptr;
+    ThumbnailView* ImagList1 = nullptr;
+
+    // Commands of the dispatcher.
+    void GoUpOneFolder();
+    void ShowListLargeIcons();
+    void ShowListSmallIcons();
+    void ShowListIconList();
+    void ShowListDetails();
+    void CollapseFolderTree();
+    void ToggleThumbnails();
+
+    // Event handlers of the tree and the list (connected here; callable).
+    void ShowSelectedFolderCaption();
+    void RefreshForNewFolder();
+    void SelectListItem();
+    void SelectClickedListItem();
+    void OpenListItem();
+    void AcceptListRequest(bool& answer);
+
+    // Moves the file list to folder, as a folder change: the tree follows
+    // and RefreshForNewFolder runs. False when folder is no folder.
+    bool ChangeListFolder(const QString& folder);
+
+    void FillPictureListFromFolder();
+    // On unless path names an existing plain file that is not hidden.
+    static bool IsFolderPath(const QString& path);
+
+    // File tools.
+    void EnableFileTools();
+    void DisableFileTools();
+
+    // Thumbnails.
+    // Starts a build for the file list's folder and the current filter;
+    // false when it did not start or ended at once without thumbnails.
+    bool BuildThumbnails();
+    void ShowThumbnailView();
+    void ShowExplorerView();
+    void OpenClickedThumbnail(int position);
+    void ResetThumbDragMode();
+    void ResetThumbDragModeAlt();
+    bool ThumbnailBuildRunning() const;
+
+    // Worker threads of the thumbnail builds; 0 means one per core.
+    void SetThumbnailThreads(int threads);
+
+    bool ThumbStopRequested = false;
+    int ThumbCount = 0;
+    std::array<int, 11> ThumbBitsTable{32, 24, 16, 8, 7, 6, 5, 4, 3, 2, 1};
+
+signals:
+    // A thumbnail build has ended (also when stopped or left; not when a
+    // new build replaced it).
+    void thumbnailBuildEnded();
+
+private:
+    void Setup();
+    void NodeSearch();
+    void SelectItemSteps();
+    void OpenRoutedFile(const QString& path);
+    void OnTreeNodeSelected(int index);
+    void OnListFolderChanged(const QString& folder);
+    void StartGeneration(const QList<int>& types);
+    void ReceiveThumbnail(const QImage& image, const QString& path, int status);
+    void AddThumbnailItem(const QString& path, const QImage& image);
+    bool FinishBuild();
+    void EndBuildSteps();
+    void CancelRunningBuild();
+    void SetStopToolPicture(const QString& file);
+    void SetBusy(bool busy);
+    void SetCaption(const QString& caption);
+
+    FindingHooks hooks_;
+    QPointer<QWidget> page_;
+    ThumbnailBuilder* builder_ = nullptr;
+    QString buildFolder_;
+    int buildFilter_ = -1;
+    int lastThumbFilter_ = -1;
+    bool busy_ = false;
+};
