@@ -38,8 +38,11 @@ void SetWidgetColors(QWidget* widget, ColorRoleKind kind, ColorValue backColor,
     palette.setColor(roles.Back, ToQColor(backColor));
     if (textColor != kKeepTextColor)
         palette.setColor(roles.Text, ToQColor(textColor));
-    if (kind == ColorRoleKind::Surface)
+    if (kind == ColorRoleKind::Surface) {
+        // Buttons such as check boxes fill from the button colour unless told.
+        widget->setBackgroundRole(QPalette::Window);
         widget->setAutoFillBackground(true);
+    }
     widget->setPalette(palette);
 }
 

@@ -2,21 +2,36 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
+#include <QSplitter>
 #include <QStandardPaths>
-#include <QTabWidget>
+#include <QTimer>
 
+#include "components/HelpWindow.h"
+#include "components/ShellFileList.h"
+#include "components/TabStrip.h"
 #include "components/Toolbar.h"
+#include "finding/FindingPart.h"
+#include "frame/About1.h"
 #include "frame/ColorsFile.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/CommandTable.h"
+#include "frame/FileRouting.h"
 #include "frame/FilterTools.h"
+#include "frame/HelpContexts.h"
 #include "frame/MainTabs.h"
+#include "frame/MainWindowColors.h"
 #include "frame/OptionsFile.h"
 #include "frame/ProgramFolder.h"
-#include "frame/RecentFiles.h"
+#include "frame/QuikTip1.h"
 #include "frame/RuntimeStart.h"
-#include "frame/ToolbarDropDowns.h"
+#include "frame/Shutdown.h"
+#include "frame/StatusClock.h"
+#include "frame/TabChange.h"
+#include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"
@@ -37,97 +52,29 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     setWindowTitle(kProgramTitle);
     CreateTabs();
     CreateToolbar();
-}
-
-Skarnel1::~Skarnel1() = default;
-
-void Skarnel1::CreateToolbar()
-{
-    toolbar_ = std::make_unique<ToolBarComponent>();
-    ToolBarComp1 = toolbar_.get();
-    BuildCommandTable(*toolbar_);
-    // The address band gets a row of its own under the tab bands.
-    toolbar_->AttachTo(this, {AddressBand});
-
-    dispatcher_ = std::make_unique<CommandDispatcher>(*toolbar_, Services, this);
-    connect(toolbar_.get(), &ToolBarComponent::toolClick, this,
-            [this](const QString& id) { dispatcher_->ToolBarComp1_ToolClick(id); });
-    connect(toolbar_.get(), &ToolBarComponent::toolDropDown, this,
-            [this](const QString& id) { ToolBarComp1_ToolDropDown(*toolbar_, id); });
-    FillFrameServices();
+    ComposeFindTab();
+    ComposeToolsTab();
+    ComposeFrameServices();
     ServicesChanged();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(900);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
 }
 
-void Skarnel1::FillFrameServices()
+Skarnel1::~Skarnel1()
 {
-    FrameServices& frame = Services.Frame;
-    frame.SelectTab = [this](int tabIndex) {
-        if (tabIndex >= FindTab && tabIndex <= ToolsTab)
-            TabStrip1->setCurrentIndex(tabIndex - 1);
-    };
-    frame.SelectedTab = [this] { return TabStrip1->currentIndex() + 1; };
-    frame.UnloadMainWindow = [this] { close(); };
-    frame.AddRecentViewMenuItem = [this](const QString& path) {
-        ::AddRecentViewMenuItem(*toolbar_, State().ProgramFolder, path);
-        dispatcher_->UpdateToolAvailability(path);
-    };
-    frame.ClearViewedFiles = [this] {
-        RemoveRecentViewMenuItems(*toolbar_);
-        Services.List3.Clear();
-        Services.List6.Clear();
-    };
-    frame.SetToolStateAndRun = [this](const QString& id, int state) {
-        dispatcher_->SetToolStateAndRun(id, state);
-    };
+    CloseQuickTips();
+    CloseAboutBox();
+    // The tab changes the pages' destruction might raise reach no part.
+    TabStrip1->SetBeforeChange({});
+    TabStrip1->SetAfterChange({});
 }
 
 void Skarnel1::ServicesChanged()
 {
     dispatcher_->UpdateToolAvailability();
-}
-
-// The toolbar's part of the load step: the bands of the other tabs hidden,
-// the filter tools added, the view style of the file list ticked.
-void Skarnel1::SetUpToolbarOnLoad()
-{
-    ToolBarComponent& toolbar = *toolbar_;
-    for (int band : {PicturesBand, PlayerBand, DocumentsBand, InternetBand, AddressBand})
-        toolbar.SetBandVisible(band, false);
-    toolbar.SetEnabled(QStringLiteral("ID_mnuPaste"), false);
-
-    AddFilterTools(toolbar, State().ProgramFolder);
-    toolbar.SetVisible(QStringLiteral("ID_Stop"), false);
-
-    static const std::array<const char*, 4> viewTools = {"ID_LargeIcons", "ID_SmallIcons",
-                                                         "ID_ListIcons", "ID_Details"};
-    const int style = State().Options.FileListViewStyle;
-    if (style >= 0 && style < static_cast<int>(viewTools.size())) {
-        ToolStateGuard guard;
-        toolbar.SetState(QString::fromLatin1(viewTools[static_cast<size_t>(style)]), 1);
-    }
-
-    // The filter name shows from the start, unless the screen is too narrow.
-    dispatcher_->SetScreenWidthTwips(ScreenWidthTwips);
-    const QString filterName = QStringLiteral("ID_FilterName");
-    if (ScreenWidthTwips == kNarrowScreenTwips)
-        toolbar.SetVisible(filterName, false);
-    else
-        toolbar.SetCaption(filterName, FileFilters().FilterNames[kAllMultiMediaFilter].trimmed());
-    ServicesChanged();
-}
-
-void Skarnel1::CreateTabs()
-{
-    TabStrip1 = new QTabWidget(this);
-    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
-    for (const MainTab& tab : MainTabs()) {
-        auto* page = new QWidget(TabStrip1);
-        page->setObjectName(QStringLiteral("TabPanel%1").arg(tab.Index));
-        TabPanels[static_cast<size_t>(tab.Index - 1)] = page;
-        const int at = TabStrip1->addTab(page, tab.Caption);
-        TabStrip1->setTabToolTip(at, tab.ToolTip);
-    }
-    setCentralWidget(TabStrip1);
 }
 
 QString Skarnel1::OptionsFilePath() const
@@ -158,6 +105,7 @@ void Skarnel1::Form_Load()
         ThumbCmFactorY = heightTwips / 7200.0 * 1.4 * 507.41;
     }
     state.FirstActivationPending = true;
+    Timer1_Timer();
 
     GetCommandLine(Args, arguments_);
     const bool hasFile = !Args.Arg1.trimmed().isEmpty();
@@ -165,16 +113,30 @@ void Skarnel1::Form_Load()
         FindProgramFolder(places_.ApplicationFolder, places_.DataFolder, hasFile).ProgramFolder;
 
     SetDefaultColors(state.Colors);
+    state.CurrentPageNumber = 1;
+    state.CurrentFileExt.clear();
+    state.LastThumbFolder.clear();
     ReadColorsFile(state.Colors, ColorsFilePath());
 
     SetDefaultOptionsAndState();
     ReadOptionsFile(state.Options, OptionsFilePath());
+    ToolsPage->Options->SetThumbCmFactors(ThumbCmFactorX, ThumbCmFactorY);
+    ToolsPage->ShowSettingsOnPages();
 
     ClampWindowGeometry(state.Options);
     PlaceWindowFromOptions();
+    const QList<int> sizes = finding_->Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total > 0) {
+        const int tree = total * state.Options.SplitterPercent / 100;
+        finding_->Splitter1->setSizes({tree, total - tree});
+    }
 
     InitRuntimeState(state);
+    finding_->DisableFileTools();
+    ApplyWindowColors();
     SetUpToolbarOnLoad();
+    state.QuickTipsOpen = state.Options.ShowTipsAtStartup;
 }
 
 void Skarnel1::SetDefaultOptionsAndState()
@@ -186,6 +148,111 @@ void Skarnel1::SetDefaultOptionsAndState()
     MusicPlayerPreset = false;
     state.InternetPictureLoading = false;
     state.FavoriteListFromPictures = false;
+}
+
+// The toolbar's part of the load step: the bands of the other tabs hidden,
+// the filter tools added, the view style of the file list ticked.
+void Skarnel1::SetUpToolbarOnLoad()
+{
+    ToolBarComponent& toolbar = *toolbar_;
+    for (int band : {PicturesBand, PlayerBand, DocumentsBand, InternetBand, AddressBand})
+        toolbar.SetBandVisible(band, false);
+    toolbar.SetEnabled(QStringLiteral("ID_mnuPaste"), false);
+
+    AddFilterTools(toolbar, State().ProgramFolder);
+    toolbar.SetVisible(QStringLiteral("ID_Stop"), false);
+
+    static const std::array<const char*, 4> viewTools = {"ID_LargeIcons", "ID_SmallIcons",
+                                                         "ID_ListIcons", "ID_Details"};
+    const int style = State().Options.FileListViewStyle;
+    finding_->PTxShList1->SetViewStyle(style);
+    if (style >= 0 && style < static_cast<int>(viewTools.size())) {
+        ToolStateGuard guard;
+        toolbar.SetState(QString::fromLatin1(viewTools[static_cast<size_t>(style)]), 1);
+    }
+    dispatcher_->SetScreenWidthTwips(ScreenWidthTwips);
+    ServicesChanged();
+}
+
+void Skarnel1::Form_Activate()
+{
+    SharedState& state = State();
+    if (state.FirstActivationPending) {
+        if (!state.Options.LastFolder.trimmed().isEmpty() && state.Options.SaveLastFolder) {
+            if (finding_->ChangeListFolder(state.Options.LastFolder))
+                finding_->FillPictureListFromFolder();
+        }
+        if (!Args.Arg1.trimmed().isEmpty()) {
+            JoinCommandLineArgs(Args);
+            const QString file = Args.Arg1;
+            const QString folder = QFileInfo(file).absolutePath();
+            if (QFileInfo(folder).isDir())
+                finding_->ChangeListFolder(folder);
+            // Routing names the file in the caption when it shows it.
+            router_->DisplayFile(file);
+            Args.Arg1.clear();
+        } else {
+            setWindowTitle(kProgramTitle);
+        }
+        // The filter name shows from the start, unless the screen is narrow.
+        const QString filterName = QStringLiteral("ID_FilterName");
+        if (ScreenWidthTwips == kNarrowScreenTwips)
+            toolbar_->SetVisible(filterName, false);
+        else
+            toolbar_->SetCaption(filterName,
+                                 FileFilters().FilterNames[kAllMultiMediaFilter].trimmed());
+        state.FirstActivationPending = false;
+    }
+    if (state.QuickTipsOpen && state.Options.ShowTipsAtStartup)
+        ShowQuickTips(this);
+}
+
+void Skarnel1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void Skarnel1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never be activated; the
+    // start-up still finishes once the window shows.
+    if (State().FirstActivationPending)
+        QTimer::singleShot(0, this, [this] {
+            if (State().FirstActivationPending)
+                Form_Activate();
+        });
+}
+
+void Skarnel1::GoBackToPreviousTab()
+{
+    TabStrip1->Select(State().PreviousTabIndex);
+}
+
+void Skarnel1::Timer1_Timer()
+{
+    const ClockTargets targets = ClockTargetsFor(TabStrip1->SelectedIndex());
+    const QDateTime now = QDateTime::currentDateTime();
+    if (targets.MenuBarTools) {
+        toolbar_->SetCaption(QStringLiteral("ID_Date"), ClockDate(now));
+        toolbar_->SetCaption(QStringLiteral("ID_Time"), ClockTime(now));
+    }
+    if (targets.ToolsLabels && ToolsPage) {
+        if (QLabel* date = ToolsPage->Label2[6])
+            date->setText(ClockDate(now));
+        if (QLabel* time = ToolsPage->Label2[7])
+            time->setText(ClockTime(now));
+    }
+}
+
+void Skarnel1::RecordSplitterRatio()
+{
+    const QList<int> sizes = finding_->Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    State().Options.SplitterPercent = static_cast<int16_t>(
+        SplitterPercentFor(sizes.value(0), total, State().Options.SplitterPercent));
 }
 
 void Skarnel1::PlaceWindowFromOptions()
@@ -220,7 +287,18 @@ void Skarnel1::SaveOptions()
 
 void Skarnel1::closeEvent(QCloseEvent* event)
 {
-    StoreWindowGeometry();
-    SaveOptions();
-    event->accept();
+    ShutdownSteps steps;
+    steps.StopCD = Services.Media.StopCD;
+    steps.SaveFileAs = Services.Pictures.SaveFileAs;
+    steps.StoreWindowGeometry = [this] { StoreWindowGeometry(); };
+    steps.CurrentFolder = [this] { return finding_->PTxShList1->CurrentFolder(); };
+    steps.SaveOptions = [this] { SaveOptions(); };
+    steps.UnloadWindows = {Services.Finding.UnloadWindows, Services.Documents.UnloadWindows,
+                           Services.Pictures.UnloadWindows, [] { CloseQuickTips(); },
+                           [] { CloseAboutBox(); }};
+    steps.CloseHelp = [this] { help_->CloseHelp(); };
+    if (RunShutdown(steps))
+        event->accept();
+    else
+        event->ignore();
 }

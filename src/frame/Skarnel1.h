@@ -8,8 +8,15 @@
 #include "shared/Services.h"
 
 class CommandDispatcher;
-class QTabWidget;
+class FileRouter;
+class FindingPart;
+class ProgramHelp;
+class QTimer;
+class TabChange;
+class TabStrip;
 class ToolBarComponent;
+class ToolsTabPage;
+struct MainWindowColorTargets;
 
 // Where the program looks for its folder: the folder of the program file,
 // and the per-user data folder used when that one is not writable.
@@ -22,9 +29,10 @@ struct ProgramPlaces
 };
 
 // The main window. It composes the pages of the eight tabs, the toolbar
-// with its command table and dispatcher, and the objects of each part of
-// the program; its load step brings the program up and its close stores the
-// window's place and the options.
+// with its command table and dispatcher, and one object per part of the
+// program, and reaches them through the slots in Services. Its load step
+// brings the program up, its first activation restores the last folder and
+// shows a file named on the command line, and its close runs the shutdown.
 class Skarnel1 : public QMainWindow
 {
     Q_OBJECT
@@ -34,11 +42,14 @@ public:
     ~Skarnel1() override;
 
     // Brings the program up: command line, program folder, colours,
-    // options, run-time state, the window's place and size.
+    // options, tables, run-time state, the window's place and size.
     void Form_Load();
+    // Runs on every activation; the first one finishes the start-up.
+    void Form_Activate();
 
     // Writes the options file from the shared options.
     void SaveOptions();
+    void ApplyWindowColors();
 
     QString OptionsFilePath() const;
     QString ColorsFilePath() const;
@@ -49,11 +60,14 @@ public:
     ProgramServices Services;
     void ServicesChanged();
     CommandDispatcher& Dispatcher() { return *dispatcher_; }
+    FindingPart& Finding() { return *finding_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
-    QTabWidget* TabStrip1 = nullptr;
+    TabStrip* TabStrip1 = nullptr;
     std::array<QWidget*, 8> TabPanels{}; // TabPanel1 to TabPanel8
+    ToolsTabPage* ToolsPage = nullptr;
+    QTimer* Timer1 = nullptr;
 
     // Screen metrics taken at load; the options page shows thumbnail sizes
     // with the two factors.
@@ -67,21 +81,35 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // The toolbar's bands are shown and hidden by the tabs, not by the user.
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    // Composition, one step per part (Skarnel1Parts.cpp).
     void CreateTabs();
     void CreateToolbar();
-    void FillFrameServices();
+    void ComposeFindTab();
+    void ComposeToolsTab();
+    void ComposeFrameServices();
+    MainWindowColorTargets ColorTargets() const;
+
     void SetUpToolbarOnLoad();
     void SetDefaultOptionsAndState();
     void PlaceWindowFromOptions();
     void StoreWindowGeometry();
+    void Timer1_Timer();
+    void RecordSplitterRatio();
+    void GoBackToPreviousTab();
     qreal DotsPerInch() const;
 
     QStringList arguments_;
     ProgramPlaces places_;
     std::unique_ptr<ToolBarComponent> toolbar_;
     std::unique_ptr<CommandDispatcher> dispatcher_;
+    std::unique_ptr<FileRouter> router_;
+    std::unique_ptr<TabChange> tabChange_;
+    std::unique_ptr<FindingPart> finding_;
+    std::unique_ptr<ProgramHelp> help_;
 };

@@ -24,7 +24,9 @@ struct ColorScheme
     ColorValue MenuTextColor = 0xC00000;
     ColorValue TabBackColor = SystemColor(4);
     ColorValue TabTextColor = 0x800000;
-    ColorValue ListBackColor = SystemColor(23);
+    // Tooltip background: system colour 23 (tooltip text) is black and left the
+    // navy list text unreadable.
+    ColorValue ListBackColor = SystemColor(24);
     ColorValue ListTextColor = 0x800000;
     ColorValue EntryBackColor = 0xE0E0E0;
     ColorValue EntryTextColor = 0x404040;

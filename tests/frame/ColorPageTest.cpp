@@ -83,7 +83,7 @@ TEST_F(ColorPageTest, SystemColoursSurviveShowAndReadUntilTheUserPicksOne)
     // Menus, tabs and lists start as system colours.
     page_.ShowColorsOnPage();
     EXPECT_EQ(page_.Text3(1)->Color(), SystemColor(4));
-    EXPECT_EQ(page_.Text3(4)->Color(), SystemColor(23));
+    EXPECT_EQ(page_.Text3(4)->Color(), SystemColor(24));
     page_.ReadColorsFromPage();
     EXPECT_EQ(State().Colors.MenuBackColor, SystemColor(4));
 

@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
-#include <QTabWidget>
+#include <QTabBar>
+
+#include "components/TabStrip.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,12 +38,13 @@ TEST_F(Skarnel1Test, ShowsTheTitleAndTheEightTabs)
     Skarnel1 window({}, Places());
     window.Form_Load();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivex 2.0"));
-    ASSERT_EQ(window.TabStrip1->count(), 8);
+    ASSERT_EQ(window.TabStrip1->Count(), 8);
     const QStringList captions = {"Find and Open", "Pictures",  "Videos",   "Music",
                                   "Slide Show",    "Documents", "Internet", "Tools"};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(window.TabStrip1->tabText(i), captions[i]);
-        EXPECT_EQ(window.TabStrip1->tabToolTip(i), MainTabs()[static_cast<size_t>(i)].ToolTip);
+        EXPECT_EQ(window.TabStrip1->Caption(i + 1), captions[i]);
+        EXPECT_EQ(window.TabStrip1->Bar()->tabToolTip(i),
+                  MainTabs()[static_cast<size_t>(i)].ToolTip);
     }
     EXPECT_EQ(MainTabs()[4].Key, QStringLiteral("Slide"));
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "components/TabStrip.h"
 #include "components/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandDispatcher.h"
@@ -78,6 +79,9 @@ TEST_F(MainToolbarTest, TheMenuBarAndTheFindBandStandAboveTheTabsAfterLoad)
     EXPECT_FALSE(bar->Visible("ID_Stop"));
     EXPECT_EQ(bar->State("ID_LargeIcons"), 1); // the stored view style 0
     EXPECT_EQ(bar->MenuEntries(kFilterMenuId).size(), 36);
+    // The filter name shows from the first activation on.
+    State().Options.ShowTipsAtStartup = false;
+    window->Form_Activate();
     EXPECT_EQ(bar->Caption("ID_FilterName"), "All MultiMedia Files");
     EXPECT_EQ(State().ToolStateUpdating, 0);
 }
@@ -133,13 +137,14 @@ TEST_F(MainToolbarTest, AChoiceInAPopUpRunsItsCommandThroughTheDispatcher)
 
     // The frame's own commands work without any part.
     bar->Placements("ID_mnuSetSkarnelOptions").first()->trigger();
-    EXPECT_EQ(window->TabStrip1->currentIndex(), 7);
+    EXPECT_EQ(window->TabStrip1->SelectedIndex(), 8);
 }
 
 TEST_F(MainToolbarTest, ToolsOfPartsNotBuiltAreDisabledUntilTheirSlotsAreFilled)
 {
     EXPECT_FALSE(bar->Enabled("ID_Find"));
-    EXPECT_FALSE(bar->Enabled(FileFilters().FilterNames[0]));
+    EXPECT_FALSE(bar->Enabled("ID_PlayBtn"));
+    EXPECT_TRUE(bar->Enabled(FileFilters().FilterNames[0])); // the Find tab is built
     EXPECT_TRUE(bar->Enabled("ID_mnuExit"));
     EXPECT_TRUE(bar->Enabled("ID_FilterBtn")); // its arrow still shows the filters
     window->Services.Finding.FindFileRoutine = [] {};
@@ -155,8 +160,7 @@ TEST_F(MainToolbarTest, TheViewMenuListsTheFilesShownUntilTheHistoryIsCleared)
     frame.AddRecentViewMenuItem("/photos/a.jpg");
     EXPECT_EQ(bar->MenuEntries(kViewMenuId),
               (QStringList{"ID_mnuCollapseExplorerTreeList", "/photos/a.jpg", "/docs/b.txt"}));
-    // Routing is not built here: the entries wait for it.
-    EXPECT_FALSE(bar->Enabled("/photos/a.jpg"));
+    EXPECT_TRUE(bar->Enabled("/photos/a.jpg"));
     frame.DisplayFile = [this](const QString& path) { calls << path; };
     window->ServicesChanged();
     window->Services.List3 = {{"/photos/a.jpg"}, 0};

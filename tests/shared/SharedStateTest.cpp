@@ -55,7 +55,7 @@ TEST_F(SharedStateTest, ColourSchemeFieldsByFilePosition)
     EXPECT_EQ(scheme.Stored(1), 0x808080);
     EXPECT_EQ(scheme.Stored(3), SystemColor(4));
     EXPECT_EQ(scheme.Stored(3), -2147483644);
-    EXPECT_EQ(scheme.Stored(7), -2147483625);
+    EXPECT_EQ(scheme.Stored(7), -2147483624);
     EXPECT_EQ(scheme.Stored(15), 0xC0E0FF);
     EXPECT_EQ(scheme.Stored(30), 0);
     scheme.Stored(29) = 0x010203;

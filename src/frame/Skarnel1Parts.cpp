@@ -1,0 +1,216 @@
+// How the main window composes its tabs, its toolbar and the parts of the
+// program, and fills the slots through which they reach one another.
+
+#include <QLabel>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "components/HelpWindow.h"
+#include "components/ShellFileList.h"
+#include "components/TabStrip.h"
+#include "components/ThumbnailView.h"
+#include "components/Toolbar.h"
+#include "finding/FindingPart.h"
+#include "frame/About1.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/CommandTable.h"
+#include "frame/FileRouting.h"
+#include "frame/HelpContexts.h"
+#include "frame/MainTabs.h"
+#include "frame/MainWindowColors.h"
+#include "frame/QuikTip1.h"
+#include "frame/RecentFiles.h"
+#include "frame/Skarnel1.h"
+#include "frame/TabChange.h"
+#include "frame/ToolbarDropDowns.h"
+#include "frame/ToolsTabPage.h"
+#include "shared/ColorValues.h"
+#include "shared/SharedState.h"
+
+namespace {
+
+QVBoxLayout* PageLayout(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+void Skarnel1::CreateTabs()
+{
+    TabStrip1 = new TabStrip(this);
+    TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
+    for (const MainTab& tab : MainTabs()) {
+        auto* page = new QWidget(TabStrip1);
+        page->setObjectName(QStringLiteral("TabPanel%1").arg(tab.Index));
+        TabPanels[static_cast<size_t>(tab.Index - 1)] = page;
+        TabStrip1->AddTab(tab.Key, tab.Caption, tab.ToolTip, page);
+    }
+    setCentralWidget(TabStrip1);
+}
+
+void Skarnel1::CreateToolbar()
+{
+    toolbar_ = std::make_unique<ToolBarComponent>();
+    ToolBarComp1 = toolbar_.get();
+    BuildCommandTable(*toolbar_);
+    // The address band gets a row of its own under the tab bands.
+    toolbar_->AttachTo(this, {AddressBand});
+
+    dispatcher_ = std::make_unique<CommandDispatcher>(*toolbar_, Services, this);
+    connect(toolbar_.get(), &ToolBarComponent::toolClick, this,
+            [this](const QString& id) { dispatcher_->ToolBarComp1_ToolClick(id); });
+    connect(toolbar_.get(), &ToolBarComponent::toolDropDown, this,
+            [this](const QString& id) { ToolBarComp1_ToolDropDown(*toolbar_, id); });
+
+    TabChangeHooks tabHooks;
+    tabHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    tabHooks.FindSelectedPath = [this]() -> QString {
+        const ShellFileList* list = finding_->PTxShList1;
+        const int item = list->CurrentItemIndex();
+        return item >= 0 ? list->ItemPath(item) : QString();
+    };
+    tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
+    TabStrip1->SetBeforeChange([this](int, const QString& key) {
+        tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
+    });
+    TabStrip1->SetAfterChange(
+        [this](int, const QString& key) { tabChange_->TabStrip1_Click(key); });
+}
+
+void Skarnel1::ComposeFindTab()
+{
+    FindingHooks hooks;
+    hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    hooks.LoadImage = [this](const QString& path) {
+        CallIfProvided(Services.Pictures.LoadImage, path);
+    };
+    hooks.PictureListCount = [this] { return Services.List3.ListCount(); };
+    hooks.PictureListEntry = [this](int index) { return Services.List3.EntryAt(index); };
+    hooks.AddPictureListEntry = [this](const QString& path) {
+        Services.List3.Entries.append(path);
+    };
+    hooks.SelectPictureListEntry = [this](int index) { Services.List3.ListIndex = index; };
+    hooks.SetToolEnabled = [this](const QString& id, bool enabled) {
+        toolbar_->SetEnabled(id, enabled);
+    };
+    hooks.SetToolVisible = [this](const QString& id, bool visible) {
+        toolbar_->SetVisible(id, visible);
+    };
+    hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
+        toolbar_->SetCaption(id, caption);
+    };
+    hooks.SetToolPicture = [this](const QString& id, const QIcon& picture) {
+        toolbar_->SetPicture(id, picture);
+    };
+    hooks.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hooks.SetStatusText = [this](const QString& text) { statusBar()->showMessage(text); };
+
+    finding_ = std::make_unique<FindingPart>(std::move(hooks), this);
+    PageLayout(TabPanels[FindTab - 1])->addWidget(finding_->Page());
+    connect(finding_->Splitter1, &QSplitter::splitterMoved, this,
+            [this] { RecordSplitterRatio(); });
+
+    FindingServices& find = Services.Finding;
+    FindingPart* part = finding_.get();
+    find.CollapseFolderTree = [part] { part->CollapseFolderTree(); };
+    find.GoUpOneFolder = [part] { part->GoUpOneFolder(); };
+    find.ToggleThumbnails = [part] { part->ToggleThumbnails(); };
+    find.ShowListLargeIcons = [part] { part->ShowListLargeIcons(); };
+    find.ShowListSmallIcons = [part] { part->ShowListSmallIcons(); };
+    find.ShowListIconList = [part] { part->ShowListIconList(); };
+    find.ShowListDetails = [part] { part->ShowListDetails(); };
+    find.SetFileListPattern = [part](const QString& patterns) {
+        part->PTxShList1->SetFilterMask(patterns);
+    };
+}
+
+void Skarnel1::ComposeToolsTab()
+{
+    ToolsPage = new ToolsTabPage(TabPanels[ToolsTab - 1]);
+    PageLayout(TabPanels[ToolsTab - 1])->addWidget(ToolsPage);
+    ToolsTabPage::Hooks hooks;
+    hooks.Page.ToolsTabSelected = [this] { return TabStrip1->SelectedIndex() == ToolsTab; };
+    hooks.OptionsFilePath = [this] { return OptionsFilePath(); };
+    hooks.ColorsFilePath = [this] { return ColorsFilePath(); };
+    hooks.ApplyWindowColors = [this] { ApplyWindowColors(); };
+    ToolsPage->SetHooks(std::move(hooks));
+
+    help_ = std::make_unique<ProgramHelp>();
+}
+
+void Skarnel1::ComposeFrameServices()
+{
+    RoutingHooks routing;
+    routing.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    routing.EnableFileTools = [this] { finding_->EnableFileTools(); };
+    routing.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    router_ = std::make_unique<FileRouter>(Services, std::move(routing));
+
+    FrameServices& frame = Services.Frame;
+    frame.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    frame.OpenWithAssociatedProgram = [this] { router_->OpenWithAssociatedProgram(); };
+    frame.SelectTab = [this](int tabIndex) { TabStrip1->Select(tabIndex); };
+    frame.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
+    frame.GoBackToPreviousTab = [this] { GoBackToPreviousTab(); };
+    frame.UnloadMainWindow = [this] { close(); };
+    frame.ShowHelpContents = [this] { help_->ShowHelpContents(); };
+    frame.ShowHelpSearch = [this] { help_->ShowHelpSearch(); };
+    frame.ShowContextHelp = [this](int context) {
+        if (context == 0)
+            help_->ShowHelpForTab(TabStrip1->SelectedIndex());
+        else
+            help_->ShowHelpContext(context);
+    };
+    frame.ShowQuickTips = [this] { ShowQuickTips(this); };
+    frame.ShowAbout = [this] {
+        AboutHooks about;
+        about.NavigateInternet = [this](const QString& address) {
+            State().CurrentURL = address;
+            CallIfProvided(Services.Documents.NavigateTo, address);
+        };
+        about.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+        ShowAboutBox(std::move(about), this);
+    };
+    frame.AddRecentViewMenuItem = [this](const QString& path) {
+        ::AddRecentViewMenuItem(*toolbar_, State().ProgramFolder, path);
+        dispatcher_->UpdateToolAvailability(path);
+    };
+    frame.ClearViewedFiles = [this] {
+        RemoveRecentViewMenuItems(*toolbar_);
+        Services.List3.Clear();
+        Services.List6.Clear();
+    };
+    frame.SetToolStateAndRun = [this](const QString& id, int state) {
+        dispatcher_->SetToolStateAndRun(id, state);
+    };
+}
+
+MainWindowColorTargets Skarnel1::ColorTargets() const
+{
+    MainWindowColorTargets targets;
+    targets.Skarnel1 = const_cast<Skarnel1*>(this);
+    targets.TabStrip1 = TabStrip1;
+    targets.ToolBarComp1 = toolbar_->Widgets();
+    targets.Splitter1 = finding_->Splitter1;
+    targets.PTxShTree1 = finding_->PTxShTree1;
+    targets.PTxShList1 = finding_->PTxShList1;
+    ThumbnailView* thumbnails = finding_->ImagList1;
+    // The view keeps no look of its own to compare with: always set it.
+    targets.ThumbnailLook = [] { return ThumbnailViewLook{}; };
+    targets.SetThumbnailLook = [thumbnails](const ThumbnailViewLook& look) {
+        thumbnails->SetThumbnailColors(ToQColor(look.BackColor), ToQColor(look.TextColor),
+                                       ToQColor(look.ThumbBackColor),
+                                       ToQColor(look.WindowTextColor));
+    };
+    ToolsPage->AddColorTargets(targets);
+    return targets;
+}
+
+void Skarnel1::ApplyWindowColors()
+{
+    ::ApplyWindowColors(ColorTargets(), State().Colors, State().Options);
+}
