@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 
+#include "components/FileDialogs.h"
 #include "components/MessageBoxes.h"
 #include "frame/Skarnel1.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
 
     QtMessageBoxes messageBoxes;
     ScopedMessageService useMessageBoxes(&messageBoxes);
+    QtFileDialogs fileDialogs;
+    ScopedFileDialogService useFileDialogs(&fileDialogs);
 
     Skarnel1 window(QCoreApplication::arguments().mid(1), ProgramPlaces::FromSystem());
     messageBoxes.SetParent(&window);

@@ -15,6 +15,7 @@
 #include "components/TabStrip.h"
 #include "components/Toolbar.h"
 #include "finding/FindingPart.h"
+#include "pictures/PicturesPart.h"
 #include "frame/About1.h"
 #include "frame/ColorsFile.h"
 #include "frame/CommandDispatcher.h"
@@ -53,6 +54,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     CreateTabs();
     CreateToolbar();
     ComposeFindTab();
+    ComposePicturesTab();
     ComposeToolsTab();
     ComposeFrameServices();
     ServicesChanged();

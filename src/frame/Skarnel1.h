@@ -10,6 +10,7 @@
 class CommandDispatcher;
 class FileRouter;
 class FindingPart;
+class PicturesPart;
 class ProgramHelp;
 class QTimer;
 class TabChange;
@@ -91,6 +92,7 @@ private:
     void CreateTabs();
     void CreateToolbar();
     void ComposeFindTab();
+    void ComposePicturesTab();
     void ComposeToolsTab();
     void ComposeFrameServices();
     MainWindowColorTargets ColorTargets() const;
@@ -111,5 +113,6 @@ private:
     std::unique_ptr<FileRouter> router_;
     std::unique_ptr<TabChange> tabChange_;
     std::unique_ptr<FindingPart> finding_;
+    std::unique_ptr<PicturesPart> pictures_;
     std::unique_ptr<ProgramHelp> help_;
 };

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "components/HelpWindow.h"
+#include "components/PictureView.h"
 #include "components/ShellFileList.h"
 #include "components/TabStrip.h"
 #include "components/ThumbnailView.h"
@@ -25,6 +26,7 @@
 #include "frame/TabChange.h"
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
+#include "pictures/PicturesPart.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 
@@ -72,6 +74,23 @@ void Skarnel1::CreateToolbar()
         const ShellFileList* list = finding_->PTxShList1;
         const int item = list->CurrentItemIndex();
         return item >= 0 ? list->ItemPath(item) : QString();
+    };
+    tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
+    tabHooks.PicturesTabSelected = [this] {
+        SharedState& state = State();
+        if (Services.List3.ListCount() > 0) {
+            if (!state.InternetPictureLoading) {
+                pictures_->Image1()->setVisible(true);
+                if (!state.LoadedPictureFile.trimmed().isEmpty())
+                    state.CurrentFile = state.LoadedPictureFile;
+            }
+        } else if (!state.AcquiredPictureUnsaved) {
+            pictures_->Image1()->setVisible(false);
+        }
+    };
+    tabHooks.FocusPictureView = [this] {
+        if (pictures_->Image1()->isVisible())
+            pictures_->Image1()->setFocus();
     };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
@@ -126,6 +145,33 @@ void Skarnel1::ComposeFindTab()
     find.SetFileListPattern = [part](const QString& patterns) {
         part->PTxShList1->SetFilterMask(patterns);
     };
+}
+
+void Skarnel1::ComposePicturesTab()
+{
+    PicturesHooks hooks;
+    hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    hooks.AddRecentViewMenuItem = [this](const QString& path) {
+        Services.Frame.AddRecentViewMenuItem(path);
+    };
+    hooks.SetToolState = [this](const QString& id, int state) {
+        // Under the guard only the state changes; otherwise a change runs the
+        // tool's command, as the picture's double-click relies on.
+        if (State().ToolStateUpdating != 0)
+            toolbar_->SetState(id, state);
+        else if (toolbar_->State(id) != state)
+            dispatcher_->SetToolStateAndRun(id, state);
+    };
+    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    hooks.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
+    hooks.FileListSelectedPath = [this]() -> QString {
+        const ShellFileList* list = finding_->PTxShList1;
+        const int item = list->CurrentItemIndex();
+        return item >= 0 ? list->ItemPath(item) : QString();
+    };
+    pictures_ = std::make_unique<PicturesPart>(std::move(hooks), &Services.List3, this);
+    PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
+    pictures_->ProvideServices(Services.Pictures);
 }
 
 void Skarnel1::ComposeToolsTab()

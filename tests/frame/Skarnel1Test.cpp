@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QScreen>
 #include <QTabBar>
 
@@ -92,4 +93,38 @@ TEST_F(Skarnel1Test, GeometryComesFromTheOptionsInTwipsAndGoesBackOnClose)
     EXPECT_NEAR(reread.MainWindowHeight, 6000, 15);
     EXPECT_NEAR(reread.MainWindowLeft, 1500, 15);
     EXPECT_NEAR(reread.MainWindowTop, 900, 15);
+}
+
+TEST_F(Skarnel1Test, AFileOnTheCommandLineIsShownOnTheTabOfItsClass)
+{
+    QTemporaryDir files;
+    const QString picture = QDir(files.path()).filePath("beach day.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+    const QString text = QDir(files.path()).filePath("notes.txt");
+    QFile note(text);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("hello\r\n");
+    note.close();
+
+    {
+        Skarnel1 window({picture}, Places());
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        EXPECT_EQ(window.windowTitle(), "Lumivex 2.0"); // nothing shown before activation
+        window.Form_Activate();
+        EXPECT_EQ(State().LoadedPictureFile, picture);
+        EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + picture);
+        EXPECT_TRUE(window.Services.List3.Entries.contains(picture));
+        EXPECT_TRUE(window.Args.Arg1.isEmpty());
+    }
+    ResetSharedState();
+    {
+        Skarnel1 window({text}, Places());
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        EXPECT_EQ(window.TabStrip1->SelectedIndex(), DocumentsTab);
+    }
 }

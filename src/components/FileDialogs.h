@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// The common file dialogs go through one service: the program shows a
+// QFileDialog (QtFileDialogs), tests install a scripted answerer
+// (tests/fakes/ScriptedFileDialogs.h) and never wait on a window.
+
+struct SaveFileRequest
+{
+    QString Title;
+    QString Folder;        // where the dialog opens
+    QString FileName;      // the name offered
+    QString DefaultSuffix; // added when the user types a name without one ("JPG")
+    // The one filter's patterns ("*.JPG"); matched without regard to case.
+    QStringList Patterns;
+    bool ConfirmOverwrite = true;
+};
+
+class FileDialogService
+{
+public:
+    virtual ~FileDialogService() = default;
+    // The path the user confirmed, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> GetSaveFileName(const SaveFileRequest& request) = 0;
+};
+
+// The installed service. Without one, every dialog is answered as if
+// cancelled, and the request goes to the debug log.
+FileDialogService& FileDialogs();
+
+// Installs service (not owned) for as long as the guard lives and restores
+// the one it replaced.
+class ScopedFileDialogService
+{
+public:
+    explicit ScopedFileDialogService(FileDialogService* service);
+    ~ScopedFileDialogService();
+    ScopedFileDialogService(const ScopedFileDialogService&) = delete;
+    ScopedFileDialogService& operator=(const ScopedFileDialogService&) = delete;
+
+private:
+    FileDialogService* previous_;
+};
+
+// The program's dialogs: QFileDialog, modal over the given parent.
+class QtFileDialogs final : public FileDialogService
+{
+public:
+    explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    std::optional<QString> GetSaveFileName(const SaveFileRequest& request) override;
+
+private:
+    QWidget* parent_;
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "components/ImagingEngine.h"
+#include "pictures/PictureViewState.h"
+#include "pictures/PicturesHooks.h"
+#include "shared/Services.h"
+
+class QDialog;
+class QWidget;
+class PictureView;
+
+// The View menu's picture tools.
+namespace PictureTools {
+inline const QString ViewNormal = QStringLiteral("ID_ViewNormal");
+inline const QString ViewStretch = QStringLiteral("ID_ViewStretch");
+inline const QString ViewZoom = QStringLiteral("ID_ViewZoom");
+inline const QString ViewSnap = QStringLiteral("ID_ViewSnap");
+inline const QString ViewFitImage = QStringLiteral("ID_ViewFitImage");
+inline const QString ViewMagnify = QStringLiteral("ID_ViewMagnify");
+inline const QString ViewPan = QStringLiteral("ID_ViewPan");
+} // namespace PictureTools
+
+// The Pictures tab: its page with the picture view Image1, the copy of the
+// picture as loaded (Image2), the hidden loader (Image3), the list of
+// pictures viewed (List3), and the procedures that load, show, step
+// through, reset and save pictures.
+class PicturesPart : public QObject
+{
+    Q_OBJECT
+
+public:
+    // list3: the main window's list of pictures viewed, shared with the
+    // other parts; without one the part keeps its own.
+    explicit PicturesPart(PicturesHooks hooks, ViewedFileList* list3 = nullptr,
+                          QObject* parent = nullptr);
+    ~PicturesPart() override;
+
+    // The Pictures page panel (Frame1(0)); the main window puts it on its tab.
+    QWidget* Page() const { return page_; }
+    PictureView* Image1() const { return image1_; }
+    ViewedFileList& List3() const { return *list3_; }
+    const PictureValue& Image2() const { return image2_; }
+    const PictureValue& Image3() const { return image3_; }
+    PictureViewState& ViewState() { return viewState_; }
+    // The path or address last handed to the viewer.
+    const QString& LOADPICTURE_FILE() const { return loadPictureFile_; }
+
+    // Fills the slots this part provides.
+    void ProvideServices(PictureServices& services);
+
+    // Loading (a path, or an address while InternetPictureLoading is set).
+    void LoadImage(const QString& WrkPicturePath);
+    void FinishInternetLoad();
+    // The address branch, built with the Internet picture loading; until
+    // then an address is reported as a picture that cannot be shown.
+    void SetAddressLoader(std::function<void(const QString& address)> loader);
+
+    // Save As; true only when the file was written.
+    bool SaveFileAs(const QString& WrkFileName);
+
+    // The list of pictures viewed.
+    bool FindInPictureList(const QString& path) const;
+    void ShowPreviousPicture();
+    void ShowNextPicture();
+
+    // View state.
+    void ResetPicture();
+    void ResizeImage();
+    void StopMagnifier();
+    // The Edit menu's image reset: back to the picture as loaded.
+    void ImageReset();
+
+    // Display modes.
+    void ViewNormal();
+    void SetNormalPaintMode();
+    void ViewStretch();
+    void ViewFitImage();
+    void ViewSnap();
+    void SnapWindowToPicture();
+    void ViewZoom();
+    void ViewPan();
+    void Image1_DblClick();
+    void Image1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // How modal dialogs of this part are run (exec by default); tests drive
+    // the dialog from here.
+    void SetModalRunner(std::function<void(QDialog&)> runner);
+
+private:
+    void SetTool(const QString& toolId, int state);
+    bool IsMainWindowMinimized() const;
+    void AddToPictureList(const QString& path);
+    void OnPanWindowClosed();
+
+    PicturesHooks hooks_;
+    QPointer<QWidget> page_;
+    PictureView* image1_;
+    ViewedFileList ownList3_;
+    ViewedFileList* list3_;
+    PictureValue image2_;
+    PictureValue image3_;
+    PictureViewState viewState_;
+    QString loadPictureFile_;
+    std::function<void(const QString&)> addressLoader_;
+    std::function<void(QDialog&)> modalRunner_;
+};
