@@ -287,8 +287,10 @@ void FindingPart::FillPictureListFromFolder()
     }
     if (hooks_.PictureListCount() > 0) {
         Call(hooks_.SelectPictureListEntry, 0);
-        // A local file: the loader must not take it for an address.
+        // A local file: the loader must not take it for an address, and it
+        // starts at its first page.
         State().InternetPictureLoading = false;
+        State().CurrentPageNumber = 1;
         if (hooks_.PictureListEntry)
             Call(hooks_.LoadImage, hooks_.PictureListEntry(0));
     }

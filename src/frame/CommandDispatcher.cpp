@@ -510,6 +510,8 @@ void CommandDispatcher::ShowRecentFile(const QString& caption)
         if (j < pictures.ListCount() && pictures.EntryAt(j) == caption) {
             pictures.ListIndex = j;
             State().InternetPictureLoading = false;
+            // A picture shown from a list starts at its first page.
+            State().CurrentPageNumber = 1;
             CallStep(services_.Frame.DisplayFile, pictures.EntryAt(j));
             break;
         }

@@ -24,6 +24,7 @@
 #include "frame/RecentFiles.h"
 #include "frame/Skarnel1.h"
 #include "frame/TabChange.h"
+#include "frame/ToggleBtn.h"
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
 #include "pictures/PicturesPart.h"
@@ -172,6 +173,14 @@ void Skarnel1::ComposePicturesTab()
     pictures_ = std::make_unique<PicturesPart>(std::move(hooks), &Services.List3, this);
     PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
     pictures_->ProvideServices(Services.Pictures);
+
+    // The go-back button floats over the picture at the page's top left.
+    auto* toggle = new ToggleBtn(TabPanels[PicturesTab - 1]);
+    toggle->setIcon(QIcon(QStringLiteral(":/tools/previous-tab.svg")));
+    toggle->move(4, 4);
+    toggle->raise();
+    toggle->AcceptDropsOn(pictures_->Image1()->viewport());
+    connect(toggle, &QToolButton::clicked, this, [this] { GoBackToPreviousTab(); });
 }
 
 void Skarnel1::ComposeToolsTab()
