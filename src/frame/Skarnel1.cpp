@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
@@ -15,7 +16,6 @@
 #include "components/TabStrip.h"
 #include "components/Toolbar.h"
 #include "finding/FindingPart.h"
-#include "pictures/PicturesPart.h"
 #include "frame/About1.h"
 #include "frame/ColorsFile.h"
 #include "frame/CommandDispatcher.h"
@@ -34,6 +34,7 @@
 #include "frame/TabChange.h"
 #include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
+#include "pictures/PicturesPart.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
@@ -133,6 +134,13 @@ void Skarnel1::Form_Load()
         const int tree = total * state.Options.SplitterPercent / 100;
         finding_->Splitter1->setSizes({tree, total - tree});
     }
+
+    // The play-list folders exist from the first start on.
+    for (const QString& folder :
+         {QStringLiteral("\\VideoPlayList\\"), QStringLiteral("\\MusicPlayList\\")})
+        QDir().mkpath(ProgramFile(state.ProgramFolder, folder));
+    CallIfProvided(Services.Media.LoadVideoPlayListNames);
+    CallIfProvided(Services.Media.LoadMusicPlayListNames);
 
     InitRuntimeState(state);
     finding_->DisableFileTools();

@@ -60,6 +60,8 @@ TEST_F(Skarnel1Test, FirstStartRunsOnDefaultsAndClosingWritesTheOptions)
         EXPECT_TRUE(messages.Texts().contains("Use the Utility Menu Option - Set Window Colors"));
         EXPECT_EQ(State().Options.LastFolder, programDir.path());
         EXPECT_FALSE(QFile::exists(OptionsPath()));
+        EXPECT_TRUE(QDir(programDir.path()).exists("VideoPlayList"));
+        EXPECT_TRUE(QDir(programDir.path()).exists("MusicPlayList"));
         window.close();
     }
     EXPECT_TRUE(QFile::exists(OptionsPath()));
