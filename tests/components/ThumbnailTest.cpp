@@ -11,6 +11,7 @@
 
 #include "components/ThumbnailBuilder.h"
 #include "components/ThumbnailView.h"
+#include "support/EventLoopHelpers.h"
 
 namespace {
 
@@ -61,19 +62,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 TEST(ReduceDepthTest, GivesTheDepthAsked)

@@ -17,25 +17,13 @@
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
 #include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
 
 namespace {
 
 const QStringList kFileTools = {"ID_mnuCloseFile",  "ID_mnuSaveFileAs",   "ID_mnuRenameFile",
                                 "ID_mnuDeleteFile", "ID_mnuConvertFiles", "ID_mnuProperties",
                                 "ID_mnuPrintFiles", "ID_Print",           "ID_mnuOpenOLE"};
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 void Settle(int ms)
 {
