@@ -177,6 +177,7 @@ void Skarnel1::ComposePicturesTab()
     // The go-back button floats over the picture at the page's top left.
     auto* toggle = new ToggleBtn(TabPanels[PicturesTab - 1]);
     toggle->setIcon(QIcon(QStringLiteral(":/tools/previous-tab.svg")));
+    toggle->adjustSize();
     toggle->move(4, 4);
     toggle->raise();
     toggle->AcceptDropsOn(pictures_->Image1()->viewport());
