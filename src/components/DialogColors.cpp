@@ -35,14 +35,39 @@ void SetWidgetColors(QWidget* widget, ColorRoleKind kind, ColorValue backColor,
         return;
     const RolePair roles = RolesFor(kind);
     QPalette palette = widget->palette();
-    palette.setColor(roles.Back, ToQColor(backColor));
+    const QColor back = ToQColor(backColor);
+    palette.setColor(roles.Back, back);
     if (textColor != kKeepTextColor)
-        palette.setColor(roles.Text, ToQColor(textColor));
+        SetTextRole(palette, roles.Text, ToQColor(textColor), back);
     if (kind == ColorRoleKind::Surface) {
         // Buttons such as check boxes fill from the button colour unless told.
         widget->setBackgroundRole(QPalette::Window);
         widget->setAutoFillBackground(true);
     }
+    widget->setPalette(palette);
+}
+
+void SetTextRole(QPalette& palette, QPalette::ColorRole role, const QColor& text,
+                 const QColor& back)
+{
+    palette.setColor(QPalette::Active, role, text);
+    palette.setColor(QPalette::Inactive, role, text);
+    const QColor dimmed((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
+                        (text.blue() + back.blue()) / 2);
+    palette.setColor(QPalette::Disabled, role, dimmed);
+}
+
+void PaintAllRoles(QWidget* widget, const QColor& back, const QColor& text)
+{
+    if (!widget || !back.isValid() || !text.isValid())
+        return;
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, back);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        SetTextRole(palette, role, text, back);
+    widget->setAutoFillBackground(true);
     widget->setPalette(palette);
 }
 

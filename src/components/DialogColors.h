@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QPalette>
 
 #include "shared/ColorScheme.h"
 #include "shared/OptionsRecord.h"
@@ -18,6 +20,16 @@ constexpr ColorValue kKeepTextColor = 0x7FFFFFFF;
 void SetWidgetColors(QWidget* widget, ColorRoleKind kind, ColorValue backColor,
                      ColorValue textColor = kKeepTextColor);
 void SetWidgetBold(QWidget* widget, bool bold);
+
+// Paints every background role (window, button, base) with back and every
+// text role with text, and fills the widget's background.
+void PaintAllRoles(QWidget* widget, const QColor& back, const QColor& text);
+
+// Sets a text role for enabled controls and, for disabled ones, the text
+// half-way to the background, so a disabled control still looks disabled
+// whatever the scheme.
+void SetTextRole(QPalette& palette, QPalette::ColorRole role, const QColor& text,
+                 const QColor& back);
 
 // The controls of a secondary window, grouped by how the colour scheme
 // paints them. A window lists only what it has; controls not named keep

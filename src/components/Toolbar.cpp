@@ -1,5 +1,7 @@
 #include "components/Toolbar.h"
 
+#include "components/DialogColors.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -54,15 +56,7 @@ QString WithoutAccessKeys(const QString& caption)
 
 void ApplyPalette(QWidget* widget, const QColor& back, const QColor& text)
 {
-    if (!widget || !back.isValid() || !text.isValid())
-        return;
-    QPalette palette = widget->palette();
-    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        palette.setColor(role, back);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, text);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    PaintAllRoles(widget, back, text);
 }
 
 } // namespace

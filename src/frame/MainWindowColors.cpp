@@ -35,16 +35,7 @@ void PaintEveryRole(QWidget* widget, ColorValue back, ColorValue text)
 {
     if (!widget)
         return;
-    const QColor backColor = ToQColor(back);
-    const QColor textColor = ToQColor(text);
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        palette.setColor(role, backColor);
-    for (const QPalette::ColorRole role :
-         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, textColor);
-    widget->setAutoFillBackground(true);
-    widget->setPalette(palette);
+    PaintAllRoles(widget, ToQColor(back), ToQColor(text));
 }
 
 // A closed combo box is drawn as a button, its drop-down list as a list.
@@ -73,7 +64,7 @@ void SetTextColor(QWidget* widget, ColorValue text)
     if (!widget)
         return;
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(text));
+    SetTextRole(palette, QPalette::WindowText, ToQColor(text), palette.color(QPalette::Window));
     widget->setPalette(palette);
 }
 

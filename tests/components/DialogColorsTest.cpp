@@ -62,3 +62,19 @@ TEST(DialogColors, KeepTextColourLeavesTheTextAlone)
     EXPECT_EQ(button.palette().color(QPalette::Button), ToQColor(0x102030));
     EXPECT_EQ(button.palette().color(QPalette::ButtonText), before);
 }
+
+TEST(DialogColors, DisabledControlsStillLookDisabled)
+{
+    QPushButton button;
+    SetWidgetColors(&button, ColorRoleKind::Button, 0xFFFFFF, 0x000000);
+    const QPalette& palette = button.palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::black));
+
+    QWidget bar;
+    PaintAllRoles(&bar, QColor(0, 0, 128), QColor(255, 255, 255));
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        EXPECT_EQ(bar.palette().color(QPalette::Inactive, role), QColor(255, 255, 255));
+        EXPECT_NE(bar.palette().color(QPalette::Disabled, role), QColor(255, 255, 255));
+    }
+}
