@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "components/PictureContainers.h"
 #include "shared/FileTypes.h"
 
 namespace {
@@ -595,6 +596,10 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     }
 }
 
+// The decoding of a file that wraps no other picture.
+DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
+                                    const QString& name = QString());
+
 } // namespace
 
 PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
@@ -729,6 +734,21 @@ void EnsureMagickInitialised()
 DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
                                   const DecodeRequest& request)
 {
+    // An animated cursor or a clipboard file wraps a picture we read; the
+    // wrapped picture is decoded on its own terms, never unwrapped again.
+    if (const std::optional<QByteArray> inner = UnwrapPictureContainer(bytes)) {
+        DecodedPicture result = DecodeUnwrappedBytes(*inner, request);
+        result.FileSize = bytes.size();
+        return result;
+    }
+    return DecodeUnwrappedBytes(bytes, request, name);
+}
+
+namespace {
+
+DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
+                                    const QString& name)
+{
     DecodedPicture result;
     result.FileSize = bytes.size();
     if (bytes.isEmpty()) {
@@ -756,6 +776,8 @@ DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
     }
     return result;
 }
+
+} // namespace
 
 DecodedPicture DecodePicture(const DecodeRequest& request)
 {
