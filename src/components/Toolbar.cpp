@@ -54,11 +54,6 @@ QString WithoutAccessKeys(const QString& caption)
     return shown;
 }
 
-void ApplyPalette(QWidget* widget, const QColor& back, const QColor& text)
-{
-    PaintAllRoles(widget, back, text);
-}
-
 } // namespace
 
 ToolBarComponent::ToolBarComponent(QObject* parent)
@@ -97,7 +92,7 @@ bool ToolBarComponent::AddTool(const QString& id, ToolKind kind)
         tool->MenuWidget = new QMenu();
         tool->MenuWidget->setObjectName(id);
         tool->MenuWidget->setToolTipsVisible(true);
-        ApplyPalette(tool->MenuWidget, backColor_, textColor_);
+        PaintAllRoles(tool->MenuWidget, backColor_, textColor_);
         menuEntries_.emplace_back(id, std::vector<Entry>{});
     } else if (kind == ToolKind::Combo) {
         auto* host = new QWidget();
@@ -464,7 +459,7 @@ int ToolBarComponent::AddBand(const QString& name)
         band->Widget = bar;
         band->Bar = bar;
     }
-    ApplyPalette(band->Widget, backColor_, textColor_);
+    PaintAllRoles(band->Widget, backColor_, textColor_);
     band->Widget->setEnabled(toolbarEnabled_);
     bands_.push_back(std::move(band));
     return BandCount();
@@ -876,9 +871,9 @@ void ToolBarComponent::SetColors(const QColor& back, const QColor& text)
     backColor_ = back;
     textColor_ = text;
     for (auto& band : bands_)
-        ApplyPalette(band->Widget, back, text);
+        PaintAllRoles(band->Widget, back, text);
     for (auto& tool : tools_) {
-        ApplyPalette(tool->MenuWidget, back, text);
-        ApplyPalette(tool->ComboHost, back, text);
+        PaintAllRoles(tool->MenuWidget, back, text);
+        PaintAllRoles(tool->ComboHost, back, text);
     }
 }

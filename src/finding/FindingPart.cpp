@@ -296,6 +296,12 @@ void FindingPart::FillPictureListFromFolder()
     }
 }
 
+QString FindingPart::SelectedItemPath() const
+{
+    const int index = PTxShList1->CurrentItemIndex();
+    return index >= 0 ? PTxShList1->ItemPath(index) : QString();
+}
+
 void FindingPart::SelectItemSteps()
 {
     const int index = PTxShList1->CurrentItemIndex();

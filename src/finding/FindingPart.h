@@ -57,6 +57,8 @@ public:
     // Moves the file list to folder, as a folder change: the tree follows
     // and RefreshForNewFolder runs. False when folder is no folder.
     bool ChangeListFolder(const QString& folder);
+    // The full path of the item selected in the file list; empty for none.
+    QString SelectedItemPath() const;
 
     void FillPictureListFromFolder();
     // On unless path names an existing plain file that is not hidden.

@@ -15,8 +15,6 @@ void InitRuntimeState(SharedState& state, const RuntimeStartSteps& steps)
     }
     state.VideoPanelResizing = false;
 
-    if (steps.PrepareBrowserViews)
-        steps.PrepareBrowserViews();
     if (steps.ResetSlideShowSettings)
         steps.ResetSlideShowSettings();
 }

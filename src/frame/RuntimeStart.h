@@ -11,7 +11,6 @@ struct RuntimeStartSteps
 {
     std::function<void()> CollapseVideoList;
     std::function<void()> ResetSlideShowSettings;
-    std::function<void()> PrepareBrowserViews;
 };
 
 // Gives every run-time flag and text its start value, in one step at

@@ -142,7 +142,8 @@ void Skarnel1::Form_Load()
     CallIfProvided(Services.Media.LoadVideoPlayListNames);
     CallIfProvided(Services.Media.LoadMusicPlayListNames);
 
-    InitRuntimeState(state);
+    InitRuntimeState(state,
+                     {Services.Media.MinVideoBtn_Click, Services.SlideShow.ResetSlideShowSettings});
     finding_->DisableFileTools();
     ApplyWindowColors();
     SetUpToolbarOnLoad();

@@ -71,28 +71,10 @@ void Skarnel1::CreateToolbar()
 
     TabChangeHooks tabHooks;
     tabHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    tabHooks.FindSelectedPath = [this]() -> QString {
-        const ShellFileList* list = finding_->PTxShList1;
-        const int item = list->CurrentItemIndex();
-        return item >= 0 ? list->ItemPath(item) : QString();
-    };
+    tabHooks.FindSelectedPath = [this] { return finding_->SelectedItemPath(); };
     tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
-    tabHooks.PicturesTabSelected = [this] {
-        SharedState& state = State();
-        if (Services.List3.ListCount() > 0) {
-            if (!state.InternetPictureLoading) {
-                pictures_->Image1()->setVisible(true);
-                if (!state.LoadedPictureFile.trimmed().isEmpty())
-                    state.CurrentFile = state.LoadedPictureFile;
-            }
-        } else if (!state.AcquiredPictureUnsaved) {
-            pictures_->Image1()->setVisible(false);
-        }
-    };
-    tabHooks.FocusPictureView = [this] {
-        if (pictures_->Image1()->isVisible())
-            pictures_->Image1()->setFocus();
-    };
+    tabHooks.PicturesTabSelected = [this] { pictures_->PicturesTabSelected(); };
+    tabHooks.FocusPictureView = [this] { pictures_->FocusPictureView(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
         tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
@@ -165,11 +147,7 @@ void Skarnel1::ComposePicturesTab()
     };
     hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     hooks.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
-    hooks.FileListSelectedPath = [this]() -> QString {
-        const ShellFileList* list = finding_->PTxShList1;
-        const int item = list->CurrentItemIndex();
-        return item >= 0 ? list->ItemPath(item) : QString();
-    };
+    hooks.FileListSelectedPath = [this] { return finding_->SelectedItemPath(); };
     pictures_ = std::make_unique<PicturesPart>(std::move(hooks), &Services.List3, this);
     PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
     pictures_->ProvideServices(Services.Pictures);

@@ -576,3 +576,23 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
     state.AcquiredPictureUnsaved = false;
     return true;
 }
+
+void PicturesPart::PicturesTabSelected()
+{
+    SharedState& state = State();
+    if (list3_->ListCount() > 0) {
+        if (!state.InternetPictureLoading) {
+            image1_->setVisible(true);
+            if (!state.LoadedPictureFile.trimmed().isEmpty())
+                state.CurrentFile = state.LoadedPictureFile;
+        }
+    } else if (!state.AcquiredPictureUnsaved) {
+        image1_->setVisible(false);
+    }
+}
+
+void PicturesPart::FocusPictureView()
+{
+    if (image1_->isVisible())
+        image1_->setFocus();
+}

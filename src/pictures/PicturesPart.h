@@ -50,6 +50,13 @@ public:
     // The path or address last handed to the viewer.
     const QString& LOADPICTURE_FILE() const { return loadPictureFile_; }
 
+    // The Pictures tab is coming to the front: the view shows when a
+    // picture was viewed (a scanned picture not yet saved keeps it shown),
+    // and the picture shown becomes the current file.
+    void PicturesTabSelected();
+    // The Pictures tab shows: the view takes the keyboard when visible.
+    void FocusPictureView();
+
     // Fills the slots this part provides.
     void ProvideServices(PictureServices& services);
 

@@ -19,26 +19,9 @@
 #include "frame/ToolbarDropDowns.h"
 #include "shared/FileFilters.h"
 #include "shared/SharedState.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
-
-// Presses the arrow part of a drop-down tool's button as the user would.
-void PressArrow(QToolButton* button)
-{
-    QStyleOptionToolButton option;
-    option.initFrom(button);
-    option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
-    const QPoint at =
-        button->style()
-            ->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button)
-            .center();
-    QMouseEvent down(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
-                   Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(button, &up);
-}
 
 // The main window with its toolbar, as the program composes it.
 class MainToolbarTest : public ::testing::Test
@@ -104,7 +87,7 @@ TEST_F(MainToolbarTest, EachDropDownArrowPopsUpItsMenu)
         SCOPED_TRACE(arrow.tool);
         QToolButton* button = bar->ButtonOnBand(arrow.band, arrow.tool);
         ASSERT_NE(button, nullptr);
-        PressArrow(button);
+        PressToolButtonArrow(button);
         QMenu* menu = bar->Menu(arrow.menu);
         EXPECT_TRUE(menu->isVisible());
         EXPECT_FALSE(menu->actions().isEmpty());

@@ -471,3 +471,31 @@ TEST_F(LoadingTest, WorksOnTheMainWindowsSharedList)
     EXPECT_EQ(shared.Entries, (QStringList{a, b}));
     EXPECT_EQ(&part.List3(), &shared);
 }
+
+TEST_F(PicturesFixture, ComingToThePicturesTabShowsTheViewOnlyWhenAPictureWasViewed)
+{
+    part_->PicturesTabSelected();
+    EXPECT_FALSE(part_->Image1()->isVisible()); // nothing viewed yet
+
+    State().AcquiredPictureUnsaved = true; // a scanned picture keeps the view
+    part_->Image1()->setVisible(true);
+    part_->PicturesTabSelected();
+    EXPECT_TRUE(part_->Image1()->isVisible());
+    State().AcquiredPictureUnsaved = false;
+
+    const QString shown = MakePicture("shown.png", QSize(40, 30), Qt::blue);
+    part_->LoadImage(shown);
+    State().CurrentFile = "/elsewhere/other.txt";
+    part_->Image1()->setVisible(false);
+    part_->PicturesTabSelected();
+    EXPECT_TRUE(part_->Image1()->isVisible());
+    EXPECT_EQ(State().CurrentFile, shown);
+
+    // While a picture comes from an address, neither changes.
+    State().InternetPictureLoading = true;
+    State().CurrentFile = "/elsewhere/other.txt";
+    part_->Image1()->setVisible(false);
+    part_->PicturesTabSelected();
+    EXPECT_FALSE(part_->Image1()->isVisible());
+    EXPECT_EQ(State().CurrentFile, "/elsewhere/other.txt");
+}
