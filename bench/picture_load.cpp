@@ -22,8 +22,8 @@
 #include <map>
 #include <memory>
 
-#include "components/PictureDecoder.h"
-#include "components/PictureView.h"
+#include "components/pictures/PictureDecoder.h"
+#include "components/pictures/PictureView.h"
 #include "pictures/PicturesPart.h"
 #include "shared/SharedState.h"
 

@@ -24,7 +24,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "components/ThumbnailBuilder.h"
+#include "components/files/ThumbnailBuilder.h"
 #include "finding/ThumbnailTypes.h"
 #include "shared/FileFilters.h"
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "components/FileDialogs.h"
-#include "components/MessageBoxes.h"
+#include "components/dialogs/FileDialogs.h"
+#include "components/dialogs/MessageBoxes.h"
 #include "frame/Skarnel1.h"
 
 int main(int argc, char** argv)

@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "components/ShellFileList.h"
-#include "components/ThumbnailBuilder.h"
-#include "components/ThumbnailView.h"
+#include "components/files/ShellFileList.h"
+#include "components/files/ThumbnailBuilder.h"
+#include "components/files/ThumbnailView.h"
 #include "finding/ThumbnailTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"

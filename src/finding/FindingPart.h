@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-#include "components/ShellTree.h"
+#include "components/files/ShellTree.h"
 #include "finding/FindingHooks.h"
 
 class QSplitter;

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <algorithm>
 
-#include "components/ShellFileList.h"
+#include "components/files/ShellFileList.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
 

@@ -15,8 +15,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "components/DialogColors.h"
-#include "components/HelpWindow.h"
+#include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
 #include "frame/MainTabs.h"
 #include "shared/ColorValues.h"
 #include "shared/Messages.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "components/ColorDialogs.h"
+#include "components/dialogs/ColorDialogs.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/MainTabs.h"
 #include "shared/AppError.h"

@@ -4,7 +4,7 @@
 #include <QString>
 #include <vector>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 
 // The main window's command table: every tool with its caption, kind,
 // category, exclusive group, tooltip and picture, the seven bands and the

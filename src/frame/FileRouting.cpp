@@ -1,6 +1,6 @@
 #include "frame/FileRouting.h"
 
-#include "components/WaitCursor.h"
+#include "components/window/WaitCursor.h"
 #include "frame/MainTabs.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"

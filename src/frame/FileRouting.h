@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "components/AssociatedProgram.h"
+#include "components/files/AssociatedProgram.h"
 #include "shared/Services.h"
 
 // What routing a file needs of the main window.

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "shared/FileFilters.h"
 #include "shared/ProgramFiles.h"

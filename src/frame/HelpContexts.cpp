@@ -1,6 +1,6 @@
 #include "frame/HelpContexts.h"
 
-#include "components/HelpWindow.h"
+#include "components/window/HelpWindow.h"
 #include "frame/MainTabs.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "components/DialogColors.h"
+#include "components/window/DialogColors.h"
 #include "shared/ColorValues.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
-#include "components/DialogColors.h"
+#include "components/window/DialogColors.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"

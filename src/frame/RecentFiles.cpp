@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/FilterTools.h"
 #include "shared/SharedState.h"

@@ -11,10 +11,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "components/HelpWindow.h"
-#include "components/ShellFileList.h"
-#include "components/TabStrip.h"
-#include "components/Toolbar.h"
+#include "components/files/ShellFileList.h"
+#include "components/window/HelpWindow.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "finding/FindingPart.h"
 #include "frame/About1.h"
 #include "frame/ColorsFile.h"

@@ -6,12 +6,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "components/HelpWindow.h"
-#include "components/PictureView.h"
-#include "components/ShellFileList.h"
-#include "components/TabStrip.h"
-#include "components/ThumbnailView.h"
-#include "components/Toolbar.h"
+#include "components/files/ShellFileList.h"
+#include "components/files/ThumbnailView.h"
+#include "components/pictures/PictureView.h"
+#include "components/window/HelpWindow.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "finding/FindingPart.h"
 #include "frame/About1.h"
 #include "frame/CommandDispatcher.h"

@@ -1,6 +1,6 @@
 #include "frame/TabChange.h"
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/RecentFiles.h"
 #include "shared/Messages.h"

@@ -1,6 +1,6 @@
 #include "frame/ToolbarDropDowns.h"
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 
 QString DropDownMenuOf(const QString& toolId)
 {

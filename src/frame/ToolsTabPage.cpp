@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "components/HelpWindow.h"
+#include "components/window/HelpWindow.h"
 #include "frame/ColorPage.h"
 #include "frame/ColorsFile.h"
 #include "frame/MainWindowColors.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "components/DialogColors.h"
+#include "components/window/DialogColors.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 

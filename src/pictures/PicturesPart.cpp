@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "components/FileDialogs.h"
-#include "components/PictureView.h"
+#include "components/dialogs/FileDialogs.h"
+#include "components/pictures/PictureView.h"
 #include "pictures/NewValue1.h"
 #include "pictures/PictureLayoutRules.h"
 #include "pictures/SaveFormats.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "components/ImagingEngine.h"
+#include "components/pictures/ImagingEngine.h"
 #include "pictures/PictureViewState.h"
 #include "pictures/PicturesHooks.h"
 #include "shared/Services.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "components/ImagingEngine.h"
+#include "components/pictures/ImagingEngine.h"
 
 int GetSaveFormat(const QString& ext)
 {

@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "components/ColorDialogs.h"
+#include "components/dialogs/ColorDialogs.h"
 
 // Answers colour dialogs from a script and records each one shown.
 // Installed for its own lifetime. A dialog with no scripted answer left is

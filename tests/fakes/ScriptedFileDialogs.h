@@ -3,7 +3,7 @@
 #include <QList>
 #include <deque>
 
-#include "components/FileDialogs.h"
+#include "components/dialogs/FileDialogs.h"
 
 // Answers file dialogs from a script and records every request. Installed
 // for its own lifetime. A dialog with no scripted answer left is cancelled.

@@ -11,9 +11,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "components/ShellFileList.h"
-#include "components/ShellTree.h"
-#include "components/ThumbnailView.h"
+#include "components/files/ShellFileList.h"
+#include "components/files/ShellTree.h"
+#include "components/files/ThumbnailView.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
 #include "shared/SharedState.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include <stdexcept>
 
 #include "fakes/ScriptedMessages.h"

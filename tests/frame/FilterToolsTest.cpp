@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "components/Toolbar.h"
+#include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/FilterTools.h"
 #include "shared/FileFilters.h"

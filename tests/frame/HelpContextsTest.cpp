@@ -8,7 +8,7 @@
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
-#include "components/HelpWindow.h"
+#include "components/window/HelpWindow.h"
 #include "frame/HelpContexts.h"
 #include "frame/MainTabs.h"
 #include "shared/SharedState.h"

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QTabBar>
 
-#include "components/TabStrip.h"
+#include "components/window/TabStrip.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

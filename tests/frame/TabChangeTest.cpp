@@ -1,8 +1,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "components/TabStrip.h"
-#include "components/Toolbar.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandTable.h"
 #include "frame/MainTabs.h"

@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "components/TabStrip.h"
-#include "components/Toolbar.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/CommandTable.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "components/ImagingEngine.h"
+#include "components/pictures/ImagingEngine.h"
 #include "pictures/ImagingErrorTexts.h"
 #include "pictures/PictureLayoutRules.h"
 #include "pictures/SaveFormats.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "components/PictureView.h"
+#include "components/pictures/PictureView.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "pictures/PicturesPart.h"

@@ -1,0 +1,34 @@
+#include "components/dialogs/MessageBoxes.h"
+
+#include <QMessageBox>
+
+MessageAnswer QtMessageBoxes::Ask(const MessageRequest& request)
+{
+    QMessageBox box(QMessageBox::NoIcon, request.Title, request.Text, QMessageBox::NoButton,
+                    parent_);
+    switch (request.Buttons) {
+    case MessageButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MessageButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case MessageButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    default:
+        // Closing a Yes/No box by its close box counts as No.
+        return request.Buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    }
+}

@@ -1,0 +1,455 @@
+#include "components/files/ShellFileList.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QLocale>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
+#include <utility>
+
+FilterMask::FilterMask(const QString& mask) : text_(mask)
+{
+    const QStringList parts = mask.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QString pattern = part.trimmed();
+        if (pattern.isEmpty())
+            continue;
+        if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+            matchesAll_ = true;
+            patterns_.clear();
+            return;
+        }
+        patterns_.append(
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                               QRegularExpression::CaseInsensitiveOption));
+        matchesAll_ = false;
+    }
+}
+
+bool FilterMask::Matches(const QString& fileName) const
+{
+    if (matchesAll_)
+        return true;
+    return std::any_of(patterns_.begin(), patterns_.end(), [&fileName](const auto& pattern) {
+        return pattern.match(fileName).hasMatch();
+    });
+}
+
+QCollator FileNameCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+void SortLikeFileManager(QList<ShellFileItem>& items)
+{
+    const QCollator collator = FileNameCollator();
+    std::stable_sort(items.begin(), items.end(),
+                     [&collator](const ShellFileItem& a, const ShellFileItem& b) {
+                         if (a.IsFolder != b.IsFolder)
+                             return a.IsFolder;
+                         const int order = collator.compare(a.Name, b.Name);
+                         // Names equal but for case keep one order every time.
+                         return order != 0 ? order < 0 : a.Name < b.Name;
+                     });
+}
+
+QList<ShellFileItem> ListFolder(const QString& folder, const FilterMask& mask, bool showHidden)
+{
+    QList<ShellFileItem> items;
+    if (folder.isEmpty())
+        return items;
+    QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot;
+    if (showHidden)
+        filters |= QDir::Hidden;
+    const QFileInfoList entries = QDir(folder).entryInfoList(filters, QDir::NoSort);
+    items.reserve(entries.size());
+    for (const QFileInfo& entry : entries) {
+        const bool isFolder = entry.isDir();
+        if (!isFolder && !mask.Matches(entry.fileName()))
+            continue;
+        items.append({entry.fileName(), entry.filePath(), isFolder, isFolder ? 0 : entry.size(),
+                      entry.lastModified()});
+    }
+    SortLikeFileManager(items);
+    return items;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn, ColumnCount };
+
+QString SizeText(qint64 bytes)
+{
+    const qint64 kb = (bytes + 1023) / 1024;
+    return QLocale().toString(kb) + QStringLiteral(" KB");
+}
+
+QString TypeText(const ShellFileItem& item)
+{
+    if (item.IsFolder)
+        return QStringLiteral("File Folder");
+    const QString suffix = QFileInfo(item.Name).suffix().toUpper();
+    return suffix.isEmpty() ? QStringLiteral("File") : suffix + QStringLiteral(" File");
+}
+
+} // namespace
+
+void ShellFileListModel::SetItems(QList<ShellFileItem> items)
+{
+    beginResetModel();
+    items_ = std::move(items);
+    endResetModel();
+}
+
+int ShellFileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(items_.size());
+}
+
+int ShellFileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ShellFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= items_.size())
+        return {};
+    const ShellFileItem& item = items_[index.row()];
+    if (role == Qt::DisplayRole) {
+        switch (index.column()) {
+        case NameColumn:
+            return item.Name;
+        case SizeColumn:
+            return item.IsFolder ? QString() : SizeText(item.Size);
+        case TypeColumn:
+            return TypeText(item);
+        case ModifiedColumn:
+            return QLocale().toString(item.Modified, QLocale::ShortFormat);
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::DecorationRole && index.column() == NameColumn) {
+        return QApplication::style()->standardIcon(item.IsFolder ? QStyle::SP_DirIcon
+                                                                 : QStyle::SP_FileIcon);
+    }
+    if (role == Qt::ToolTipRole)
+        return item.Path;
+    if (role == Qt::TextAlignmentRole && index.column() == SizeColumn)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ShellFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case NameColumn:
+        return QStringLiteral("Name");
+    case SizeColumn:
+        return QStringLiteral("Size");
+    case TypeColumn:
+        return QStringLiteral("Type");
+    case ModifiedColumn:
+        return QStringLiteral("Modified");
+    default:
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+ShellFileList::ShellFileList(QWidget* parent)
+    : QWidget(parent), model_(new ShellFileListModel(this)), mask_(QStringLiteral("*.*"))
+{
+    iconView_ = new QListView(this);
+    iconView_->setObjectName(QStringLiteral("IconView"));
+    iconView_->setModel(model_);
+    iconView_->setModelColumn(NameColumn);
+    iconView_->setMovement(QListView::Static);
+    iconView_->setResizeMode(QListView::Adjust);
+    iconView_->setTextElideMode(Qt::ElideMiddle);
+    iconView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    iconView_->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    detailsView_ = new QTreeView(this);
+    detailsView_->setObjectName(QStringLiteral("DetailsView"));
+    detailsView_->setModel(model_);
+    detailsView_->setSelectionModel(iconView_->selectionModel());
+    detailsView_->setRootIsDecorated(false);
+    detailsView_->setItemsExpandable(false);
+    detailsView_->setUniformRowHeights(true);
+    detailsView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    detailsView_->setSelectionMode(QAbstractItemView::SingleSelection);
+    detailsView_->header()->setStretchLastSection(false);
+    detailsView_->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    detailsView_->setColumnWidth(SizeColumn, 90);
+    detailsView_->setColumnWidth(TypeColumn, 110);
+    detailsView_->setColumnWidth(ModifiedColumn, 170);
+
+    stack_ = new QStackedLayout(this);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(iconView_);
+    stack_->addWidget(detailsView_);
+
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(iconView_),
+                                    static_cast<QAbstractItemView*>(detailsView_)}) {
+        view->setContextMenuPolicy(Qt::DefaultContextMenu);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        connect(view, &QAbstractItemView::clicked, this, [this] { emit clicked(); });
+        connect(view, &QAbstractItemView::doubleClicked, this,
+                [this](const QModelIndex& index) { OnDoubleClicked(index); });
+    }
+    connect(iconView_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!changingByCode_ && current.isValid())
+                    emit itemSelected(current.row());
+            });
+    ApplyViewStyle();
+}
+
+void ShellFileList::List(const QString& folder)
+{
+    const bool was = std::exchange(changingByCode_, true);
+    folder_ = folder;
+    model_->SetItems(ListFolder(folder, mask_, showHidden_));
+    changingByCode_ = was;
+}
+
+bool ShellFileList::SetCurrentFolder(const QString& path)
+{
+    if (path.isEmpty()) {
+        List(QString());
+        return true;
+    }
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    List(QDir::cleanPath(info.absoluteFilePath()));
+    return true;
+}
+
+bool ShellFileList::GoUp(int levels)
+{
+    if (folder_.isEmpty() || levels < 1)
+        return false;
+    QString folder = folder_;
+    for (int i = 0; i < levels; ++i) {
+        if (folder == QLatin1String("/"))
+            break;
+        folder = QFileInfo(folder).absolutePath();
+    }
+    if (folder == folder_)
+        return false;
+    return SetCurrentFolder(folder);
+}
+
+void ShellFileList::Refresh()
+{
+    const QString current = ItemPath(CurrentItemIndex());
+    List(folder_);
+    if (current.isEmpty())
+        return;
+    const auto& items = model_->Items();
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].Path == current) {
+            SetCurrentItem(i);
+            break;
+        }
+    }
+}
+
+void ShellFileList::SetFilterMask(const QString& mask)
+{
+    mask_ = FilterMask(mask);
+    List(folder_);
+}
+
+void ShellFileList::SetViewStyle(int style)
+{
+    if (style < LargeIcons || style > Details)
+        return;
+    style_ = style;
+    ApplyViewStyle();
+}
+
+void ShellFileList::ApplyViewStyle()
+{
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    switch (style_) {
+    case LargeIcons:
+        iconView_->setViewMode(QListView::IconMode);
+        iconView_->setFlow(QListView::LeftToRight);
+        iconView_->setWrapping(true);
+        iconView_->setWordWrap(true);
+        iconView_->setIconSize(QSize(32, 32));
+        iconView_->setGridSize(QSize(104, 84));
+        iconView_->setSpacing(0);
+        break;
+    case SmallIcons:
+        iconView_->setViewMode(QListView::ListMode);
+        iconView_->setFlow(QListView::LeftToRight);
+        iconView_->setWrapping(true);
+        iconView_->setWordWrap(false);
+        iconView_->setIconSize(QSize(small, small));
+        iconView_->setGridSize(QSize(180, small + 6));
+        iconView_->setSpacing(0);
+        break;
+    case IconList:
+        iconView_->setViewMode(QListView::ListMode);
+        iconView_->setFlow(QListView::TopToBottom);
+        iconView_->setWrapping(true);
+        iconView_->setWordWrap(false);
+        iconView_->setIconSize(QSize(small, small));
+        iconView_->setGridSize(QSize());
+        iconView_->setSpacing(2);
+        break;
+    case Details:
+        break;
+    }
+    // The list view settles its layout with the model column it shows.
+    iconView_->setResizeMode(QListView::Adjust);
+    QWidget* shown = style_ == Details ? static_cast<QWidget*>(detailsView_) : iconView_;
+    const bool hadFocus = stack_->currentWidget() && stack_->currentWidget()->hasFocus();
+    stack_->setCurrentWidget(shown);
+    if (hadFocus)
+        shown->setFocus();
+}
+
+void ShellFileList::SetShowHidden(bool show)
+{
+    if (showHidden_ == show)
+        return;
+    showHidden_ = show;
+    Refresh();
+}
+
+QString ShellFileList::ItemPath(int index) const
+{
+    const auto& items = model_->Items();
+    if (index < 0 || index >= items.size())
+        return QString();
+    return items[index].Path;
+}
+
+bool ShellFileList::ItemIsFolder(int index) const
+{
+    const auto& items = model_->Items();
+    return index >= 0 && index < items.size() && items[index].IsFolder;
+}
+
+int ShellFileList::CurrentItemIndex() const
+{
+    const QModelIndex current = iconView_->selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool ShellFileList::SetCurrentItem(int index)
+{
+    if (index < 0 || index >= ItemCount())
+        return false;
+    const bool was = std::exchange(changingByCode_, true);
+    const QModelIndex modelIndex = model_->index(index, NameColumn);
+    iconView_->selectionModel()->setCurrentIndex(modelIndex, QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+    changingByCode_ = was;
+    return true;
+}
+
+void ShellFileList::SetOpenRoute(std::function<void(const QString&)> route)
+{
+    openRoute_ = std::move(route);
+}
+
+void ShellFileList::SetRequestHandler(std::function<void(bool&)> handler)
+{
+    requestHandler_ = std::move(handler);
+}
+
+void ShellFileList::EnterFolderByUser(const QString& path)
+{
+    if (SetCurrentFolder(path))
+        emit folderChanged(folder_);
+}
+
+void ShellFileList::OpenItem(int index)
+{
+    if (index < 0 || index >= ItemCount())
+        return;
+    const QString path = ItemPath(index);
+    if (ItemIsFolder(index)) {
+        EnterFolderByUser(path);
+        return;
+    }
+    if (openRoute_)
+        openRoute_(path);
+}
+
+void ShellFileList::OnDoubleClicked(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    const QString path = ItemPath(row);
+    const bool folder = ItemIsFolder(row);
+    // The owner sees the double-click while the item is still current.
+    emit doubleClicked();
+    if (!folder)
+        return;
+    bool answer = true;
+    if (requestHandler_) {
+        answer = false;
+        requestHandler_(answer);
+    }
+    if (answer)
+        EnterFolderByUser(path);
+}
+
+bool ShellFileList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            OpenItem(CurrentItemIndex());
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu) {
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (!view)
+            view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (!view)
+            return false;
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const QModelIndex index =
+            view->indexAt(view->viewport()->mapFromGlobal(menuEvent->globalPos()));
+        if (!index.isValid())
+            return false;
+        QMenu menu(this);
+        QAction* open = menu.addAction(QStringLiteral("Open"));
+        if (menu.exec(menuEvent->globalPos()) == open)
+            OpenItem(index.row());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

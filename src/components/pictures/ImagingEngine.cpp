@@ -1,0 +1,331 @@
+#include "components/pictures/ImagingEngine.h"
+
+#include <Magick++.h>
+#include <QBuffer>
+#include <QImageWriter>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "shared/FileTypes.h"
+#include "shared/TextFiles.h"
+
+namespace {
+
+enum class Library { None, Qt, Magick };
+
+// One way of writing a save format: the library, its name for the format
+// and the depths the format holds, smallest first.
+struct Writer
+{
+    Library Lib = Library::None;
+    const char* Name = nullptr;
+    std::array<int, 4> Depths{};
+};
+
+constexpr Writer QtWriter(const char* name, std::array<int, 4> depths)
+{
+    return {Library::Qt, name, depths};
+}
+
+constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths)
+{
+    return {Library::Magick, name, depths};
+}
+
+Writer WriterFor(int code, const QString& ext)
+{
+    using namespace SaveFormat;
+    switch (code) {
+    case Pcx:
+        return MagickWriter(ext == QLatin1StringView("DCX") ? "DCX" : "PCX", {1, 8, 24});
+    case Tiff:
+        return QtWriter("tiff", {1, 8, 24, 32});
+    case Tga:
+        return MagickWriter("TGA", {8, 24, 32});
+    case Bmp:
+        return QtWriter("bmp", {1, 8, 24});
+    case Jpeg:
+        return QtWriter("jpeg", {8, 24});
+    case SunRaster:
+        return MagickWriter("SUN", {1, 8, 24});
+    case Pict:
+        return MagickWriter("PICT", {8, 24});
+    case Png:
+        return QtWriter("png", {1, 8, 24, 32});
+    case Psd:
+        return MagickWriter("PSD", {8, 24, 32});
+    case Ico:
+        return MagickWriter("ICO", {32});
+    case Cur:
+        return MagickWriter("CUR", {32});
+    case Pbm:
+        return QtWriter("pnm", {1, 8, 24}); // P4, P5 or P6 by depth
+    case Xpm:
+        return QtWriter("xpm", {8});
+    case Xwd:
+        return MagickWriter("XWD", {8, 24});
+    case Jbig:
+        return MagickWriter("JBIG", {1});
+    case Cals:
+        return MagickWriter("CALS", {1});
+    case Sgi:
+        return MagickWriter("SGI", {8, 24, 32});
+    case ByExtension:
+        if (ext == QLatin1StringView("JPEG") || ext == QLatin1StringView("JPG") ||
+            ext == QLatin1StringView("JPE"))
+            return QtWriter("jpeg", {8, 24});
+        if (ext == QLatin1StringView("GIF"))
+            return MagickWriter("GIF", {8});
+        return {};
+    default:
+        // CMP, WMF, EPS, MAC, IMG, MSP, WPG, PCD, DXF, FLI, CGM, FAX, ICA,
+        // FPX, DIC, AWD, CUT, IFF, CLP, EMF, ANI, DGN, FLC, DRW, PLT: no
+        // library here writes them (or, for PCD and FAX, not at the
+        // picture's own size).
+        return {};
+    }
+}
+
+int ChooseDepth(int wanted, const std::array<int, 4>& depths)
+{
+    int largest = 0;
+    for (int depth : depths) {
+        if (depth == 0)
+            continue;
+        if (depth >= wanted)
+            return depth;
+        largest = depth;
+    }
+    return largest;
+}
+
+QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int storedQuality,
+                       int& error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QByteArray format = name;
+    if (format == "pnm")
+        format = depth == 1 ? "pbm" : depth == 8 ? "pgm" : "ppm";
+    QImageWriter writer(&buffer, format);
+    if (format == "jpeg")
+        writer.setQuality(LibraryJpegQuality(storedQuality));
+    QImage converted = ConvertToBits(image, depth);
+    if (format == "pgm")
+        converted = converted.convertToFormat(QImage::Format_Grayscale8);
+    if (!writer.write(converted)) {
+        error = ImagingError::ErrorWritingFile;
+        return {};
+    }
+    return bytes;
+}
+
+QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int& error)
+{
+    EnsureMagickInitialised();
+    // Reduce to the depth with Qt first, so both libraries make the same
+    // palette and the same black and white.
+    const QImage reduced = ConvertToBits(image, depth);
+    const QImage argb = reduced.convertToFormat(QImage::Format_ARGB32);
+    try {
+        Magick::Image magick(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()),
+                             "BGRA", Magick::CharPixel, argb.constBits());
+        magick.quiet(true);
+        magick.depth(8);
+        switch (depth) {
+        case 1:
+        case 8:
+            magick.matte(false);
+            // A colour map in RGB: the writers then store 1 or 8 bits a pixel
+            // (asked for a grey or black-and-white type, they fall back to 24).
+            magick.quantizeColorSpace(Magick::sRGBColorspace);
+            magick.quantizeColors(depth == 1 ? 2 : 256);
+            magick.quantizeDither(false);
+            magick.quantize();
+            if (depth == 1)
+                magick.monochrome(true);
+            break;
+        case 32:
+            magick.type(Magick::TrueColorMatteType);
+            break;
+        default:
+            magick.matte(false);
+            magick.type(Magick::TrueColorType);
+            break;
+        }
+        const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254),
+                        qRound(image.dotsPerMeterY() * 0.0254));
+        if (dpi.width() > 0 && dpi.height() > 0) {
+            magick.resolutionUnits(Magick::PixelsPerInchResolution);
+            magick.density(Magick::Geometry(static_cast<size_t>(dpi.width()),
+                                            static_cast<size_t>(dpi.height())));
+        }
+        Magick::Blob blob;
+        magick.write(&blob, name);
+        return QByteArray(static_cast<const char*>(blob.data()),
+                          static_cast<qsizetype>(blob.length()));
+    } catch (const Magick::ErrorResourceLimit&) {
+        error = ImagingError::NotEnoughMemory;
+    } catch (const Magick::Exception&) {
+        error = ImagingError::ErrorWritingFile;
+    } catch (const std::bad_alloc&) {
+        error = ImagingError::NotEnoughMemory;
+    }
+    return {};
+}
+
+} // namespace
+
+void PictureValue::SetImage(const QImage& image)
+{
+    if (Pages.isEmpty()) {
+        Pages.append(image);
+        CurrentPage = 0;
+    } else {
+        Pages[CurrentPage] = image;
+    }
+}
+
+PictureValue PictureValue::FromImage(const QImage& image)
+{
+    PictureValue picture;
+    if (image.isNull())
+        return picture;
+    picture.Pages.append(image);
+    picture.FilePageCount = 1;
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        picture.BitsPerPixel = 1;
+        break;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        picture.BitsPerPixel = 8;
+        break;
+    default:
+        picture.BitsPerPixel = image.hasAlphaChannel() ? 32 : 24;
+        break;
+    }
+    return picture;
+}
+
+QImage ConvertToBits(const QImage& image, int bits)
+{
+    switch (bits) {
+    case 1:
+        return image.format() == QImage::Format_Mono ? image
+                                                     : image.convertToFormat(QImage::Format_Mono);
+    case 4:
+    case 8:
+        if (image.format() == QImage::Format_Indexed8 ||
+            image.format() == QImage::Format_Grayscale8)
+            return image;
+        if (image.allGray())
+            return image.convertToFormat(QImage::Format_Grayscale8);
+        return image.convertToFormat(QImage::Format_Indexed8);
+    case 32:
+        return image.convertToFormat(QImage::Format_ARGB32);
+    default:
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+}
+
+int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount)
+{
+    DecodeRequest request;
+    request.Path = path;
+    request.Page = page;
+    request.AllPages = pageCount < 0;
+    const DecodedPicture decoded = DecodePicture(request);
+    if (!decoded.Ok())
+        return decoded.Error;
+    PictureValue picture;
+    picture.Pages = request.AllPages ? decoded.Frames : QList<QImage>{decoded.Image};
+    picture.CurrentPage = 0;
+    picture.BitsPerPixel = decoded.BitsPerPixel;
+    picture.DotsPerInch = decoded.DotsPerInch;
+    picture.SourceFormat = PictureFormatName(decoded.Format);
+    picture.FilePageCount = decoded.PageCount;
+    if (bits != 0) {
+        for (QImage& image : picture.Pages)
+            image = ConvertToBits(image, bits);
+        picture.BitsPerPixel = bits;
+    }
+    page = decoded.Page;
+    into = std::move(picture);
+    return ImagingError::None;
+}
+
+bool CanWriteFormat(int formatCode, const QString& upperExt)
+{
+    return WriterFor(formatCode, upperExt).Lib != Library::None;
+}
+
+int LibraryJpegQuality(int storedQuality)
+{
+    // The option is a compression factor: 1 (best) to 99 (smallest file).
+    // The libraries count the other way, 100 being the best.
+    return 100 - std::clamp(storedQuality, 1, 99);
+}
+
+int SavePictureFile(const PictureValue& picture, const QString& path, int formatCode, int bits,
+                    int storedQuality)
+{
+    if (picture.IsNull())
+        return ImagingError::InvalidParameter;
+    if (path.isEmpty())
+        return ImagingError::InvalidFileName;
+    const Writer writer = WriterFor(formatCode, GetFileExt(path));
+    if (writer.Lib == Library::None)
+        return ImagingError::FormatNotAvailable;
+    if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return ImagingError::InvalidBitsPerPixel;
+    QImage image = picture.Image();
+    if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur) &&
+        (image.width() > 256 || image.height() > 256))
+        return ImagingError::InvalidWidthHeight; // icons are at most 256 pixels a side
+    const int wanted = bits == 0 ? picture.BitsPerPixel : bits;
+    int depth = ChooseDepth(std::max(wanted, 1), writer.Depths);
+    // JPEG's 8 bits are grey: a picture in colour keeps its colour.
+    if (depth == 8 && std::string_view(writer.Name) == "jpeg" && !image.allGray())
+        depth = 24;
+
+    if (!picture.DotsPerInch.isEmpty()) {
+        image.setDotsPerMeterX(qRound(picture.DotsPerInch.width() / 0.0254));
+        image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
+    }
+    int error = 0;
+    const QByteArray bytes = writer.Lib == Library::Qt
+                                 ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
+                                 : WriteWithMagick(image, writer.Name, depth, error);
+    if (error != 0)
+        return error;
+    if (bytes.isEmpty())
+        return ImagingError::ErrorWritingFile;
+    if (WriteFileAtomically(path, bytes))
+        return ImagingError::ErrorWritingFile;
+    return ImagingError::None;
+}
+
+PictureFileInfo GetPictureFileInfo(const QString& path)
+{
+    PictureFileInfo info;
+    DecodeRequest request;
+    request.Path = path;
+    // Only the header matters; a small decode is the cheap way to it for
+    // every format (JPEG decodes at an eighth of its size).
+    request.ScaledTo = QSize(64, 64);
+    const DecodedPicture decoded = DecodePicture(request);
+    info.Error = decoded.Error;
+    info.FileSize = decoded.FileSize;
+    if (!decoded.Ok())
+        return info;
+    info.FormatName = PictureFormatName(decoded.Format);
+    info.Size = decoded.OriginalSize;
+    info.BitsPerPixel = decoded.BitsPerPixel;
+    info.PageCount = decoded.PageCount;
+    info.DotsPerInch = decoded.DotsPerInch;
+    return info;
+}

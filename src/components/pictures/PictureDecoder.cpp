@@ -1,0 +1,809 @@
+#include "components/pictures/PictureDecoder.h"
+
+#include <Magick++.h>
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "components/pictures/PictureContainers.h"
+#include "shared/FileTypes.h"
+
+namespace {
+
+bool StartsWith(const QByteArray& bytes, const char* magic, qsizetype length, qsizetype at = 0)
+{
+    return bytes.size() >= at + length && std::memcmp(bytes.constData() + at, magic, length) == 0;
+}
+
+quint8 ByteAt(const QByteArray& bytes, qsizetype at)
+{
+    return at < bytes.size() ? static_cast<quint8>(bytes.at(at)) : 0;
+}
+
+quint16 Le16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<quint16>(ByteAt(bytes, at) | (ByteAt(bytes, at + 1) << 8));
+}
+
+quint32 Be32(const QByteArray& bytes, qsizetype at)
+{
+    return (quint32(ByteAt(bytes, at)) << 24) | (quint32(ByteAt(bytes, at + 1)) << 16) |
+           (quint32(ByteAt(bytes, at + 2)) << 8) | quint32(ByteAt(bytes, at + 3));
+}
+
+quint16 Be16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<quint16>((ByteAt(bytes, at) << 8) | ByteAt(bytes, at + 1));
+}
+
+// Bits per pixel as the file's header states them; 0 where the header does
+// not say it plainly.
+int HeaderBits(PictureFormat format, const QByteArray& b)
+{
+    switch (format) {
+    case PictureFormat::Gif:
+        if (ByteAt(b, 10) & 0x80) {
+            const int bits = (ByteAt(b, 10) & 7) + 1;
+            return bits == 1 ? 1 : bits <= 4 ? 4 : 8;
+        }
+        return 8;
+    case PictureFormat::Pcx:
+        return ByteAt(b, 3) * std::max<int>(ByteAt(b, 65), 1);
+    case PictureFormat::Dcx: {
+        const quint32 first = b.size() >= 8 ? qFromLittleEndian<quint32>(b.constData() + 4) : 0;
+        if (first == 0 || first + 66 > quint32(b.size()))
+            return 0;
+        return ByteAt(b, first + 3) * std::max<int>(ByteAt(b, first + 65), 1);
+    }
+    case PictureFormat::Tga:
+        switch (ByteAt(b, 2)) {
+        case 1:
+        case 9:
+            return 8;
+        default:
+            return ByteAt(b, 16) == 15 ? 16 : ByteAt(b, 16);
+        }
+    case PictureFormat::SunRaster:
+        return static_cast<int>(Be32(b, 12));
+    case PictureFormat::Sgi:
+        return ByteAt(b, 3) * 8 * std::max<int>(Be16(b, 10), 1);
+    case PictureFormat::Psd:
+        switch (Be16(b, 24)) {
+        case 0:
+            return 1;
+        case 2:
+            return 8;
+        case 1:
+            return Be16(b, 22) * std::min<int>(std::max<int>(Be16(b, 12), 1), 2);
+        default:
+            return Be16(b, 22) * std::min<int>(std::max<int>(Be16(b, 12), 1), 4);
+        }
+    case PictureFormat::Xwd:
+        return static_cast<int>(Be32(b, 12));
+    default:
+        return 0;
+    }
+}
+
+bool IsPnmSpace(quint8 c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '#';
+}
+
+bool LooksLikeXpm(const QByteArray& bytes)
+{
+    // "/* XPM */" may follow blanks; an XPM2 file starts with "! XPM2".
+    qsizetype i = 0;
+    while (i < bytes.size() && i < 64 && std::isspace(static_cast<unsigned char>(bytes.at(i))))
+        ++i;
+    return StartsWith(bytes, "/* XPM */", 9, i) || StartsWith(bytes, "! XPM2", 6, i);
+}
+
+bool LooksLikeTga(const QByteArray& bytes)
+{
+    if (bytes.size() < 18)
+        return false;
+    const quint8 colorMapType = ByteAt(bytes, 1);
+    const quint8 imageType = ByteAt(bytes, 2);
+    const quint8 depth = ByteAt(bytes, 16);
+    const bool typeOk = imageType == 1 || imageType == 2 || imageType == 3 || imageType == 9 ||
+                        imageType == 10 || imageType == 11;
+    const bool depthOk =
+        depth == 1 || depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    return colorMapType <= 1 && typeOk && depthOk && Le16(bytes, 12) > 0 && Le16(bytes, 14) > 0;
+}
+
+bool LooksLikePict(const QByteArray& bytes, qsizetype at)
+{
+    // After the picture size and frame: a version 2 ("00 11 02 FF") or
+    // version 1 ("11 01") opcode.
+    return StartsWith(bytes, "\x00\x11\x02\xFF", 4, at + 10) ||
+           StartsWith(bytes, "\x11\x01", 2, at + 10);
+}
+
+bool LooksLikeCals(const QByteArray& bytes)
+{
+    return StartsWith(bytes, "srcdocid:", 9) || StartsWith(bytes, "rorient:", 8) ||
+           StartsWith(bytes, "version: MIL-STD-1840", 21);
+}
+
+// A JPEG is whole when an end-of-image marker follows the start of its first
+// scan. The header segments are walked by their lengths, so a thumbnail in
+// the EXIF data (with its own end marker) is skipped.
+bool JpegLooksComplete(const QByteArray& bytes)
+{
+    qsizetype at = 2;
+    const qsizetype size = bytes.size();
+    qsizetype scanStart = -1;
+    while (at + 4 <= size) {
+        if (ByteAt(bytes, at) != 0xFF)
+            return false;
+        const quint8 marker = ByteAt(bytes, at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9)
+            return false; // ends before any scan
+        const int length = (ByteAt(bytes, at + 2) << 8) | ByteAt(bytes, at + 3);
+        if (length < 2)
+            return false;
+        if (marker == 0xDA) {
+            scanStart = at + 2 + length;
+            break;
+        }
+        at += 2 + length;
+    }
+    if (scanStart < 0 || scanStart > size)
+        return false;
+    static const char eoi[] = {'\xFF', '\xD9'};
+    return bytes.lastIndexOf(QByteArrayView(eoi, 2)) >= scanStart;
+}
+
+int DcxPageCount(const QByteArray& bytes)
+{
+    // After the signature: up to 1023 page offsets, ended by a zero.
+    int count = 0;
+    for (qsizetype at = 4; at + 4 <= bytes.size() && count < 1023; at += 4) {
+        const quint32 offset = qFromLittleEndian<quint32>(bytes.constData() + at);
+        if (offset == 0)
+            break;
+        ++count;
+    }
+    return std::max(count, 1);
+}
+
+const char* QtFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return "jpeg";
+    case PictureFormat::Png:
+        return "png";
+    case PictureFormat::Bmp:
+        return "bmp";
+    case PictureFormat::Tiff:
+        return "tiff";
+    case PictureFormat::Gif:
+        return "gif";
+    case PictureFormat::Xpm:
+        return "xpm";
+    case PictureFormat::Pbm:
+        return "pbm";
+    case PictureFormat::Pgm:
+        return "pgm";
+    case PictureFormat::Ppm:
+        return "ppm";
+    case PictureFormat::Ico:
+        return "ico";
+    case PictureFormat::Cur:
+        return "cur";
+    default:
+        return nullptr;
+    }
+}
+
+const char* MagickCoderName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Pam:
+        return "PAM";
+    case PictureFormat::Tga:
+        return "TGA";
+    case PictureFormat::Pcx:
+        return "PCX";
+    case PictureFormat::Dcx:
+        return "DCX";
+    case PictureFormat::Psd:
+        return "PSD";
+    case PictureFormat::Sgi:
+        return "SGI";
+    case PictureFormat::SunRaster:
+        return "SUN";
+    case PictureFormat::Xwd:
+        return "XWD";
+    case PictureFormat::Pict:
+        return "PICT";
+    case PictureFormat::Wpg:
+        return "WPG";
+    case PictureFormat::MacPaint:
+        return "MAC";
+    case PictureFormat::Jbig:
+        return "JBIG";
+    case PictureFormat::Wmf:
+        return "WMF";
+    case PictureFormat::Cut:
+        return "CUT";
+    case PictureFormat::Cals:
+        return "CALS";
+    case PictureFormat::Fax:
+        return "FAX";
+    case PictureFormat::PhotoCd:
+        return "PCD";
+    default:
+        return nullptr;
+    }
+}
+
+int BitsOfQtFormat(QImage::Format format)
+{
+    switch (format) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return 1;
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Alpha8:
+        return 8;
+    case QImage::Format_Grayscale16:
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555:
+    case QImage::Format_RGB444:
+        return 16;
+    case QImage::Format_RGB32:
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888:
+    case QImage::Format_RGBX8888:
+        return 24;
+    case QImage::Format_RGBX64:
+        return 48;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return 64;
+    case QImage::Format_Invalid:
+        return 0;
+    default:
+        return 32;
+    }
+}
+
+bool WithinLimits(QSize size)
+{
+    return size.width() > 0 && size.height() > 0 && size.width() <= DecodeLimits::MaxSide &&
+           size.height() <= DecodeLimits::MaxSide &&
+           qint64(size.width()) * size.height() <= DecodeLimits::MaxPixels;
+}
+
+// The size that fits inside box keeping the proportions of size; size itself
+// when it fits already.
+QSize FitInside(QSize size, QSize box)
+{
+    if (!box.isValid() || box.isEmpty() ||
+        (size.width() <= box.width() && size.height() <= box.height()))
+        return size;
+    return size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QSize DpiOf(const QImage& image)
+{
+    const int x = qRound(image.dotsPerMeterX() * 0.0254);
+    const int y = qRound(image.dotsPerMeterY() * 0.0254);
+    return x > 0 && y > 0 ? QSize(x, y) : QSize();
+}
+
+int ErrorOfReader(const QImageReader& reader)
+{
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError:
+        return ImagingError::InvalidFileFormat;
+    case QImageReader::InvalidDataError:
+    case QImageReader::DeviceError:
+        return ImagingError::ErrorReadingFile;
+    default:
+        return ImagingError::GeneralFailure;
+    }
+}
+
+void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtFormatName(result.Format));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+    if (!reader.canRead()) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return;
+    }
+    result.PageCount = std::max(reader.imageCount(), 1);
+
+    if (request.AllPages) {
+        const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
+        qint64 pixels = 0;
+        for (int i = 0; i < pages; ++i) {
+            // TIFF pages are jumped to; GIF frames follow on from each read.
+            if (i > 0 && reader.currentImageNumber() < i)
+                reader.jumpToNextImage();
+            const QSize size = reader.size();
+            if (size.isValid() && !WithinLimits(size)) {
+                result.Error = ImagingError::NotEnoughMemory;
+                return;
+            }
+            if (i == 0)
+                result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
+            QImage frame;
+            if (!reader.read(&frame)) {
+                if (i == 0) {
+                    result.Error = ErrorOfReader(reader);
+                    return;
+                }
+                break;
+            }
+            pixels += qint64(frame.width()) * frame.height();
+            if (pixels > DecodeLimits::MaxPixels) {
+                result.Error = ImagingError::NotEnoughMemory;
+                return;
+            }
+            result.Frames.append(frame);
+        }
+        result.Image = result.Frames.first();
+        result.Page = 1;
+        result.OriginalSize = result.Image.size();
+        result.DotsPerInch = DpiOf(result.Image);
+        return;
+    }
+
+    const int index = std::clamp(request.Page, 1, result.PageCount) - 1;
+    if (index > 0 && !reader.jumpToImage(index)) {
+        // Formats that cannot jump are read frame by frame.
+        for (int i = 0; i < index; ++i) {
+            QImage skipped;
+            if (!reader.read(&skipped)) {
+                result.Error = ErrorOfReader(reader);
+                return;
+            }
+        }
+    }
+    result.Page = index + 1;
+
+    const QSize stored = reader.size();
+    if (stored.isValid() && !WithinLimits(stored)) {
+        result.Error = ImagingError::NotEnoughMemory;
+        return;
+    }
+    const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+    if (stored.isValid() && request.ScaledTo.isValid()) {
+        // The scaled size applies before the picture is turned upright.
+        const QSize box = turned ? request.ScaledTo.transposed() : request.ScaledTo;
+        const QSize target = FitInside(stored, box);
+        if (target != stored)
+            reader.setScaledSize(target);
+    }
+    result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
+
+    QImage image;
+    if (!reader.read(&image)) {
+        result.Error = ErrorOfReader(reader);
+        return;
+    }
+    if (!stored.isValid() && !WithinLimits(image.size())) {
+        result.Error = ImagingError::NotEnoughMemory;
+        return;
+    }
+    if (result.Format == PictureFormat::Gif)
+        result.BitsPerPixel = HeaderBits(result.Format, bytes);
+    if (result.BitsPerPixel == 0)
+        result.BitsPerPixel = BitsOfQtFormat(image.format());
+    result.OriginalSize = stored.isValid() ? (turned ? stored.transposed() : stored) : image.size();
+    if (request.ScaledTo.isValid() && !stored.isValid()) {
+        const QSize target = FitInside(image.size(), request.ScaledTo);
+        if (target != image.size())
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.DotsPerInch = DpiOf(image);
+    result.Image = std::move(image);
+}
+
+// Bits per pixel from what the picture holds: black and white, grey or colour.
+int ContentBits(const MagickCore::Image* image, MagickCore::ExceptionInfo* exception)
+{
+    if (MagickCore::IdentifyImageMonochrome(image, exception))
+        return 1;
+    if (MagickCore::IdentifyImageGray(image, exception))
+        return image->matte ? 16 : 8;
+    return image->matte ? 32 : 24;
+}
+
+QImage QImageOfMagick(Magick::Image& image)
+{
+    const int width = static_cast<int>(image.columns());
+    const int height = static_cast<int>(image.rows());
+    const bool alpha = image.matte();
+    QImage out(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    // Qt's 32-bit formats are B, G, R, A in memory on this little-endian
+    // machine, rows without padding.
+    image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
+                Magick::CharPixel, out.bits());
+    const MagickCore::Image* core = image.constImage();
+    if (core->units == MagickCore::PixelsPerInchResolution && core->x_resolution > 0) {
+        out.setDotsPerMeterX(qRound(core->x_resolution / 0.0254));
+        out.setDotsPerMeterY(qRound(core->y_resolution / 0.0254));
+    } else if (core->units == MagickCore::PixelsPerCentimeterResolution && core->x_resolution > 0) {
+        out.setDotsPerMeterX(qRound(core->x_resolution * 100));
+        out.setDotsPerMeterY(qRound(core->y_resolution * 100));
+    }
+    return out;
+}
+
+int ErrorOfSeverity(MagickCore::ExceptionType severity)
+{
+    switch (severity) {
+    case MagickCore::ResourceLimitError:
+    case MagickCore::ResourceLimitFatalError:
+        return ImagingError::NotEnoughMemory;
+    case MagickCore::MissingDelegateError:
+    case MagickCore::DelegateError:
+    case MagickCore::PolicyError:
+        return ImagingError::SubTypeNotSupported;
+    case MagickCore::CorruptImageError:
+    case MagickCore::BlobError:
+    case MagickCore::CoderError:
+    case MagickCore::CacheError:
+    case MagickCore::StreamError:
+        return ImagingError::ErrorReadingFile;
+    default:
+        return ImagingError::GeneralFailure;
+    }
+}
+
+// Owns what MagickCore hands back.
+struct MagickRead
+{
+    MagickCore::ImageInfo* Info = MagickCore::CloneImageInfo(nullptr);
+    MagickCore::ExceptionInfo* Exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* List = nullptr;
+
+    MagickRead() = default;
+    MagickRead(const MagickRead&) = delete;
+    MagickRead& operator=(const MagickRead&) = delete;
+    ~MagickRead()
+    {
+        if (List)
+            MagickCore::DestroyImageList(List);
+        MagickCore::DestroyExceptionInfo(Exception);
+        MagickCore::DestroyImageInfo(Info);
+    }
+};
+
+void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
+{
+    EnsureMagickInitialised();
+    const char* coder = MagickCoderName(result.Format);
+    result.PageCount = result.Format == PictureFormat::Dcx ? DcxPageCount(bytes) : 1;
+    const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
+    const int index = std::clamp(request.Page, 1, result.PageCount) - 1;
+
+    MagickRead read;
+    // "CODER:" as the name makes the format explicit; the bytes are ours.
+    MagickCore::FormatLocaleString(read.Info->filename, MaxTextExtent, "%s:", coder);
+    MagickCore::CopyMagickString(read.Info->magick, coder, MaxTextExtent);
+    read.Info->affirm = MagickCore::MagickTrue;
+    read.Info->scene = 0;
+    read.Info->number_scenes = static_cast<size_t>(request.AllPages ? pages : index + 1);
+    // The header first: a picture beyond the limits is refused before any
+    // pixel is allocated.
+    {
+        MagickRead ping;
+        MagickCore::CopyMagickString(ping.Info->filename, read.Info->filename, MaxTextExtent);
+        MagickCore::CopyMagickString(ping.Info->magick, coder, MaxTextExtent);
+        ping.Info->affirm = MagickCore::MagickTrue;
+        ping.Info->number_scenes = 1;
+        ping.List = MagickCore::PingBlob(ping.Info, bytes.constData(),
+                                         static_cast<size_t>(bytes.size()), ping.Exception);
+        if (ping.List &&
+            !WithinLimits(QSize(static_cast<int>(std::min<size_t>(ping.List->columns, INT_MAX)),
+                                static_cast<int>(std::min<size_t>(ping.List->rows, INT_MAX))))) {
+            result.Error = ImagingError::NotEnoughMemory;
+            return;
+        }
+    }
+    read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
+                                        static_cast<size_t>(bytes.size()), read.Exception);
+    if (read.Exception->severity >= MagickCore::ErrorException || !read.List) {
+        result.Error = read.Exception->severity >= MagickCore::ErrorException
+                           ? ErrorOfSeverity(read.Exception->severity)
+                           : ImagingError::ErrorReadingFile;
+        return;
+    }
+    const int available = static_cast<int>(MagickCore::GetImageListLength(read.List));
+    const int first = request.AllPages ? 0 : std::min(index, available - 1);
+    const int last = request.AllPages ? std::min(available, pages) - 1 : first;
+    qint64 pixels = 0;
+    try {
+        for (int i = first; i <= last; ++i) {
+            MagickCore::Image* page =
+                MagickCore::GetImageFromList(read.List, static_cast<ssize_t>(i));
+            if (!page || page->columns == 0 || page->rows == 0) {
+                result.Error = ImagingError::ErrorReadingFile;
+                return;
+            }
+            pixels += qint64(page->columns) * qint64(page->rows);
+            if (pixels > DecodeLimits::MaxPixels) {
+                result.Error = ImagingError::NotEnoughMemory;
+                return;
+            }
+            Magick::Image image(
+                MagickCore::CloneImage(page, 0, 0, MagickCore::MagickTrue, read.Exception));
+            image.quiet(true);
+            if (i == first) {
+                const int stated = HeaderBits(result.Format, bytes);
+                result.BitsPerPixel = stated > 0 ? stated : ContentBits(page, read.Exception);
+            }
+            // TGA rows are already put right side up by its reader.
+            if (result.Format != PictureFormat::Tga)
+                image.autoOrient();
+            QImage frame = QImageOfMagick(image);
+            if (frame.isNull()) {
+                result.Error = ImagingError::NotEnoughMemory;
+                return;
+            }
+            if (request.AllPages)
+                result.Frames.append(frame);
+            else
+                result.Image = frame;
+        }
+    } catch (const Magick::Exception&) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return;
+    } catch (const std::bad_alloc&) {
+        result.Error = ImagingError::NotEnoughMemory;
+        return;
+    }
+    if (request.AllPages)
+        result.Image = result.Frames.first();
+    result.Page = first + 1;
+    result.OriginalSize = result.Image.size();
+    result.DotsPerInch = DpiOf(result.Image);
+    if (request.ScaledTo.isValid() && !request.AllPages) {
+        const QSize target = FitInside(result.Image.size(), request.ScaledTo);
+        if (target != result.Image.size())
+            result.Image =
+                result.Image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+}
+
+// The decoding of a file that wraps no other picture.
+DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
+                                    const QString& name = QString());
+
+} // namespace
+
+PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
+{
+    using F = PictureFormat;
+    if (StartsWith(b, "\xFF\xD8\xFF", 3))
+        return F::Jpeg;
+    if (StartsWith(b, "\x89PNG\r\n\x1A\n", 8))
+        return F::Png;
+    if (StartsWith(b, "GIF87a", 6) || StartsWith(b, "GIF89a", 6))
+        return F::Gif;
+    if (StartsWith(b, "II*\0", 4) || StartsWith(b, "MM\0*", 4) || StartsWith(b, "II+\0", 4) ||
+        StartsWith(b, "MM\0+", 4))
+        return F::Tiff;
+    if (StartsWith(b, "BM", 2) && b.size() >= 18) {
+        const quint32 headerSize = qFromLittleEndian<quint32>(b.constData() + 14);
+        if (headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 ||
+            headerSize == 56 || headerSize == 64 || headerSize == 108 || headerSize == 124)
+            return F::Bmp;
+    }
+    if (b.size() >= 3 && b.at(0) == 'P' && IsPnmSpace(ByteAt(b, 2))) {
+        switch (b.at(1)) {
+        case '1':
+        case '4':
+            return F::Pbm;
+        case '2':
+        case '5':
+            return F::Pgm;
+        case '3':
+        case '6':
+            return F::Ppm;
+        case '7':
+            return F::Pam;
+        default:
+            break;
+        }
+    }
+    if (LooksLikeXpm(b))
+        return F::Xpm;
+    if (StartsWith(b, "\0\0\1\0", 4) && Le16(b, 4) > 0)
+        return F::Ico;
+    if (StartsWith(b, "\0\0\2\0", 4) && Le16(b, 4) > 0)
+        return F::Cur;
+    if (StartsWith(b, "\xB1\x68\xDE\x3A", 4))
+        return F::Dcx;
+    if (ByteAt(b, 0) == 0x0A && ByteAt(b, 1) <= 5 && ByteAt(b, 2) == 1 &&
+        (ByteAt(b, 3) == 1 || ByteAt(b, 3) == 2 || ByteAt(b, 3) == 4 || ByteAt(b, 3) == 8))
+        return F::Pcx;
+    if (StartsWith(b, "8BPS", 4))
+        return F::Psd;
+    if (StartsWith(b, "\x01\xDA", 2) && ByteAt(b, 2) <= 1)
+        return F::Sgi;
+    if (StartsWith(b, "\x59\xA6\x6A\x95", 4))
+        return F::SunRaster;
+    if (StartsWith(b, "\xD7\xCD\xC6\x9A", 4) || StartsWith(b, "\x01\x00\x09\x00\x00\x03", 6) ||
+        StartsWith(b, "\x02\x00\x09\x00\x00\x03", 6))
+        return F::Wmf;
+    if (StartsWith(b, "\xFFWPC", 4))
+        return F::Wpg;
+    if (StartsWith(b, "PCD_IPI", 7, 2048))
+        return F::PhotoCd;
+    if (Be32(b, 4) == 7 && Be32(b, 0) >= 100 && Be32(b, 0) < 4096)
+        return F::Xwd;
+    if (LooksLikeCals(b))
+        return F::Cals;
+
+    // Formats without a signature of their own: the extension names them,
+    // and the header must still be plausible where it can be checked.
+    if (upperExt == QLatin1StringView("PCT") && (LooksLikePict(b, 512) || LooksLikePict(b, 0)))
+        return F::Pict;
+    if (upperExt == QLatin1StringView("TGA") && LooksLikeTga(b))
+        return F::Tga;
+    if (upperExt == QLatin1StringView("MAC") && b.size() >= 640)
+        return F::MacPaint;
+    if (upperExt == QLatin1StringView("JBG") && b.size() >= 20)
+        return F::Jbig;
+    if (upperExt == QLatin1StringView("CUT") && b.size() >= 6 && Le16(b, 0) > 0 && Le16(b, 2) > 0)
+        return F::Cut;
+    if (upperExt == QLatin1StringView("FAX") && !b.isEmpty())
+        return F::Fax;
+    return F::Unknown;
+}
+
+QString PictureFormatName(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Unknown:
+        return {};
+    case PictureFormat::Jpeg:
+        return QStringLiteral("JPEG");
+    case PictureFormat::SunRaster:
+        return QStringLiteral("RAS");
+    case PictureFormat::MacPaint:
+        return QStringLiteral("MAC");
+    case PictureFormat::PhotoCd:
+        return QStringLiteral("PCD");
+    default: {
+        const char* qt = QtFormatName(format);
+        return qt ? QString::fromLatin1(qt).toUpper()
+                  : QString::fromLatin1(MagickCoderName(format));
+    }
+    }
+}
+
+bool DecodedByQt(PictureFormat format)
+{
+    return QtFormatName(format) != nullptr;
+}
+
+void EnsureMagickInitialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Magick::InitializeMagick(nullptr);
+        // These can only lower the system policy's limits.
+        Magick::ResourceLimits::width(DecodeLimits::MagickMaxSide);
+        Magick::ResourceLimits::height(DecodeLimits::MagickMaxSide);
+        Magick::ResourceLimits::area(DecodeLimits::MagickMaxPixels);
+        Magick::ResourceLimits::memory(DecodeLimits::MagickMemoryBytes);
+        Magick::ResourceLimits::map(2 * DecodeLimits::MagickMemoryBytes);
+        Magick::ResourceLimits::disk(4 * DecodeLimits::MagickMemoryBytes);
+        Magick::ResourceLimits::listLength(DecodeLimits::MaxPages);
+        // Decodes already run on several threads of our own.
+        Magick::ResourceLimits::thread(1);
+        MagickCore::SetMagickResourceLimit(MagickCore::TimeResource, 120);
+        // Qt's own cap on one decoded picture, in megabytes.
+        QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
+                                         16);
+    });
+}
+
+DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
+                                  const DecodeRequest& request)
+{
+    // An animated cursor or a clipboard file wraps a picture we read; the
+    // wrapped picture is decoded on its own terms, never unwrapped again.
+    if (const std::optional<QByteArray> inner = UnwrapPictureContainer(bytes)) {
+        DecodedPicture result = DecodeUnwrappedBytes(*inner, request);
+        result.FileSize = bytes.size();
+        return result;
+    }
+    return DecodeUnwrappedBytes(bytes, request, name);
+}
+
+namespace {
+
+DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
+                                    const QString& name)
+{
+    DecodedPicture result;
+    result.FileSize = bytes.size();
+    if (bytes.isEmpty()) {
+        result.Error = ImagingError::InvalidFileFormat;
+        return result;
+    }
+    result.Format = DetectPictureFormat(bytes.left(4096), GetFileExt(name));
+    if (result.Format == PictureFormat::Unknown) {
+        result.Error = ImagingError::InvalidFileFormat;
+        return result;
+    }
+    if (result.Format == PictureFormat::Jpeg && !JpegLooksComplete(bytes)) {
+        // libjpeg would fill the missing rows with grey and call it a success.
+        result.Error = ImagingError::ErrorReadingFile;
+        return result;
+    }
+    EnsureMagickInitialised(); // also sets Qt's allocation limit
+    if (DecodedByQt(result.Format))
+        DecodeWithQt(bytes, request, result);
+    else
+        DecodeWithMagick(bytes, request, result);
+    if (result.Error != 0) {
+        result.Image = QImage();
+        result.Frames.clear();
+    }
+    return result;
+}
+
+} // namespace
+
+DecodedPicture DecodePicture(const DecodeRequest& request)
+{
+    DecodedPicture result;
+    if (request.Path.isEmpty()) {
+        result.Error = ImagingError::InvalidFileName;
+        return result;
+    }
+    QFile file(request.Path);
+    const QFileInfo info(request.Path);
+    if (!info.exists()) {
+        result.Error = ImagingError::FileNotFound;
+        return result;
+    }
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        result.Error = ImagingError::CannotOpenFile;
+        return result;
+    }
+    if (file.size() > DecodeLimits::MaxFileBytes) {
+        result.Error = ImagingError::NotEnoughMemory;
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return result;
+    }
+    return DecodePictureBytes(bytes, request.Path, request);
+}

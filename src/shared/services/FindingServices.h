@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shared/services/Procedures.h"
+
+// Finding files: the Find tab's tree, file list and thumbnails, the search
+// and its dialog, the history window and the favourite lists. A window
+// procedure brings its window to the front when it is open and shows it
+// otherwise.
+struct FindingServices
+{
+    Procedure FindFileRoutine; // the find dialog, then the search
+    Procedure FindNext;
+    Procedure ShowHistoryWindow; // Select1
+    Procedure CollapseFolderTree;
+    Procedure GoUpOneFolder;
+    Procedure ToggleThumbnails;
+    Procedure ShowListLargeIcons;
+    Procedure ShowListSmallIcons;
+    Procedure ShowListIconList;
+    Procedure ShowListDetails;
+    // The file list's filter mask: ";"-separated patterns ("*.JPG;*.JPE").
+    PathProcedure SetFileListPattern;
+    Procedure ShowFavoriteListDialog; // the list editor opened from a picture
+    Procedure ShowFavoriteListEditor; // SetFavList1
+    Procedure ShowFavoriteChooser;    // SelFavorites1
+    Procedure ChooseComputerName;
+    Procedure UnloadWindows;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "shared/services/Procedures.h"
+
+// Media playback and play lists.
+struct MediaServices
+{
+    PathProcedure LoadMediaFile;
+    Procedure StopCD;
+    Procedure LoadVideoPlayListNames;
+    Procedure LoadMusicPlayListNames;
+    Procedure MinVideoBtn_Click;
+    PlayerProcedure PlayBtn_Click;
+    PlayerProcedure PauseBtn_Click;
+    PlayerProcedure StopBtn_Click;
+    Procedure ShowSoundControls;
+    Procedure ShowTracker;
+    PlayerProcedure ToggleStatusBar;
+    Procedure ListToggleBtn_Click;
+    // Writes the open video or music play list if it was changed.
+    Procedure SaveModifiedPlayLists;
+};

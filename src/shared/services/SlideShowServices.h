@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shared/services/Procedures.h"
+
+// Slide shows.
+struct SlideShowServices
+{
+    PathProcedure AddFile;
+    Procedure ResetSlideShowSettings;
+    Procedure LayoutSlideTab;
+    Procedure SSFavoritesBtn_Click;
+    Procedure RunSlideShow; // shows the full-screen slide-show window, modal
+};

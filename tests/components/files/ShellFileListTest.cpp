@@ -1,0 +1,235 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include "components/files/ShellFileList.h"
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("x");
+}
+
+QStringList NamesOf(const ShellFileList& list)
+{
+    QStringList names;
+    for (int i = 0; i < list.ItemCount(); ++i)
+        names << QFileInfo(list.ItemPath(i)).fileName();
+    return names;
+}
+
+TEST(FilterMaskTest, MatchesPatternsWithoutRegardToCase)
+{
+    const struct
+    {
+        const char* mask;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true}, // every file, also one without a dot
+        {"*.*", "photo.jpg", true},
+        {"", "anything", true},
+        {"*.JPG", "photo.jpg", true},
+        {"*.JPG", "PHOTO.JpG", true},
+        {"*.JPG", "photo.jpeg", false},
+        {"*.TIF", "scan.tiff", false},
+        {"*.JPG", "jpg", false},
+        {"*.JPG;*.PNG", "a.png", true},
+        {" *.JPG ; *.GIF ", "A.GIF", true},
+        {"*.JPG;*.PNG", "a.gif", false},
+        {"*.jp?", "a.JPE", true},
+        {"*.*;*.JPG", "x.txt", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FilterMask(QString::fromUtf8(c.mask)).Matches(QString::fromUtf8(c.name)),
+                  c.matches)
+            << c.mask << " / " << c.name;
+    }
+}
+
+TEST(SortLikeFileManagerTest, FoldersFirstThenNumbersByValueCaseIgnored)
+{
+    QList<ShellFileItem> items = {
+        {"img10.jpg", "", false, 0, {}}, {"Img2.jpg", "", false, 0, {}},
+        {"zeta", "", true, 0, {}},       {"alpha.txt", "", false, 0, {}},
+        {"Beta", "", true, 0, {}},       {"img1.jpg", "", false, 0, {}},
+    };
+    SortLikeFileManager(items);
+    QStringList names;
+    for (const auto& item : items)
+        names << item.Name;
+    EXPECT_EQ(names,
+              (QStringList{"Beta", "zeta", "alpha.txt", "img1.jpg", "Img2.jpg", "img10.jpg"}));
+}
+
+class ShellFileListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath("sub/deeper"));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(".hiddenfolder"));
+        for (const char* name :
+             {"b10.jpg", "b9.JPG", "a.png", "notes.txt", "README", ".secret.jpg"})
+            Touch(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(list.SetCurrentFolder(dir.path()));
+    }
+
+    QTemporaryDir dir;
+    ShellFileList list;
+};
+
+TEST_F(ShellFileListTest, ListsFoldersFirstThroughTheMask)
+{
+    EXPECT_EQ(list.CurrentFolder(), dir.path());
+    EXPECT_EQ(NamesOf(list),
+              (QStringList{"sub", "a.png", "b9.JPG", "b10.jpg", "notes.txt", "README"}));
+    EXPECT_EQ(list.ItemPath(0), dir.filePath("sub"));
+    EXPECT_TRUE(list.ItemIsFolder(0));
+    EXPECT_FALSE(list.ItemIsFolder(1));
+    EXPECT_EQ(list.ItemPath(99), "");
+
+    // Folders stay whatever the mask.
+    list.SetFilterMask("*.JPG");
+    EXPECT_EQ(NamesOf(list), (QStringList{"sub", "b9.JPG", "b10.jpg"}));
+
+    list.SetFilterMask("*.*");
+    list.SetShowHidden(true);
+    EXPECT_EQ(NamesOf(list), (QStringList{".hiddenfolder", "sub", ".secret.jpg", "a.png", "b9.JPG",
+                                          "b10.jpg", "notes.txt", "README"}));
+}
+
+TEST_F(ShellFileListTest, FolderChangesByCode)
+{
+    // Not a folder: nothing changes.
+    EXPECT_FALSE(list.SetCurrentFolder(dir.filePath("a.png")));
+    EXPECT_FALSE(list.SetCurrentFolder(dir.filePath("missing")));
+    EXPECT_EQ(list.CurrentFolder(), dir.path());
+
+    ASSERT_TRUE(list.SetCurrentFolder(dir.filePath("sub/deeper")));
+    ASSERT_TRUE(list.GoUp(2));
+    EXPECT_EQ(list.CurrentFolder(), dir.path());
+
+    ASSERT_TRUE(list.SetCurrentFolder("/"));
+    EXPECT_FALSE(list.GoUp(1));
+    EXPECT_EQ(list.CurrentFolder(), "/");
+
+    // A place that is no folder shows nothing.
+    ASSERT_TRUE(list.SetCurrentFolder(""));
+    EXPECT_EQ(list.ItemCount(), 0);
+    EXPECT_FALSE(list.GoUp(1));
+}
+
+TEST_F(ShellFileListTest, RefreshKeepsTheCurrentItem)
+{
+    ASSERT_TRUE(list.SetCurrentItem(3)); // b10.jpg
+    Touch(dir.filePath("a0.jpg"));
+    list.Refresh();
+    EXPECT_EQ(list.ItemPath(list.CurrentItemIndex()), dir.filePath("b10.jpg"));
+    EXPECT_EQ(list.ItemCount(), 7);
+}
+
+TEST_F(ShellFileListTest, ViewStyles)
+{
+    list.resize(400, 300);
+    list.show();
+    const struct
+    {
+        int style;
+        QListView::ViewMode mode;
+        QListView::Flow flow;
+    } cases[] = {
+        {ShellFileList::LargeIcons, QListView::IconMode, QListView::LeftToRight},
+        {ShellFileList::SmallIcons, QListView::ListMode, QListView::LeftToRight},
+        {ShellFileList::IconList, QListView::ListMode, QListView::TopToBottom},
+    };
+    for (const auto& c : cases) {
+        list.SetViewStyle(c.style);
+        EXPECT_EQ(list.ViewStyleIndex(), c.style);
+        EXPECT_TRUE(list.IconView()->isVisible());
+        EXPECT_FALSE(list.DetailsView()->isVisible());
+        EXPECT_EQ(list.IconView()->viewMode(), c.mode);
+        EXPECT_EQ(list.IconView()->flow(), c.flow);
+    }
+    list.SetViewStyle(ShellFileList::Details);
+    EXPECT_TRUE(list.DetailsView()->isVisible());
+    EXPECT_FALSE(list.IconView()->isVisible());
+    EXPECT_EQ(list.DetailsView()->model()->columnCount(), 4);
+
+    list.SetViewStyle(7);
+    EXPECT_EQ(list.ViewStyleIndex(), ShellFileList::Details);
+}
+
+TEST_F(ShellFileListTest, SelectionByUserIsReportedByCodeIsNot)
+{
+    QList<int> selected;
+    QObject::connect(&list, &ShellFileList::itemSelected, [&](int index) { selected << index; });
+    list.SetCurrentItem(2);
+    EXPECT_TRUE(selected.isEmpty());
+    EXPECT_EQ(list.CurrentItemIndex(), 2);
+
+    list.IconView()->setCurrentIndex(list.IconView()->model()->index(4, 0));
+    EXPECT_EQ(selected, QList<int>{4});
+}
+
+TEST_F(ShellFileListTest, DoubleClickOnAFolderAsksThenEntersIt)
+{
+    QStringList events;
+    QObject::connect(&list, &ShellFileList::doubleClicked, [&] {
+        events << "double-click at " + QFileInfo(list.ItemPath(list.CurrentItemIndex())).fileName();
+    });
+    QObject::connect(&list, &ShellFileList::folderChanged,
+                     [&](const QString& folder) { events << "folder " + folder; });
+    bool answer = false;
+    list.SetRequestHandler([&](bool& a) {
+        events << "request";
+        a = answer;
+    });
+    const QModelIndex sub = list.IconView()->model()->index(0, 0);
+    list.SetCurrentItem(0);
+
+    emit list.IconView()->doubleClicked(sub);
+    EXPECT_EQ(events, (QStringList{"double-click at sub", "request"}));
+    EXPECT_EQ(list.CurrentFolder(), dir.path());
+
+    events.clear();
+    answer = true;
+    emit list.IconView()->doubleClicked(sub);
+    EXPECT_EQ(events,
+              (QStringList{"double-click at sub", "request", "folder " + dir.filePath("sub")}));
+    EXPECT_EQ(list.CurrentFolder(), dir.filePath("sub"));
+}
+
+TEST_F(ShellFileListTest, OpenGoesThroughTheRouteNeverTheDesktop)
+{
+    QStringList routed;
+    QStringList folders;
+    QObject::connect(&list, &ShellFileList::folderChanged,
+                     [&](const QString& folder) { folders << folder; });
+
+    // No route: a file is left alone.
+    list.OpenItem(1);
+    EXPECT_TRUE(routed.isEmpty());
+
+    list.SetOpenRoute([&](const QString& path) { routed << path; });
+    list.SetCurrentItem(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list.IconView(), &enter);
+    EXPECT_EQ(routed, QStringList{dir.filePath("a.png")});
+    EXPECT_TRUE(folders.isEmpty());
+
+    list.OpenItem(0);
+    EXPECT_EQ(folders, QStringList{dir.filePath("sub")});
+    EXPECT_EQ(routed.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,237 @@
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/pictures/ImagingEngine.h"
+#include "support/FileTestHelpers.h"
+
+namespace {
+
+// A picture of the given depth with enough colours that a palette or grey
+// depth is really used.
+PictureValue PictureOfDepth(int bits, int width = 48, int height = 40)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int v = (x * 7 + y * 5) % 256;
+            switch (bits) {
+            case 1:
+                image.setPixel(x, y, ((x / 4 + y / 4) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+                break;
+            case 8:
+                image.setPixel(x, y, qRgb(v, v, v));
+                break;
+            case 32:
+                image.setPixel(x, y, qRgba(v, 255 - v, x * 5, 40 + y * 5));
+                break;
+            default:
+                image.setPixel(x, y, qRgb(v, 255 - v, x * 5));
+                break;
+            }
+        }
+    PictureValue picture = PictureValue::FromImage(ConvertToBits(image, bits));
+    picture.BitsPerPixel = bits;
+    return picture;
+}
+
+struct SaveCase
+{
+    const char* ext;
+    int code;
+    std::vector<int> depths; // depths the format keeps
+};
+
+const SaveCase kWritable[] = {
+    {"pcx", SaveFormat::Pcx, {1, 8, 24}},
+    {"dcx", SaveFormat::Pcx, {1, 8, 24}},
+    {"tif", SaveFormat::Tiff, {1, 8, 24, 32}},
+    {"tiff", SaveFormat::Tiff, {1, 8, 24, 32}},
+    {"mpt", SaveFormat::Tiff, {1, 8, 24, 32}},
+    {"tga", SaveFormat::Tga, {8, 24, 32}},
+    {"bmp", SaveFormat::Bmp, {1, 8, 24}},
+    {"jpg", SaveFormat::Jpeg, {8, 24}},
+    {"jpe", SaveFormat::Jpeg, {8, 24}},
+    {"jpeg", SaveFormat::ByExtension, {8, 24}},
+    {"gif", SaveFormat::ByExtension, {8}},
+    {"ras", SaveFormat::SunRaster, {1, 8, 24}},
+    {"pct", SaveFormat::Pict, {8, 24}},
+    {"png", SaveFormat::Png, {1, 8, 24, 32}},
+    {"psd", SaveFormat::Psd, {8, 24, 32}},
+    {"ico", SaveFormat::Ico, {32}},
+    {"cur", SaveFormat::Cur, {32}},
+    {"pbm", SaveFormat::Pbm, {1, 8, 24}},
+    {"xpm", SaveFormat::Xpm, {8}},
+    {"xwd", SaveFormat::Xwd, {8, 24}},
+    {"jbg", SaveFormat::Jbig, {1}},
+    {"cal", SaveFormat::Cals, {1}},
+    {"sgi", SaveFormat::Sgi, {8, 24, 32}},
+};
+
+class ImagingEngineTest : public ::testing::Test
+{
+protected:
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
+{
+    for (const SaveCase& c : kWritable) {
+        for (int bits : c.depths) {
+            const QString name = QStringLiteral("out%1.%2").arg(bits).arg(QLatin1StringView(c.ext));
+            const PictureValue picture = PictureOfDepth(bits);
+            ASSERT_EQ(SavePictureFile(picture, PathOf(name), c.code, bits, 9), 0) << c.ext << bits;
+            PictureValue back;
+            int page = 1;
+            ASSERT_EQ(LoadPictureFile(PathOf(name), back, 0, page), 0) << c.ext << bits;
+            EXPECT_EQ(back.Size(), picture.Size()) << c.ext << bits;
+            EXPECT_EQ(back.BitsPerPixel, bits) << c.ext << bits;
+            if (bits == 1) // black and white survive exactly
+                EXPECT_EQ(back.Image().convertToFormat(QImage::Format_RGB32),
+                          picture.Image().convertToFormat(QImage::Format_RGB32))
+                    << c.ext;
+        }
+    }
+}
+
+TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
+{
+    const int refused[] = {
+        SaveFormat::Cmp,    SaveFormat::Wmf, SaveFormat::Eps,   SaveFormat::MacPaint,
+        SaveFormat::GemImg, SaveFormat::Msp, SaveFormat::Wpg,   SaveFormat::PhotoCd,
+        SaveFormat::Dxf,    SaveFormat::Fli, SaveFormat::Cgm,   SaveFormat::Fax,
+        SaveFormat::Ica,    SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd,
+        SaveFormat::Cut,    SaveFormat::Iff, SaveFormat::Clp,   SaveFormat::Emf,
+        SaveFormat::Ani,    SaveFormat::Dgn, SaveFormat::Flc,   SaveFormat::Drw,
+        SaveFormat::Plt};
+    const QString target = PathOf("kept.bin");
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old contents");
+    }
+    for (int code : refused) {
+        EXPECT_FALSE(CanWriteFormat(code)) << code;
+        EXPECT_EQ(SavePictureFile(PictureOfDepth(24), target, code, 0, 9),
+                  ImagingError::FormatNotAvailable)
+            << code;
+    }
+    // Code 0 writes only what the extension names.
+    EXPECT_EQ(SavePictureFile(PictureOfDepth(24), target, SaveFormat::ByExtension, 0, 9),
+              ImagingError::FormatNotAvailable);
+    EXPECT_EQ(ReadBack(target), QByteArray("old contents"));
+}
+
+TEST_F(ImagingEngineTest, AFailedWriteLeavesTheOldFileWhole)
+{
+    const QString target = PathOf("photo.png");
+    ASSERT_EQ(SavePictureFile(PictureOfDepth(24, 20, 20), target, SaveFormat::Png, 0, 9), 0);
+    const QByteArray before = ReadBack(target);
+    {
+        FileSizeLimit limit(64);
+        EXPECT_EQ(SavePictureFile(PictureOfDepth(24, 400, 400), target, SaveFormat::Png, 0, 9),
+                  ImagingError::ErrorWritingFile);
+    }
+    EXPECT_EQ(ReadBack(target), before);
+    EXPECT_EQ(SavePictureFile(PictureOfDepth(24), PathOf("none/x.png"), SaveFormat::Png, 0, 9),
+              ImagingError::ErrorWritingFile);
+    EXPECT_EQ(SavePictureFile(PictureValue(), PathOf("y.png"), SaveFormat::Png, 0, 9),
+              ImagingError::InvalidParameter);
+    EXPECT_FALSE(QFile::exists(PathOf("y.png")));
+}
+
+TEST_F(ImagingEngineTest, TargetNamesAreLiteralPaths)
+{
+    for (const char* name : {"gray:out.png", "png:x.png", "out.png[1]"}) {
+        const QString target = PathOf(QString::fromLatin1(name));
+        ASSERT_EQ(SavePictureFile(PictureOfDepth(24), target, SaveFormat::Png, 0, 9), 0) << name;
+        EXPECT_TRUE(ReadBack(target).startsWith("\x89PNG")) << name;
+    }
+    // A Magick++ format too: the name is never handed to the library.
+    const QString tga = PathOf("tga:picture.tga");
+    ASSERT_EQ(SavePictureFile(PictureOfDepth(24), tga, SaveFormat::Tga, 0, 9), 0);
+    EXPECT_TRUE(QFile::exists(tga));
+}
+
+TEST_F(ImagingEngineTest, StoredJpegQualityMapsOnceLowerMeaningBetter)
+{
+    struct
+    {
+        int stored, library;
+    } const cases[] = {{9, 91}, {1, 99}, {99, 1}, {50, 50}, {0, 99}, {-5, 99}, {150, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LibraryJpegQuality(c.stored), c.library) << c.stored;
+
+    const PictureValue picture = PictureOfDepth(24, 200, 200);
+    ASSERT_EQ(SavePictureFile(picture, PathOf("best.jpg"), SaveFormat::Jpeg, 0, 1), 0);
+    ASSERT_EQ(SavePictureFile(picture, PathOf("small.jpg"), SaveFormat::Jpeg, 0, 99), 0);
+    EXPECT_GT(QFileInfo(PathOf("best.jpg")).size(), 2 * QFileInfo(PathOf("small.jpg")).size());
+}
+
+TEST_F(ImagingEngineTest, DepthsAFormatCannotHoldBecomeTheNearestItCan)
+{
+    // A black-and-white picture as JPEG is grey; a colour one as JBIG is
+    // black and white; 32 bits as BMP drop the transparency.
+    struct
+    {
+        int bits;
+        const char* ext;
+        int code;
+        int expected;
+    } const cases[] = {{1, "jpg", SaveFormat::Jpeg, 8},
+                       {24, "jbg", SaveFormat::Jbig, 1},
+                       {32, "bmp", SaveFormat::Bmp, 24},
+                       {1, "ico", SaveFormat::Ico, 32},
+                       {8, "gif", SaveFormat::ByExtension, 8}};
+    for (const auto& c : cases) {
+        const QString path = PathOf(QStringLiteral("d.") + QLatin1StringView(c.ext));
+        ASSERT_EQ(SavePictureFile(PictureOfDepth(c.bits), path, c.code, 0, 9), 0) << c.ext;
+        EXPECT_EQ(GetPictureFileInfo(path).BitsPerPixel, c.expected) << c.ext;
+    }
+}
+
+TEST_F(ImagingEngineTest, ColourKeepsItsColourWhereAFormatsEightBitsAreGrey)
+{
+    // An 8-bit colour palette saved as JPEG is written in colour.
+    PictureValue palette = PictureOfDepth(24);
+    palette.SetImage(palette.Image().convertToFormat(QImage::Format_Indexed8));
+    palette.BitsPerPixel = 8;
+    ASSERT_EQ(SavePictureFile(palette, PathOf("p.jpg"), SaveFormat::Jpeg, 0, 9), 0);
+    EXPECT_EQ(GetPictureFileInfo(PathOf("p.jpg")).BitsPerPixel, 24);
+
+    // Icons are at most 256 pixels a side.
+    EXPECT_EQ(
+        SavePictureFile(PictureOfDepth(32, 300, 20), PathOf("big.ico"), SaveFormat::Ico, 0, 9),
+        ImagingError::InvalidWidthHeight);
+    EXPECT_FALSE(QFile::exists(PathOf("big.ico")));
+}
+
+TEST_F(ImagingEngineTest, LoadKeepsThePictureOnFailureAndReadsAllPages)
+{
+    PictureValue picture = PictureOfDepth(24);
+    int page = 1;
+    EXPECT_EQ(LoadPictureFile(PathOf("missing.png"), picture, 0, page), ImagingError::FileNotFound);
+    EXPECT_EQ(picture.Size(), QSize(48, 40));
+
+    ASSERT_EQ(SavePictureFile(PictureOfDepth(24, 30, 20), PathOf("a.png"), SaveFormat::Png, 0, 9),
+              0);
+    page = 0;
+    ASSERT_EQ(LoadPictureFile(PathOf("a.png"), picture, 8, page), 0);
+    EXPECT_EQ(page, 1);
+    EXPECT_EQ(picture.BitsPerPixel, 8);
+    EXPECT_EQ(picture.SourceFormat, QStringLiteral("PNG"));
+    EXPECT_EQ(picture.BitmapBits(), 8);
+    EXPECT_EQ(PictureValue().BitmapBits(), 0);
+
+    const PictureFileInfo info = GetPictureFileInfo(PathOf("a.png"));
+    EXPECT_EQ(info.Error, 0);
+    EXPECT_EQ(info.Size, QSize(30, 20));
+    EXPECT_EQ(info.FormatName, QStringLiteral("PNG"));
+    EXPECT_EQ(info.PageCount, 1);
+    EXPECT_EQ(info.FileSize, QFileInfo(PathOf("a.png")).size());
+}

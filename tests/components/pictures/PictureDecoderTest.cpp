@@ -1,0 +1,330 @@
+#include <Magick++.h>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <gtest/gtest.h>
+
+#include "components/pictures/PictureDecoder.h"
+
+namespace {
+
+QImage TestPicture(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
+    // A mark in the top-left corner, to tell orientation.
+    QPainter(&image).fillRect(0, 0, width / 4, height / 4, Qt::red);
+    return image.convertToFormat(format);
+}
+
+QByteArray QtBytes(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return bytes;
+}
+
+QByteArray MagickBytes(const QImage& source, const char* coder)
+{
+    EnsureMagickInitialised();
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    Magick::Image magick(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
+                         "BGRA", Magick::CharPixel, image.constBits());
+    magick.matte(false);
+    Magick::Blob blob;
+    magick.write(&blob, coder);
+    return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+}
+
+DecodedPicture Decode(const QString& path, QSize scaledTo = {}, int page = 0)
+{
+    DecodeRequest request;
+    request.Path = path;
+    request.ScaledTo = scaledTo;
+    request.Page = page;
+    return DecodePicture(request);
+}
+
+// The checksum PNG chunks carry.
+quint32 Crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : bytes) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+class PictureDecoderTest : public ::testing::Test
+{
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    QTemporaryDir dir_;
+};
+
+// Inserts an EXIF block with the given orientation right after the start
+// marker of a JPEG.
+QByteArray WithExifOrientation(const QByteArray& jpeg, quint16 orientation)
+{
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x01", 2);                   // one entry
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8); // orientation, SHORT, 1
+    tiff += char(orientation >> 8);
+    tiff += char(orientation & 0xFF);
+    tiff += QByteArray(2, '\0');
+    tiff += QByteArray(4, '\0'); // no next entry list
+    QByteArray app1("Exif\0\0", 6);
+    app1 += tiff;
+    const int length = int(app1.size()) + 2;
+    QByteArray segment("\xFF\xE1", 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += app1;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+} // namespace
+
+TEST_F(PictureDecoderTest, DecodesEachLibrarysFormatsByContent)
+{
+    const QImage picture = TestPicture(40, 30);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        PictureFormat format;
+    };
+    const Case cases[] = {
+        {"a.jpg", QtBytes(picture, "jpeg"), PictureFormat::Jpeg},
+        {"a.png", QtBytes(picture, "png"), PictureFormat::Png},
+        {"a.bmp", QtBytes(picture, "bmp"), PictureFormat::Bmp},
+        {"a.tif", QtBytes(picture, "tiff"), PictureFormat::Tiff},
+        {"a.xpm", QtBytes(picture.convertToFormat(QImage::Format_Indexed8), "xpm"),
+         PictureFormat::Xpm},
+        {"a.pbm", QtBytes(picture, "ppm"), PictureFormat::Ppm},
+        {"a.ico", QtBytes(picture, "ico"), PictureFormat::Ico},
+        {"a.tga", MagickBytes(picture, "TGA"), PictureFormat::Tga},
+        {"a.pcx", MagickBytes(picture, "PCX"), PictureFormat::Pcx},
+        {"a.dcx", MagickBytes(picture, "DCX"), PictureFormat::Dcx},
+        {"a.psd", MagickBytes(picture, "PSD"), PictureFormat::Psd},
+        {"a.sgi", MagickBytes(picture, "SGI"), PictureFormat::Sgi},
+        {"a.ras", MagickBytes(picture, "SUN"), PictureFormat::SunRaster},
+        {"a.xwd", MagickBytes(picture, "XWD"), PictureFormat::Xwd},
+        {"a.pct", MagickBytes(picture, "PICT"), PictureFormat::Pict},
+    };
+    for (const Case& c : cases) {
+        const DecodedPicture decoded = Decode(Write(c.name, c.bytes));
+        EXPECT_EQ(decoded.Error, 0) << c.name;
+        EXPECT_EQ(decoded.Format, c.format) << c.name;
+        EXPECT_EQ(decoded.Image.size(), QSize(40, 30)) << c.name;
+        EXPECT_EQ(decoded.PageCount, 1) << c.name;
+        // The red mark stays in the top-left corner.
+        const QRgb corner = decoded.Image.pixel(2, 2);
+        EXPECT_GT(qRed(corner), 200) << c.name;
+        EXPECT_LT(qGreen(corner), 60) << c.name;
+    }
+}
+
+TEST_F(PictureDecoderTest, NamesAreLiteralPathsAndContentDecidesTheFormat)
+{
+    const QByteArray png = QtBytes(TestPicture(16, 12), "png");
+    const QByteArray jpeg = QtBytes(TestPicture(16, 12), "jpeg");
+    for (const char* name : {"gray:x", "msl:x", "photo.png[1]", "png:a.png", "-x.png"}) {
+        const DecodedPicture decoded = Decode(Write(name, png));
+        EXPECT_EQ(decoded.Error, 0) << name;
+        EXPECT_EQ(decoded.Image.size(), QSize(16, 12)) << name;
+    }
+    // "[1]" is not a frame selector: the file with that exact name is read.
+    EXPECT_EQ(Decode(dir_.filePath("photo.png")).Error, ImagingError::FileNotFound);
+
+    const DecodedPicture misnamed = Decode(Write("jpeg.png", jpeg));
+    EXPECT_EQ(misnamed.Error, 0);
+    EXPECT_EQ(misnamed.Format, PictureFormat::Jpeg);
+
+    // Scripts and formats outside the allow-list are refused, whatever their name.
+    const QByteArray msl = "<?xml version=\"1.0\"?><image><read filename=\"/etc/passwd\"/></image>";
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>";
+    const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n";
+    const QByteArray mvg = "viewbox 0 0 10 10\nimage over 0,0 0,0 'gray:/etc/passwd'\n";
+    for (const auto& [name, bytes] :
+         {std::pair{"msl:y", msl}, {"a.svg", svg}, {"a.eps", eps}, {"a.tga", mvg}, {"a.png", svg}})
+        EXPECT_EQ(Decode(Write(name, bytes)).Error, ImagingError::InvalidFileFormat) << name;
+}
+
+TEST_F(PictureDecoderTest, BrokenAndMissingFilesGiveTheirCodes)
+{
+    const QByteArray jpeg = QtBytes(TestPicture(200, 150), "jpeg");
+    const QByteArray png = QtBytes(TestPicture(200, 150), "png");
+    const QByteArray tga = MagickBytes(TestPicture(200, 150), "TGA");
+    EXPECT_EQ(Decode(Write("empty.jpg", {})).Error, ImagingError::InvalidFileFormat);
+    EXPECT_EQ(Decode(Write("cut.jpg", jpeg.left(jpeg.size() / 2))).Error,
+              ImagingError::ErrorReadingFile);
+    EXPECT_EQ(Decode(Write("cut.png", png.left(png.size() / 2))).Error,
+              ImagingError::ErrorReadingFile);
+    EXPECT_EQ(Decode(Write("cut.tga", tga.left(tga.size() / 2))).Error,
+              ImagingError::ErrorReadingFile);
+    EXPECT_EQ(Decode(dir_.filePath("none.jpg")).Error, ImagingError::FileNotFound);
+    EXPECT_EQ(Decode(dir_.path()).Error, ImagingError::CannotOpenFile);
+    EXPECT_EQ(Decode(QString()).Error, ImagingError::InvalidFileName);
+
+    // A whole JPEG with bytes after its end marker still reads.
+    EXPECT_EQ(Decode(Write("tail.jpg", jpeg + QByteArray(100, '\0'))).Error, 0);
+}
+
+TEST_F(PictureDecoderTest, OversizedPicturesAreRefusedByTheLimits)
+{
+    // A PNG header that claims 100000 by 100000 pixels, with almost no data.
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    QByteArray ihdr("IHDR", 4);
+    for (quint32 v : {100000u, 100000u}) {
+        ihdr += char(v >> 24);
+        ihdr += char((v >> 16) & 0xFF);
+        ihdr += char((v >> 8) & 0xFF);
+        ihdr += char(v & 0xFF);
+    }
+    ihdr += QByteArray("\x08\x02\0\0\0", 5);
+    const quint32 crc = Crc32(ihdr);
+    png += QByteArray("\0\0\0\x0D", 4) + ihdr;
+    for (int shift : {24, 16, 8, 0})
+        png += char((crc >> shift) & 0xFF);
+    const QByteArray idat("IDAT", 4);
+    const quint32 idatCrc = Crc32(idat);
+    png += QByteArray(4, '\0') + idat;
+    for (int shift : {24, 16, 8, 0})
+        png += char((idatCrc >> shift) & 0xFF);
+    EXPECT_EQ(Decode(Write("huge.png", png)).Error, ImagingError::NotEnoughMemory);
+
+    // A TGA header that claims 60000 by 60000 pixels.
+    QByteArray tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = char(60000 & 0xFF);
+    tga[13] = char(60000 >> 8);
+    tga[14] = char(60000 & 0xFF);
+    tga[15] = char(60000 >> 8);
+    tga[16] = 24;
+    tga += QByteArray(1024, '\x7F');
+    EXPECT_EQ(Decode(Write("huge.tga", tga)).Error, ImagingError::NotEnoughMemory);
+}
+
+TEST_F(PictureDecoderTest, OrientationTagTurnsThePictureUpright)
+{
+    // Stored 40 by 20 with the tag "turn 90 degrees clockwise": shown 20 by 40.
+    const QByteArray jpeg = WithExifOrientation(QtBytes(TestPicture(40, 20), "jpeg"), 6);
+    const QString path = Write("portrait.jpg", jpeg);
+    const DecodedPicture full = Decode(path);
+    ASSERT_EQ(full.Error, 0);
+    EXPECT_EQ(full.Image.size(), QSize(20, 40));
+    EXPECT_EQ(full.OriginalSize, QSize(20, 40));
+    // The stored top-left mark is now at the top right.
+    EXPECT_GT(qRed(full.Image.pixel(18, 2)), 200);
+
+    const DecodedPicture scaled = Decode(path, QSize(10, 10));
+    ASSERT_EQ(scaled.Error, 0);
+    EXPECT_EQ(scaled.Image.size(), QSize(5, 10));
+}
+
+TEST_F(PictureDecoderTest, ScaledDecodeFitsTheBoxAndNeverEnlarges)
+{
+    const QByteArray jpeg = QtBytes(TestPicture(400, 200), "jpeg");
+    const QByteArray tga = MagickBytes(TestPicture(400, 200), "TGA");
+    for (const auto& [name, bytes] : {std::pair{"s.jpg", jpeg}, {"s.tga", tga}}) {
+        const QString path = Write(name, bytes);
+        const DecodedPicture small = Decode(path, QSize(100, 100));
+        EXPECT_EQ(small.Error, 0) << name;
+        EXPECT_EQ(small.Image.size(), QSize(100, 50)) << name;
+        EXPECT_EQ(small.OriginalSize, QSize(400, 200)) << name;
+        EXPECT_EQ(Decode(path, QSize(1000, 1000)).Image.size(), QSize(400, 200)) << name;
+    }
+}
+
+TEST_F(PictureDecoderTest, PagesOfMultiPageFiles)
+{
+    EnsureMagickInitialised();
+    std::vector<Magick::Image> pages;
+    for (int i = 0; i < 3; ++i) {
+        const QImage page = TestPicture(20 + i * 10, 10);
+        pages.emplace_back(static_cast<size_t>(page.width()), static_cast<size_t>(page.height()),
+                           "BGRA", Magick::CharPixel, page.constBits());
+        pages.back().matte(false);
+    }
+    for (const char* coder : {"TIFF", "DCX"}) {
+        Magick::Blob blob;
+        for (Magick::Image& page : pages)
+            page.magick(coder);
+        Magick::writeImages(pages.begin(), pages.end(), &blob, true);
+        const QString path =
+            Write(QStringLiteral("multi.") + QString::fromLatin1(coder).toLower(),
+                  QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length())));
+        struct
+        {
+            int asked, page, width;
+        } const cases[] = {{0, 1, 20}, {1, 1, 20}, {2, 2, 30}, {3, 3, 40}, {9, 3, 40}};
+        for (const auto& c : cases) {
+            const DecodedPicture decoded = Decode(path, {}, c.asked);
+            ASSERT_EQ(decoded.Error, 0) << coder << c.asked;
+            EXPECT_EQ(decoded.PageCount, 3) << coder;
+            EXPECT_EQ(decoded.Page, c.page) << coder << c.asked;
+            EXPECT_EQ(decoded.Image.width(), c.width) << coder << c.asked;
+        }
+        DecodeRequest all;
+        all.Path = path;
+        all.AllPages = true;
+        const DecodedPicture every = DecodePicture(all);
+        ASSERT_EQ(every.Error, 0) << coder;
+        ASSERT_EQ(every.Frames.size(), 3) << coder;
+        EXPECT_EQ(every.Frames[2].width(), 40) << coder;
+    }
+}
+
+TEST_F(PictureDecoderTest, ReportsTheFilesDepth)
+{
+    const QImage color = TestPicture(16, 16);
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int bits;
+    } const cases[] = {
+        {"c.jpg", QtBytes(color, "jpeg"), 24},
+        {"g.jpg", QtBytes(color.convertToFormat(QImage::Format_Grayscale8), "jpeg"), 8},
+        {"a.png", QtBytes(color.convertToFormat(QImage::Format_ARGB32), "png"), 32},
+        {"m.png", QtBytes(color.convertToFormat(QImage::Format_Mono), "png"), 1},
+        {"c.tga", MagickBytes(color, "TGA"), 24},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(Write(c.name, c.bytes)).BitsPerPixel, c.bits) << c.name;
+}
+
+TEST_F(PictureDecoderTest, DecodesFromManyThreadsAtOnce)
+{
+    const QString jpeg = Write("t.jpg", QtBytes(TestPicture(64, 48), "jpeg"));
+    const QString tga = Write("t.tga", MagickBytes(TestPicture(64, 48), "TGA"));
+    const QString pcx = Write("t.pcx", MagickBytes(TestPicture(64, 48), "PCX"));
+    QStringList paths;
+    for (int i = 0; i < 24; ++i)
+        paths << (i % 3 == 0 ? jpeg : i % 3 == 1 ? tga : pcx);
+    const QList<int> errors = QtConcurrent::blockingMapped(paths, [](const QString& path) {
+        const DecodedPicture decoded = Decode(path, QSize(32, 32));
+        return decoded.Image.size() == QSize(32, 24) ? decoded.Error : -1;
+    });
+    EXPECT_EQ(errors, QList<int>(24, 0));
+}

@@ -1,0 +1,230 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "components/pictures/PictureView.h"
+
+namespace {
+
+// Every pixel tells its position: red is x, green is y (in steps of 8).
+QImage PositionPicture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb((x / 8) % 256, (y / 8) % 256, 200));
+    return image;
+}
+
+QColor ShownAt(PictureView& view, QPoint p)
+{
+    return view.viewport()->grab().toImage().pixelColor(p);
+}
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+TEST(PictureLayoutTest, TargetRectangleOfEachMode)
+{
+    const int bar = 15;
+    struct Case
+    {
+        const char* what;
+        QSize picture, area;
+        int mode, zoom;
+        QRect target;
+        bool horizontal, vertical;
+    } const cases[] = {
+        {"normal, fits",
+         {100, 50},
+         {400, 300},
+         PaintSize::Normal,
+         100,
+         {0, 0, 100, 50},
+         false,
+         false},
+        {"normal, larger",
+         {800, 600},
+         {400, 300},
+         PaintSize::Normal,
+         100,
+         {0, 0, 800, 600},
+         true,
+         true},
+        {"normal, wider only",
+         {500, 100},
+         {400, 300},
+         PaintSize::Normal,
+         100,
+         {0, 0, 500, 100},
+         true,
+         false},
+        // Fits in height only while no horizontal bar takes room.
+        {"normal, bar makes bar",
+         {500, 295},
+         {400, 300},
+         PaintSize::Normal,
+         100,
+         {0, 0, 500, 295},
+         true,
+         true},
+        {"zoom 200", {100, 50}, {400, 300}, PaintSize::Normal, 200, {0, 0, 200, 100}, false, false},
+        {"zoom 5", {100, 50}, {400, 300}, PaintSize::Normal, 5, {0, 0, 5, 3}, false, false},
+        {"zoom 1, tiny", {10, 10}, {400, 300}, PaintSize::Normal, 1, {0, 0, 1, 1}, false, false},
+        {"stretch",
+         {800, 100},
+         {400, 300},
+         PaintSize::Stretch,
+         300,
+         {0, 0, 400, 300},
+         false,
+         false},
+        {"fit, wide", {800, 400}, {400, 300}, PaintSize::Fit, 100, {0, 50, 400, 200}, false, false},
+        {"fit, tall",
+         {100, 300},
+         {400, 300},
+         PaintSize::Fit,
+         100,
+         {150, 0, 100, 300},
+         false,
+         false},
+        {"fit enlarges",
+         {100, 50},
+         {400, 300},
+         PaintSize::Fit,
+         100,
+         {0, 50, 400, 200},
+         false,
+         false},
+        {"no picture", {}, {400, 300}, PaintSize::Fit, 100, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        const PictureLayout layout = LayoutPicture(c.picture, c.area, c.mode, c.zoom, bar);
+        EXPECT_EQ(layout.Target, c.target) << c.what;
+        EXPECT_EQ(layout.HorizontalBar, c.horizontal) << c.what;
+        EXPECT_EQ(layout.VerticalBar, c.vertical) << c.what;
+    }
+}
+
+class PictureViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        view_.resize(400, 300);
+        view_.SetBackColor(QColor(10, 20, 30));
+        view_.show();
+    }
+
+    PictureView view_;
+};
+
+TEST_F(PictureViewTest, NormalViewScrollsAndDrawsTheVisiblePart)
+{
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(2000, 1500)));
+    EXPECT_TRUE(view_.horizontalScrollBar()->isVisibleTo(&view_));
+    EXPECT_EQ(view_.horizontalScrollBar()->maximum(), 2000 - view_.viewport()->width());
+    EXPECT_EQ(view_.verticalScrollBar()->maximum(), 1500 - view_.viewport()->height());
+    EXPECT_EQ(ShownAt(view_, {0, 0}), QColor(0, 0, 200));
+
+    view_.ScrollContentTo({1000, 800});
+    EXPECT_EQ(ShownAt(view_, {0, 0}), QColor(1000 / 8 % 256, 800 / 8, 200));
+    EXPECT_EQ(view_.VisibleContentRect().topLeft(), QPoint(1000, 800));
+
+    // A picture that fits has no bars and the back colour beyond it.
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(100, 50)));
+    EXPECT_FALSE(view_.horizontalScrollBar()->isVisibleTo(&view_));
+    EXPECT_EQ(ShownAt(view_, {50, 20}), QColor(50 / 8, 20 / 8, 200));
+    EXPECT_EQ(ShownAt(view_, {300, 200}), QColor(10, 20, 30));
+}
+
+TEST_F(PictureViewTest, ZoomEnlargesPixelsAndFitCentresWithProportionsKept)
+{
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(64, 64)));
+    view_.SetZoomFactor(400);
+    // Picture pixel (8, 8) now covers view pixels 32 to 35.
+    EXPECT_EQ(ShownAt(view_, {33, 33}), QColor(1, 1, 200));
+    EXPECT_EQ(view_.Layout().Target.size(), QSize(256, 256));
+
+    view_.SetPaintSizeMode(PaintSize::Fit);
+    const QRect target = view_.Layout().Target;
+    EXPECT_EQ(target.height(), view_.viewport()->height());
+    EXPECT_EQ(target.width(), target.height());
+    EXPECT_EQ(ShownAt(view_, {2, 2}), QColor(10, 20, 30)); // left band
+    EXPECT_EQ(ShownAt(view_, target.center()).blue(), 200);
+
+    view_.SetPaintSizeMode(PaintSize::Stretch);
+    EXPECT_EQ(view_.Layout().Target, QRect(QPoint(0, 0), view_.viewport()->size()));
+    EXPECT_EQ(ShownAt(view_, {2, 2}).blue(), 200);
+}
+
+TEST_F(PictureViewTest, PanWindowShowsTheVisibleFrameAndMovesTheView)
+{
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(2000, 1000)));
+    PanWindowSettings& pan = view_.PanWindowSetup();
+    pan.Left = 110;
+    pan.Top = 120;
+    pan.Title = QStringLiteral("Pan Window");
+    EXPECT_EQ(view_.ShowPanWindow(true), 0);
+    ASSERT_TRUE(view_.PanWindowShown());
+    PanWindow* window = view_.PanWindowWidget();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Pan Window"));
+    EXPECT_EQ(window->size(), QSize(150, 200));
+
+    // 2000 by 1000 in 150 by 200: 150 by 75, so the frame is a small part.
+    const QRect picture = window->PictureRect();
+    EXPECT_EQ(picture.size(), QSize(150, 75));
+    const QRect frame = window->FrameRect();
+    EXPECT_EQ(frame.topLeft(), picture.topLeft());
+    EXPECT_LT(frame.width(), 40);
+
+    SendMouse(window, QEvent::MouseButtonPress, picture.center());
+    SendMouse(window, QEvent::MouseButtonRelease, picture.center());
+    const QRect visible = view_.VisibleContentRect();
+    EXPECT_NEAR(visible.center().x(), 1000, 20);
+    EXPECT_NEAR(visible.center().y(), 500, 20);
+
+    int closed = 0;
+    QObject::connect(&view_, &PictureView::PanWindowClosed, [&] { ++closed; });
+    window->close();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(view_.PanWindowShown());
+
+    EXPECT_EQ(view_.ShowPanWindow(true), 0);
+    EXPECT_EQ(view_.ShowPanWindow(false), 0);
+    EXPECT_FALSE(view_.PanWindowShown());
+    EXPECT_EQ(closed, 1); // hiding is not the user closing it
+}
+
+TEST_F(PictureViewTest, ReportsPaintsDoubleClicksAndKeys)
+{
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(50, 50)));
+    int painted = 0;
+    QObject::connect(&view_, &PictureView::Painted, [&] { ++painted; });
+    view_.viewport()->grab();
+    EXPECT_GE(painted, 1);
+
+    int doubleClicked = 0;
+    QObject::connect(&view_, &PictureView::DoubleClicked, [&] { ++doubleClicked; });
+    SendMouse(view_.viewport(), QEvent::MouseButtonDblClick, {10, 10});
+    EXPECT_EQ(doubleClicked, 1);
+
+    QList<std::pair<int, Qt::KeyboardModifiers>> keys;
+    QObject::connect(&view_, &PictureView::KeyDown, [&](int key, Qt::KeyboardModifiers modifiers) {
+        keys.append({key, modifiers});
+    });
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+    QApplication::sendEvent(&view_, &plus);
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(keys[0].first, int(Qt::Key_Plus));
+    EXPECT_TRUE(keys[0].second & Qt::KeypadModifier);
+}
