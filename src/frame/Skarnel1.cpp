@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
@@ -35,6 +36,7 @@
 #include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
 #include "pictures/PicturesPart.h"
+#include "pictures/Scanning.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"

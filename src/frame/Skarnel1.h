@@ -13,6 +13,8 @@ class FindingPart;
 class PicturesPart;
 class ProgramHelp;
 class QTimer;
+class SaneScanner;
+class ScanningCommands;
 class TabChange;
 class TabStrip;
 class ToolBarComponent;
@@ -62,6 +64,7 @@ public:
     void ServicesChanged();
     CommandDispatcher& Dispatcher() { return *dispatcher_; }
     FindingPart& Finding() { return *finding_; }
+    ScanningCommands& Scanning() { return *scanning_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -114,5 +117,7 @@ private:
     std::unique_ptr<TabChange> tabChange_;
     std::unique_ptr<FindingPart> finding_;
     std::unique_ptr<PicturesPart> pictures_;
+    std::unique_ptr<SaneScanner> scanner_;
+    std::unique_ptr<ScanningCommands> scanning_;
     std::unique_ptr<ProgramHelp> help_;
 };

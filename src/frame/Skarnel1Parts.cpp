@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/files/ThumbnailView.h"
 #include "components/pictures/PictureView.h"
@@ -28,6 +29,7 @@
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
 #include "pictures/PicturesPart.h"
+#include "pictures/Scanning.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 
@@ -151,6 +153,15 @@ void Skarnel1::ComposePicturesTab()
     pictures_ = std::make_unique<PicturesPart>(std::move(hooks), &Services.List3, this);
     PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
     pictures_->ProvideServices(Services.Pictures);
+
+    scanner_ = std::make_unique<SaneScanner>();
+    ScanningHooks scanHooks;
+    scanHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    scanHooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, std::move(scanHooks),
+                                                   ScanningWindows(this));
+    Services.Pictures.AcquireTwainPicture = [this] { scanning_->AcquireTwainPicture(); };
+    Services.Pictures.SelectTwainSource = [this] { scanning_->SelectTwainSource(); };
 
     // The go-back button floats over the picture at the page's top left.
     auto* toggle = new ToggleBtn(TabPanels[PicturesTab - 1]);

@@ -194,6 +194,16 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
         hooks_.SelectTab(2);
 }
 
+void PicturesPart::ShowAcquiredPicture(const PictureValue& picture)
+{
+    image1_->SetPicture(picture);
+    image2_ = picture;
+    ResetPicture();
+    image1_->SetBackColor(ToQColor(State().Colors.PictureBackColor));
+    image1_->SetForeColor(ToQColor(State().Colors.PictureTextColor));
+    image1_->show();
+}
+
 void PicturesPart::AddToPictureList(const QString& path)
 {
     const int found = static_cast<int>(list3_->Entries.indexOf(path));

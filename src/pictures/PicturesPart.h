@@ -67,6 +67,10 @@ public:
     // then an address is reported as a picture that cannot be shown.
     void SetAddressLoader(std::function<void(const QString& address)> loader);
 
+    // Puts a picture made here (a scan) into the view as the picture as
+    // loaded, so the image reset keeps it; names and flags are the caller's.
+    void ShowAcquiredPicture(const PictureValue& picture);
+
     // Save As; true only when the file was written.
     bool SaveFileAs(const QString& WrkFileName);
 
