@@ -36,6 +36,7 @@
 #include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
 #include "pictures/PicturesPart.h"
+#include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"

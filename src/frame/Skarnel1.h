@@ -12,6 +12,7 @@ class FileRouter;
 class FindingPart;
 class PicturesPart;
 class ProgramHelp;
+class PrintCommands;
 class QTimer;
 class SaneScanner;
 class ScanningCommands;
@@ -65,6 +66,7 @@ public:
     CommandDispatcher& Dispatcher() { return *dispatcher_; }
     FindingPart& Finding() { return *finding_; }
     ScanningCommands& Scanning() { return *scanning_; }
+    PrintCommands& Printing() { return *printing_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -119,5 +121,6 @@ private:
     std::unique_ptr<PicturesPart> pictures_;
     std::unique_ptr<SaneScanner> scanner_;
     std::unique_ptr<ScanningCommands> scanning_;
+    std::unique_ptr<PrintCommands> printing_;
     std::unique_ptr<ProgramHelp> help_;
 };

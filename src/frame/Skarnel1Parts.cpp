@@ -29,6 +29,7 @@
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
 #include "pictures/PicturesPart.h"
+#include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
@@ -162,6 +163,26 @@ void Skarnel1::ComposePicturesTab()
                                                    ScanningWindows(this));
     Services.Pictures.AcquireTwainPicture = [this] { scanning_->AcquireTwainPicture(); };
     Services.Pictures.SelectTwainSource = [this] { scanning_->SelectTwainSource(); };
+
+    PrintWindowHooks print;
+    print.PictureShownAs = [this](const QString& name) -> std::optional<PictureValue> {
+        // A downloaded or scanned picture goes by a name that is no file.
+        const SharedState& state = State();
+        if (name == state.LoadedPictureFile &&
+            (state.InternetPictureShown || state.AcquiredPictureUnsaved))
+            return pictures_->Image1()->Picture();
+        return std::nullopt;
+    };
+    print.ShowContextHelp = [this](int context) {
+        CallIfProvided(Services.Frame.ShowContextHelp, context);
+    };
+    printing_ = std::make_unique<PrintCommands>(std::move(print), this);
+    Services.Pictures.PrintPicture = [this] { printing_->PrintPicture(); };
+    Services.Pictures.ShowPrinterSetup = [this] { printing_->ShowPrinterSetup(); };
+    Services.Pictures.UnloadWindows = [this, before = Services.Pictures.UnloadWindows] {
+        CallIfProvided(before);
+        printing_->UnloadWindow();
+    };
 
     // The go-back button floats over the picture at the page's top left.
     auto* toggle = new ToggleBtn(TabPanels[PicturesTab - 1]);

@@ -124,6 +124,7 @@ struct SharedState : RuntimeState
     bool HistoryWindowOpen = false;
     bool FavoriteListChooserOpen = false;
     bool PictListWindowOpen = false;
+    bool PrintWindowOpen = false;
     bool IntFavoritesOpen = false;
     bool FavoriteListFromPictures = false;
 };

@@ -1,0 +1,47 @@
+// The main window's print commands open one print window, on the picture
+// shown, and shutdown closes it.
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/window/Toolbar.h"
+#include "fakes/ScriptedMessages.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/Skarnel1.h"
+#include "pictures/PrintCommands.h"
+#include "shared/SharedState.h"
+
+TEST(Skarnel1PrintTest, PrintCommandsShareOneWindowThatShutdownCloses)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir, files;
+    const QString picture = QDir(files.path()).filePath(QStringLiteral("shore.png"));
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(picture));
+    ScriptedMessages messages;
+    {
+        Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        ASSERT_EQ(State().CurrentFile, picture);
+
+        ASSERT_TRUE(window.ToolBarComp1->Enabled(QStringLiteral("ID_mnuPrintFiles")));
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_mnuPrintFiles"));
+        PrntPict1* print = window.Printing().Window();
+        ASSERT_NE(print, nullptr);
+        EXPECT_TRUE(State().PrintWindowOpen);
+        EXPECT_EQ(print->PrintFile(), picture);
+        EXPECT_EQ(print->PreviewPicture().Size(), QSize(120, 90));
+
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_PrintImage"));
+        EXPECT_EQ(window.Printing().Window(), print); // brought to the front, not made again
+
+        window.close();
+        EXPECT_FALSE(State().PrintWindowOpen);
+    }
+    ResetSharedState();
+}
