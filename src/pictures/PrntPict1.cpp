@@ -69,9 +69,6 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
     Frame2 = new QFrame(this);
     Frame2->setFrameShape(QFrame::Box);
     Frame2->setAutoFillBackground(true);
-    QPalette paper = Frame2->palette();
-    paper.setColor(QPalette::Window, Qt::white);
-    Frame2->setPalette(paper);
     Frame2->setFixedSize(Pixels(PrintSettingsModel::PageWidth),
                          Pixels(PrintSettingsModel::PageHeight));
     Image1 = new StretchedPicture(Frame2);
@@ -136,6 +133,7 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
     settings->addLayout(buttons);
+    preview->setRowStretch(2, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(preview);
     layout->addLayout(settings, 1);
@@ -252,6 +250,8 @@ void PrntPict1::Form_Activate()
     targets.Entries = {TxtTitle, TxtLeft, TxtTop};
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
     ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    // The preview stands for white paper printed in black, whatever the scheme.
+    PaintAllRoles(Frame2, Qt::white, Qt::black);
     if (!activated_) {
         activated_ = true;
         TxtTitle->setFocus();
@@ -420,21 +420,22 @@ bool PrntPict1::PrintPictureFile()
     in.PageHeight = page.height();
     in.DotsPerInchX = surface.DotsPerInchX();
     in.DotsPerInchY = surface.DotsPerInchY();
-    auto measure = [&surface](const PrintText& text) {
+    // A refused name or size leaves the printer's own, as the stamp relies on.
+    auto useFont = [&surface](const PrintText& text) {
         surface.SetFontName(text.FontName);
         surface.SetBold(text.Bold);
         surface.SetItalic(text.Italic);
         surface.SetFontSize(text.PointSize);
+    };
+    auto measure = [&](const PrintText& text) {
+        useFont(text);
         return surface.TextWidth(text.Text);
     };
     lastPage_ = LayOutPrintPage(in, measure, fitWidth_);
     fitWidth_ = lastPage_.FitWidth;
 
-    auto print = [&surface](const PrintText& text) {
-        surface.SetFontName(text.FontName);
-        surface.SetBold(text.Bold);
-        surface.SetItalic(text.Italic);
-        surface.SetFontSize(text.PointSize);
+    auto print = [&](const PrintText& text) {
+        useFont(text);
         surface.SetForeColor(text.Color);
         surface.CurrentX = text.X;
         surface.CurrentY = text.Y;
