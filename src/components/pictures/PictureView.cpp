@@ -135,8 +135,15 @@ void PictureView::UpdateLayout()
     if (laying_)
         return;
     laying_ = true;
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const QSize area = maximumViewportSize();
+    // The bars' own extent, as the scroll area counts it.
+    const int bar = verticalScrollBar()->sizeHint().width();
+    // The room without bars: maximumViewportSize() leaves out the bars that
+    // are switched on, and the new layout decides about those afresh.
+    QSize area = maximumViewportSize();
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        area.rheight() += horizontalScrollBar()->sizeHint().height();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        area.rwidth() += verticalScrollBar()->sizeHint().width();
     layout_ = LayoutPicture(picture_.Size(), area, mode_, zoom_, bar);
     setHorizontalScrollBarPolicy(layout_.HorizontalBar ? Qt::ScrollBarAlwaysOn
                                                        : Qt::ScrollBarAlwaysOff);
@@ -187,10 +194,15 @@ void PictureView::paintEvent(QPaintEvent* event)
         target.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const QRect piece = target.intersected(exposed);
 
-    // Only what lies around the picture takes the back colour.
-    const QRegion around = QRegion(exposed).subtracted(piece);
-    for (const QRect& r : around)
-        painter.fillRect(r, backColor_);
+    // Around the picture, and under it where it is transparent, the back
+    // colour shows; nothing of what was painted before may show through.
+    if (picture_.IsNull() || DisplayImage().hasAlphaChannel()) {
+        painter.fillRect(exposed, backColor_);
+    } else {
+        const QRegion around = QRegion(exposed).subtracted(piece);
+        for (const QRect& r : around)
+            painter.fillRect(r, backColor_);
+    }
 
     if (!picture_.IsNull() && !piece.isEmpty()) {
         const QSize drawn = target.size();

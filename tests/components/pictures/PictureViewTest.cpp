@@ -167,6 +167,85 @@ TEST_F(PictureViewTest, ZoomEnlargesPixelsAndFitCentresWithProportionsKept)
     EXPECT_EQ(ShownAt(view_, {2, 2}).blue(), 200);
 }
 
+TEST_F(PictureViewTest, TransparentPixelsShowTheBackColourNotWhatWasThere)
+{
+    // A large opaque picture first, so the view's surface holds its pixels.
+    QImage opaque(400, 300, QImage::Format_RGB32);
+    opaque.fill(QColor(250, 250, 0));
+    view_.SetPicture(PictureValue::FromImage(opaque));
+    view_.viewport()->repaint();
+
+    // Then a picture whose left half is clear and right half half-covered.
+    QImage clear(200, 100, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            clear.setPixelColor(x, y, QColor(255, 255, 255, 128));
+    view_.SetPicture(PictureValue::FromImage(clear));
+    for (int mode : {PaintSize::Normal, PaintSize::Fit, PaintSize::Stretch}) {
+        view_.SetPaintSizeMode(mode);
+        const QRect target = view_.Layout().Target;
+        const QImage shown = view_.viewport()->grab().toImage();
+        const QPoint clearPart = target.topLeft() + QPoint(target.width() / 4, target.height() / 2);
+        const QPoint halfPart =
+            target.topLeft() + QPoint(target.width() * 3 / 4, target.height() / 2);
+        EXPECT_EQ(shown.pixelColor(clearPart), QColor(10, 20, 30)) << mode;
+        const QColor half = shown.pixelColor(halfPart);
+        EXPECT_NEAR(half.red(), (10 + 255) / 2, 3) << mode;
+        EXPECT_NEAR(half.blue(), (30 + 255) / 2, 3) << mode;
+    }
+}
+
+TEST_F(PictureViewTest, FitCentresInTheWholeViewAfterAScrolledNormalView)
+{
+    // Large in the normal view: both bars. Then fit: no bars, and the
+    // picture centred in the whole of the view.
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(2000, 1000)));
+    ASSERT_TRUE(view_.horizontalScrollBar()->isVisibleTo(&view_));
+    view_.SetPaintSizeMode(PaintSize::Fit);
+    EXPECT_FALSE(view_.horizontalScrollBar()->isVisibleTo(&view_));
+    EXPECT_FALSE(view_.verticalScrollBar()->isVisibleTo(&view_));
+    const QSize inside = view_.viewport()->size();
+    EXPECT_EQ(inside, view_.maximumViewportSize());
+    const QRect target = view_.Layout().Target;
+    EXPECT_EQ(target.width(), inside.width());
+    EXPECT_NEAR(target.top(), inside.height() - target.bottom() - 1, 1);
+    EXPECT_EQ(ShownAt(view_, {inside.width() - 2, inside.height() / 2}).blue(), 200);
+
+    // And the same from a view created large before it was shown.
+    PictureView other;
+    other.SetPicture(PictureValue::FromImage(PositionPicture(3000, 2000)));
+    other.resize(500, 300);
+    other.show();
+    other.SetPaintSizeMode(PaintSize::Fit);
+    const QRect fitted = other.Layout().Target;
+    EXPECT_EQ(fitted.height(), other.viewport()->height());
+    EXPECT_NEAR(fitted.left(), other.viewport()->width() - fitted.right() - 1, 1);
+}
+
+TEST_F(PictureViewTest, PanWindowMovesTheViewAtEveryZoom)
+{
+    view_.SetPicture(PictureValue::FromImage(PositionPicture(4000, 3000)));
+    view_.PanWindowSetup().Title = QStringLiteral("Pan Window");
+    ASSERT_EQ(view_.ShowPanWindow(true), 0);
+    PanWindow* window = view_.PanWindowWidget();
+    for (int zoom : {100, 50, 25, 12}) {
+        view_.SetZoomFactor(zoom);
+        view_.ScrollContentTo({0, 0});
+        const QRect picture = window->PictureRect();
+        const QRect before = window->FrameRect();
+        // Press inside the frame and drag it to the lower right corner.
+        SendMouse(window, QEvent::MouseButtonPress, before.center());
+        SendMouse(window, QEvent::MouseMove, picture.bottomRight() - QPoint(2, 2));
+        SendMouse(window, QEvent::MouseButtonRelease, picture.bottomRight() - QPoint(2, 2));
+        const QRect visible = view_.VisibleContentRect();
+        const QSize content = view_.Layout().Target.size();
+        EXPECT_EQ(visible.right(), content.width() - 1) << zoom;
+        EXPECT_EQ(visible.bottom(), content.height() - 1) << zoom;
+        EXPECT_GT(window->FrameRect().left(), before.left()) << zoom;
+    }
+}
+
 TEST_F(PictureViewTest, PanWindowShowsTheVisibleFrameAndMovesTheView)
 {
     view_.SetPicture(PictureValue::FromImage(PositionPicture(2000, 1000)));
