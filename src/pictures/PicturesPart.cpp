@@ -163,6 +163,11 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
             state.CurrentPageNumber = page;
     }
     if (error != 0) {
+        // The position for Back and Forward is the file asked for, shown or
+        // not: the next step goes past it instead of asking for it again.
+        const int listed = static_cast<int>(list3_->Entries.indexOf(WrkPicturePath));
+        if (listed >= 0)
+            list3_->ListIndex = listed;
         ShowMessage(QStringLiteral("Cannot Display this File - ") + WrkPicturePath);
         return;
     }
@@ -387,8 +392,15 @@ void PicturesPart::ViewZoom()
     viewState_.ZoomPercent = dialog.GetAmount();
     image1_->SetZoomFactor(viewState_.ZoomPercent);
     // The zoom shows only in the normal view: asked for, it is shown.
-    image1_->SetPaintSizeMode(PaintSize::Normal);
+    LeaveStretchForZoom();
     ResizeImage();
+}
+
+void PicturesPart::LeaveStretchForZoom()
+{
+    image1_->SetPaintSizeMode(PaintSize::Normal);
+    // The stretch view is over, so the next double-click stretches again.
+    viewState_.StretchMode = false;
 }
 
 void PicturesPart::ViewPan()
@@ -463,7 +475,7 @@ void PicturesPart::Image1_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         return;
     viewState_.ZoomPercent = zoom;
     image1_->SetZoomFactor(zoom);
-    image1_->SetPaintSizeMode(PaintSize::Normal);
+    LeaveStretchForZoom();
     // The window grows to show the zoomed picture whole, as far as the
     // screen allows.
     QWidget* window = image1_->window();

@@ -107,6 +107,7 @@ private:
     bool IsMainWindowMinimized() const;
     void AddToPictureList(const QString& path);
     void OnPanWindowClosed();
+    void LeaveStretchForZoom();
 
     PicturesHooks hooks_;
     QPointer<QWidget> page_;

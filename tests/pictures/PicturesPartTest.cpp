@@ -1,6 +1,8 @@
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <functional>
 
 #include "PicturesFixture.h"
 #include "pictures/NewValue1.h"
@@ -162,6 +164,52 @@ TEST_F(LoadingTest, AFailedLoadSaysSoAndKeepsThePreviousPicture)
     EXPECT_EQ(State().ToolStateUpdating, 0);
 }
 
+TEST_F(LoadingTest, BackAndForwardStepPastAFailedEntry)
+{
+    // The list as a folder fill leaves it: a damaged file among pictures.
+    const QString a = MakePicture(QStringLiteral("a.png"), {20, 20}, Qt::red);
+    const QString bad = dir_.filePath(QStringLiteral("b.jpg"));
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xD8\xFF\xE0 cut off");
+    }
+    const QString c = MakePicture(QStringLiteral("c.png"), {20, 20}, Qt::blue);
+    part_->List3().Entries = {a, bad, c};
+
+    struct Case
+    {
+        const char* how;
+        std::function<void()> reachBad; // from a shown
+        std::function<void()> step;     // the step after the failure
+        QString expected;
+    } const cases[] = {
+        {"forward onto it, forward", [&] { part_->ShowNextPicture(); },
+         [&] { part_->ShowNextPicture(); }, c},
+        {"opened directly, forward", [&] { part_->LoadImage(bad); },
+         [&] { part_->ShowNextPicture(); }, c},
+        {"opened directly, back", [&] { part_->LoadImage(bad); },
+         [&] { part_->ShowPreviousPicture(); }, a},
+    };
+    for (const Case& test : cases) {
+        part_->LoadImage(a);
+        ASSERT_EQ(Selected(), 0);
+        const qsizetype before = messages_.Shown().size();
+        test.reachBad();
+        EXPECT_EQ(messages_.Shown().size(), before + 1) << test.how;
+        EXPECT_EQ(Selected(), 1) << test.how;
+        displayed_.clear();
+        test.step();
+        EXPECT_EQ(displayed_, QStringList{test.expected}) << test.how;
+        EXPECT_EQ(State().LoadedPictureFile, test.expected) << test.how;
+        EXPECT_EQ(messages_.Shown().size(), before + 1) << test.how;
+    }
+    // A failing file that is not in the list leaves the position alone.
+    part_->LoadImage(c);
+    part_->LoadImage(dir_.filePath(QStringLiteral("elsewhere.png")));
+    EXPECT_EQ(Selected(), 2);
+}
+
 TEST_F(LoadingTest, TheSaveQuestionComesFirstAndAFailedSaveStopsTheLoad)
 {
     const QString a = MakePicture(QStringLiteral("a.png"), {20, 20}, Qt::red);
@@ -318,6 +366,35 @@ TEST_F(DisplayModesTest, DoubleClickTogglesNormalAndStretch)
         EXPECT_TRUE(dispatched_.contains(PictureTools::ViewNormal));
         EXPECT_FALSE(part_->ViewState().StretchMode);
         toolStates_[PictureTools::ViewStretch] = 0;
+    }
+}
+
+TEST_F(DisplayModesTest, AZoomEndsTheStretchSoADoubleClickStretchesAgain)
+{
+    part_->LoadImage(MakePicture(QStringLiteral("a.png"), {100, 50}, Qt::red));
+    const std::function<void()> zooms[] = {
+        [&] {
+            part_->SetModalRunner([](QDialog& dialog) {
+                auto& value = static_cast<NewValue1&>(dialog);
+                value.NewValueBox->setText(QStringLiteral("150"));
+                value.NewValueBox_Change();
+                value.OKBtn_Click();
+            });
+            services_.ViewZoom();
+        },
+        [&] { part_->Image1_KeyDown(Qt::Key_Minus, Qt::KeypadModifier); },
+    };
+    for (const auto& zoom : zooms) {
+        services_.ViewStretch();
+        ASSERT_TRUE(part_->ViewState().StretchMode);
+        zoom();
+        EXPECT_EQ(part_->Image1()->PaintSizeMode(), PaintSize::Normal);
+        EXPECT_FALSE(part_->ViewState().StretchMode);
+        toolStates_[PictureTools::ViewStretch] = 0;
+        part_->Image1_DblClick();
+        EXPECT_EQ(part_->Image1()->PaintSizeMode(), PaintSize::Stretch);
+        EXPECT_TRUE(part_->ViewState().StretchMode);
+        services_.ViewNormal();
     }
 }
 
