@@ -272,6 +272,13 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
                                        ToQColor(look.ThumbBackColor),
                                        ToQColor(look.WindowTextColor));
     };
+    // Each viewer page's panel: the Pictures part's own, and the tab pages
+    // themselves for the pages whose parts are not composed here.
+    targets.Frame1[0] = pictures_->Page();
+    for (int tab : {VideosTab, MusicTab, SlideTab, DocumentsTab, InternetTab})
+        targets.Frame1[static_cast<size_t>(tab - 2)] = TabPanels[static_cast<size_t>(tab - 1)];
+    ShellFileList* list = finding_->PTxShList1;
+    targets.SetFileListOption = [list](bool on) { list->SetShowHidden(on); };
     ToolsPage->AddColorTargets(targets);
     return targets;
 }

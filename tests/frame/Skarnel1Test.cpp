@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QScreen>
 #include <QTabBar>
@@ -8,10 +9,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/files/ShellFileList.h"
 #include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
+#include "frame/ColorsFile.h"
 #include "frame/MainTabs.h"
 #include "frame/OptionsFile.h"
 #include "frame/Skarnel1.h"
+#include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 
@@ -129,4 +134,61 @@ TEST_F(Skarnel1Test, AFileOnTheCommandLineIsShownOnTheTabOfItsClass)
         window.Form_Activate();
         EXPECT_EQ(window.TabStrip1->SelectedIndex(), DocumentsTab);
     }
+}
+
+// What the composed window wires, checked on the window itself: the stored
+// colours and options reach the pages and the file list it builds.
+TEST_F(Skarnel1Test, StoredColoursAndTheFileListOptionReachTheComposedPages)
+{
+    ColorScheme scheme;
+    SetDefaultColors(scheme);
+    scheme.ServiceBackColor = 0x203040;
+    scheme.PictureBackColor = 0x102030;
+    scheme.VideoBackColor = 0x405060;
+    scheme.MusicBackColor = 0x506070;
+    scheme.DocumentBackColor = 0x607080;
+    scheme.InternetBackColor = 0x708090;
+    ASSERT_TRUE(SaveColors(scheme, QDir(programDir.path()).filePath("Colors.INI")));
+
+    QTemporaryDir folder;
+    for (const char* name : {"seen.jpg", ".hidden.jpg"}) {
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    OptionsRecord stored;
+    SetDefaultOptions(stored, programDir.path());
+    stored.FileListOption = true;
+    stored.LastFolder = folder.path();
+    ASSERT_TRUE(SaveOptions(stored, OptionsPath()));
+
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    const auto pageBack = [&](int tab) {
+        QWidget* page = window.TabStrip1->Page(tab);
+        // The page itself, or the part's panel that fills it.
+        QWidget* panel = page->findChild<QWidget*>("Frame1_0", Qt::FindDirectChildrenOnly);
+        return (panel ? panel : page)->palette().color(QPalette::Window);
+    };
+    EXPECT_EQ(pageBack(PicturesTab), ToQColor(scheme.PictureBackColor));
+    EXPECT_EQ(pageBack(VideosTab), ToQColor(scheme.VideoBackColor));
+    EXPECT_EQ(pageBack(MusicTab), ToQColor(scheme.MusicBackColor));
+    EXPECT_EQ(pageBack(SlideTab), ToQColor(scheme.ServiceBackColor));
+    EXPECT_EQ(pageBack(DocumentsTab), ToQColor(scheme.DocumentBackColor));
+    EXPECT_EQ(pageBack(InternetTab), ToQColor(scheme.InternetBackColor));
+
+    // The option shows hidden files in the Find list; Apply with it off
+    // hides them again.
+    State().Options.ShowTipsAtStartup = false;
+    window.Form_Activate();
+    ShellFileList* list = window.Finding().PTxShList1;
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < list->ItemCount(); ++i)
+            names << QFileInfo(list->ItemPath(i)).fileName();
+        return names;
+    };
+    EXPECT_EQ(listed(), (QStringList{".hidden.jpg", "seen.jpg"}));
+    State().Options.FileListOption = false;
+    window.ApplyWindowColors();
+    EXPECT_EQ(listed(), QStringList{"seen.jpg"});
 }
