@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -15,6 +16,9 @@
 #include <QTreeView>
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "components/files/FileClassIcons.h"
 
 FilterMask::FilterMask(const QString& mask) : text_(mask)
 {
@@ -57,15 +61,32 @@ QCollator FileNameCollator()
 
 void SortLikeFileManager(QList<ShellFileItem>& items)
 {
+    // Each name's collation key is made once; comparing two keys is then a
+    // byte comparison, which makes large folders sort several times faster.
     const QCollator collator = FileNameCollator();
-    std::stable_sort(items.begin(), items.end(),
-                     [&collator](const ShellFileItem& a, const ShellFileItem& b) {
-                         if (a.IsFolder != b.IsFolder)
-                             return a.IsFolder;
-                         const int order = collator.compare(a.Name, b.Name);
-                         // Names equal but for case keep one order every time.
-                         return order != 0 ? order < 0 : a.Name < b.Name;
-                     });
+    struct Keyed
+    {
+        QCollatorSortKey Key;
+        qsizetype Index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keyed.push_back({collator.sortKey(items[i].Name), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [&items](const Keyed& a, const Keyed& b) {
+        const ShellFileItem& x = items[a.Index];
+        const ShellFileItem& y = items[b.Index];
+        if (x.IsFolder != y.IsFolder)
+            return x.IsFolder;
+        const int order = a.Key.compare(b.Key);
+        // Names equal but for case keep one order every time.
+        return order != 0 ? order < 0 : x.Name < y.Name;
+    });
+    QList<ShellFileItem> sorted;
+    sorted.reserve(items.size());
+    for (const Keyed& k : keyed)
+        sorted.append(std::move(items[k.Index]));
+    items = std::move(sorted);
 }
 
 QList<ShellFileItem> ListFolder(const QString& folder, const FilterMask& mask, bool showHidden)
@@ -82,8 +103,10 @@ QList<ShellFileItem> ListFolder(const QString& folder, const FilterMask& mask, b
         const bool isFolder = entry.isDir();
         if (!isFolder && !mask.Matches(entry.fileName()))
             continue;
+        // The date is read when the details view first shows it: turning
+        // every file's time into local time costs more than the listing.
         items.append({entry.fileName(), entry.filePath(), isFolder, isFolder ? 0 : entry.size(),
-                      entry.lastModified()});
+                      QDateTime()});
     }
     SortLikeFileManager(items);
     return items;
@@ -132,7 +155,7 @@ QVariant ShellFileListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= items_.size())
         return {};
-    const ShellFileItem& item = items_[index.row()];
+    ShellFileItem& item = items_[index.row()];
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case NameColumn:
@@ -142,14 +165,15 @@ QVariant ShellFileListModel::data(const QModelIndex& index, int role) const
         case TypeColumn:
             return TypeText(item);
         case ModifiedColumn:
+            if (!item.Modified.isValid())
+                item.Modified = QFileInfo(item.Path).lastModified();
             return QLocale().toString(item.Modified, QLocale::ShortFormat);
         default:
             return {};
         }
     }
     if (role == Qt::DecorationRole && index.column() == NameColumn) {
-        return QApplication::style()->standardIcon(item.IsFolder ? QStyle::SP_DirIcon
-                                                                 : QStyle::SP_FileIcon);
+        return FileClassIcon(FileIconClassOf(item.Name, item.IsFolder));
     }
     if (role == Qt::ToolTipRole)
         return item.Path;
@@ -233,6 +257,7 @@ void ShellFileList::List(const QString& folder)
     const bool was = std::exchange(changingByCode_, true);
     folder_ = folder;
     model_->SetItems(ListFolder(folder, mask_, showHidden_));
+    FitListColumns();
     changingByCode_ = was;
 }
 
@@ -321,12 +346,15 @@ void ShellFileList::ApplyViewStyle()
         iconView_->setWrapping(true);
         iconView_->setWordWrap(false);
         iconView_->setIconSize(QSize(small, small));
-        iconView_->setGridSize(QSize());
-        iconView_->setSpacing(2);
+        iconView_->setSpacing(0);
+        FitListColumns();
         break;
     case Details:
         break;
     }
+    // Every cell has the grid's size, so the view lays out thousands of
+    // entries without asking each for its size.
+    iconView_->setUniformItemSizes(true);
     // The list view settles its layout with the model column it shows.
     iconView_->setResizeMode(QListView::Adjust);
     QWidget* shown = style_ == Details ? static_cast<QWidget*>(detailsView_) : iconView_;
@@ -334,6 +362,29 @@ void ShellFileList::ApplyViewStyle()
     stack_->setCurrentWidget(shown);
     if (hadFocus)
         shown->setFocus();
+}
+
+void ShellFileList::FitListColumns()
+{
+    if (style_ != IconList)
+        return;
+    // The columns are as wide as the longest names; measuring the longest
+    // few by their length is as good as measuring them all, and cheaper.
+    QList<const QString*> names;
+    names.reserve(model_->Items().size());
+    for (const ShellFileItem& item : model_->Items())
+        names.append(&item.Name);
+    const qsizetype measured = std::min<qsizetype>(names.size(), 24);
+    std::partial_sort(names.begin(), names.begin() + measured, names.end(),
+                      [](const QString* a, const QString* b) { return a->size() > b->size(); });
+    const QFontMetrics metrics = iconView_->fontMetrics();
+    int text = metrics.horizontalAdvance(QStringLiteral("MMMMMMMM"));
+    for (qsizetype i = 0; i < measured; ++i)
+        text = std::max(text, metrics.horizontalAdvance(*names[i]));
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    constexpr int kMaxColumnText = 400; // longer names are cut in the middle
+    iconView_->setGridSize(
+        QSize(small + 14 + std::min(text, kMaxColumnText), std::max(small, metrics.height()) + 6));
 }
 
 void ShellFileList::SetShowHidden(bool show)

@@ -21,7 +21,7 @@ struct ShellFileItem
     QString Path;
     bool IsFolder = false;
     qint64 Size = 0;
-    QDateTime Modified;
+    QDateTime Modified; // read when first shown; empty until then
 };
 
 // A ";"-separated list of wildcard patterns ("*.JPG;*.JPE"), matched
@@ -71,7 +71,8 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QList<ShellFileItem> items_;
+    // Mutable: a date is read the first time it is shown.
+    mutable QList<ShellFileItem> items_;
 };
 
 // The Find tab's file list: the items of one folder through a filter mask,
@@ -138,6 +139,7 @@ signals:
 private:
     void List(const QString& folder);
     void ApplyViewStyle();
+    void FitListColumns();
     void OnDoubleClicked(const QModelIndex& index);
     void EnterFolderByUser(const QString& path);
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
+#include <QLocale>
+#include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -167,6 +171,50 @@ TEST_F(ShellFileListTest, ViewStyles)
 
     list.SetViewStyle(7);
     EXPECT_EQ(list.ViewStyleIndex(), ShellFileList::Details);
+}
+
+TEST_F(ShellFileListTest, EachClassOfFileHasItsOwnIconSharedByItsFiles)
+{
+    for (const char* name : {"c.mp3", "d.avi", "e.pdf", "f.cda", "g.zip", "h.TIF"})
+        Touch(dir.filePath(QString::fromUtf8(name)));
+    list.Refresh();
+    QMap<QString, qint64> iconOf; // by name
+    const QAbstractItemModel* model = list.IconView()->model();
+    for (int i = 0; i < list.ItemCount(); ++i) {
+        const QIcon icon = model->index(i, 0).data(Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(icon.pixmap(32, 32).isNull()) << i;
+        iconOf[QFileInfo(list.ItemPath(i)).fileName()] = icon.cacheKey();
+    }
+    // Pictures share one icon, whatever the extension's case.
+    EXPECT_EQ(iconOf["a.png"], iconOf["b9.JPG"]);
+    EXPECT_EQ(iconOf["a.png"], iconOf["h.TIF"]);
+    // Files of no known class, with or without an extension, share another.
+    EXPECT_EQ(iconOf["g.zip"], iconOf["README"]);
+    // Folder, picture, sound, video, document, CD track, other: seven icons.
+    const QList<qint64> classes = {iconOf["sub"],   iconOf["a.png"], iconOf["c.mp3"],
+                                   iconOf["d.avi"], iconOf["e.pdf"], iconOf["f.cda"],
+                                   iconOf["g.zip"]};
+    EXPECT_EQ(QSet<qint64>(classes.begin(), classes.end()).size(), 7);
+}
+
+TEST_F(ShellFileListTest, ListColumnsFitTheLongestNameAndDatesShowInDetails)
+{
+    const QString longName = QStringLiteral("a rather long picture name from a camera 0001.jpg");
+    Touch(dir.filePath(longName));
+    list.resize(600, 300);
+    list.SetViewStyle(ShellFileList::IconList);
+    list.show();
+    list.Refresh();
+    const QListView* view = list.IconView();
+    EXPECT_GE(view->gridSize().width(), view->fontMetrics().horizontalAdvance(longName));
+
+    // The modification time is read for the details view when shown.
+    list.SetViewStyle(ShellFileList::Details);
+    const QAbstractItemModel* model = list.DetailsView()->model();
+    const int row = static_cast<int>(NamesOf(list).indexOf("notes.txt"));
+    const QString shown = model->index(row, 3).data().toString();
+    EXPECT_EQ(shown, QLocale().toString(QFileInfo(dir.filePath("notes.txt")).lastModified(),
+                                        QLocale::ShortFormat));
 }
 
 TEST_F(ShellFileListTest, SelectionByUserIsReportedByCodeIsNot)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The kinds of entry the file list tells apart by their icon.
+enum class FileIconClass { Folder, Picture, Sound, Video, Document, CdTrack, Other };
+
+// The kind of an entry: a folder, or a file by the class of its extension.
+FileIconClass FileIconClassOf(const QString& fileName, bool isFolder);
+
+// The icon of a kind: the desktop icon theme's where the theme has one,
+// else the program's own. Each is made once and shared, so a list of
+// thousands of entries asks for seven icons in all.
+const QIcon& FileClassIcon(FileIconClass kind);
+
+// The name the icon theme knows a kind by.
+QString FileClassThemeName(FileIconClass kind);
