@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QListView>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
 
@@ -13,10 +17,12 @@
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
 #include "frame/ColorsFile.h"
+#include "frame/CommandDispatcher.h"
 #include "frame/MainTabs.h"
 #include "frame/OptionsFile.h"
 #include "frame/Skarnel1.h"
 #include "shared/ColorValues.h"
+#include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 
@@ -191,4 +197,97 @@ TEST_F(Skarnel1Test, StoredColoursAndTheFileListOptionReachTheComposedPages)
     State().Options.FileListOption = false;
     window.ApplyWindowColors();
     EXPECT_EQ(listed(), QStringList{"seen.jpg"});
+}
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Runs the event loop for a while, the clock's ticks and queued work included.
+void Settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+// The path once seen to send the Find tab back to Pictures: a picture on the
+// command line, Pictures, Find, a double-click on a JPEG, Open File with
+// another Application failing with its message, then Find again, also from
+// the Tools tab. The tab clicked stays, and the bar names the page shown.
+TEST_F(Skarnel1Test, TheFindTabStaysAfterADoubleClickedPictureAndAFailedOpenWith)
+{
+    QTemporaryDir files;
+    const auto picture = [&](const char* name, Qt::GlobalColor color) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(color);
+        const QString path = QDir(files.path()).filePath(name);
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
+    };
+    const QString first = picture("first.jpg", Qt::red);
+    const QString second = picture("second.jpg", Qt::green);
+
+    Skarnel1 window({first}, Places());
+    window.Form_Load();
+    State().Options.ShowTipsAtStartup = false;
+    window.show();
+    window.Form_Activate();
+    QTabBar* bar = window.TabStrip1->Bar();
+    const auto click = [&](int tab) {
+        SendMouse(bar, QEvent::MouseButtonPress, bar->tabRect(tab - 1).center());
+        SendMouse(bar, QEvent::MouseButtonRelease, bar->tabRect(tab - 1).center());
+    };
+    const auto showing = [&](int tab) {
+        return window.TabStrip1->SelectedIndex() == tab && bar->currentIndex() == tab - 1 &&
+               window.TabPanels[static_cast<size_t>(tab - 1)]->isVisible();
+    };
+    click(PicturesTab);
+    click(FindTab);
+    ASSERT_TRUE(showing(FindTab));
+
+    // The double-click shows the picture on its tab.
+    ShellFileList* list = window.Finding().PTxShList1;
+    QListView* view = list->IconView();
+    Settle(50);
+    const int row =
+        static_cast<int>(QDir(files.path()).entryList(QDir::Files).indexOf("second.jpg"));
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QWidget* surface = view->viewport();
+    SendMouse(surface, QEvent::MouseButtonPress, at);
+    SendMouse(surface, QEvent::MouseButtonRelease, at);
+    SendMouse(surface, QEvent::MouseButtonPress, at);
+    SendMouse(surface, QEvent::MouseButtonDblClick, at);
+    SendMouse(surface, QEvent::MouseButtonRelease, at);
+    ASSERT_EQ(State().LoadedPictureFile, second);
+    ASSERT_TRUE(showing(PicturesTab));
+
+    // Open with another program fails with its message.
+    window.Services.Frame.OpenWithAssociatedProgram = [] {
+        ShowMessage(QStringLiteral("Error Loading File Type - Check Explorer Options to set up "
+                                   "Program for this File Type - JPG"));
+    };
+    window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_mnuOpenOLE"));
+    ASSERT_TRUE(messages.Texts().last().startsWith("Error Loading File Type"));
+
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        click(FindTab);
+        Settle(attempt == 0 ? 1000 : 60); // past a tick of the clock
+        EXPECT_TRUE(showing(FindTab)) << attempt;
+        click(ToolsTab);
+        EXPECT_TRUE(showing(ToolsTab)) << attempt;
+    }
+    click(FindTab);
+    EXPECT_TRUE(showing(FindTab));
+    EXPECT_EQ(State().PreviousTabIndex, ToolsTab);
+    EXPECT_EQ(State().LoadedPictureFile, second);
 }

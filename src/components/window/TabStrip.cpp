@@ -69,21 +69,48 @@ QString TabStrip::Caption(int index) const
 
 void TabStrip::Select(int index)
 {
-    if (index < 1 || index > Count() || index == selected_ || changing_)
+    if (index < 1 || index > Count() || index == selected_ || changing_) {
+        // A refused selection (a click during a change, or on a tab the
+        // bar moved to without its page) leaves the bar on the tab that
+        // shows; within a change the change itself puts the bar right.
+        if (!changing_)
+            ShowSelectedOnBar();
         return;
+    }
     const QString key = KeyAt(index);
+    // On every way out, a handler's exception included, the strip takes
+    // selections again and its bar names the page that shows.
+    struct ChangeEnd
+    {
+        TabStrip* strip;
+        ~ChangeEnd()
+        {
+            strip->changing_ = false;
+            strip->ShowSelectedOnBar();
+        }
+    };
     changing_ = true;
     {
-        const QSignalBlocker quiet(bar_);
-        bar_->setCurrentIndex(index - 1);
+        const ChangeEnd end{this};
+        {
+            const QSignalBlocker quiet(bar_);
+            bar_->setCurrentIndex(index - 1);
+        }
+        if (beforeChange_)
+            beforeChange_(index, key);
+        selected_ = index;
+        pages_->setCurrentIndex(index - 1);
     }
-    if (beforeChange_)
-        beforeChange_(index, key);
-    selected_ = index;
-    pages_->setCurrentIndex(index - 1);
-    changing_ = false;
     if (afterChange_)
         afterChange_(index, key);
+}
+
+void TabStrip::ShowSelectedOnBar()
+{
+    if (selected_ < 1 || bar_->currentIndex() == selected_ - 1)
+        return;
+    const QSignalBlocker quiet(bar_);
+    bar_->setCurrentIndex(selected_ - 1);
 }
 
 void TabStrip::SetTabsAtBottom(bool bottom)

@@ -45,6 +45,7 @@ public:
 
 private:
     void UserSelected(int barIndex);
+    void ShowSelectedOnBar();
 
     QTabBar* bar_;
     QStackedWidget* pages_;

@@ -2,6 +2,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 #include "components/window/TabStrip.h"
 
@@ -75,4 +76,39 @@ TEST_F(TabStripTest, KeysCaptionsAndPages)
     EXPECT_EQ(strip.IndexOf("Tools"), 0);
     EXPECT_EQ(strip.Caption(3), "Music tab");
     EXPECT_EQ(strip.Bar()->tabToolTip(0), "Find tip");
+}
+
+// The bar never names a tab whose page does not show, and the strip keeps
+// taking selections, whatever happens during a change.
+TEST_F(TabStripTest, TheBarFollowsThePageWhenASelectionIsRefusedOrAStepFails)
+{
+    const auto* stack = strip.findChild<QStackedWidget*>();
+    const auto barMatchesPage = [&] {
+        return stack->currentWidget() == strip.Page(strip.Bar()->currentIndex() + 1);
+    };
+
+    // A click on another tab while a change runs (a dialog's event loop
+    // inside a step) is refused; the bar ends on the tab changed to.
+    strip.SetBeforeChange([this](int index, const QString&) {
+        if (index == 2)
+            strip.Bar()->setCurrentIndex(2);
+    });
+    strip.Select(2);
+    EXPECT_EQ(strip.SelectedIndex(), 2);
+    EXPECT_EQ(strip.Bar()->currentIndex(), 1);
+    EXPECT_TRUE(barMatchesPage());
+
+    // A step that throws: the change is abandoned, the bar goes back to the
+    // page that shows, and the next selection works.
+    strip.SetBeforeChange([](int index, const QString&) {
+        if (index == 3)
+            throw std::runtime_error("step failed");
+    });
+    EXPECT_THROW(strip.Select(3), std::runtime_error);
+    EXPECT_EQ(strip.SelectedIndex(), 2);
+    EXPECT_TRUE(barMatchesPage());
+    strip.SetBeforeChange({});
+    strip.Bar()->setCurrentIndex(0); // the user's click on Find
+    EXPECT_EQ(strip.SelectedIndex(), 1);
+    EXPECT_TRUE(barMatchesPage());
 }
