@@ -5,10 +5,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include "components/window/HelpWindow.h"
+#include "components/window/Toolbar.h"
+#include "frame/CommandTable.h"
 #include "frame/HelpContexts.h"
 #include "frame/MainTabs.h"
 #include "shared/SharedState.h"
@@ -156,4 +159,35 @@ TEST(ProgramHelp, ShutdownClosesTheHelpWindow)
     EXPECT_TRUE(window.isNull());
     // Without the main window's help, context help does nothing.
     ShowContextHelp(9);
+}
+
+// The help and the tips name the tools as the toolbar and the menus show
+// them, so a user finds what the text speaks of.
+TEST(HelpContexts, HelpAndTipsNameTheToolsByTheirCaptions)
+{
+    ToolBarComponent toolbar;
+    BuildCommandTable(toolbar);
+    QSet<QString> captions = {QStringLiteral("Esc")}; // a key, not a tool
+    for (const QString& id : toolbar.ToolIds())
+        captions.insert(toolbar.Caption(id).remove(QLatin1Char('&')).trimmed());
+
+    const QRegularExpression bold(QStringLiteral("<b>([^<]+)</b>"));
+    for (const char* page : {"find.html", "pictures.html"}) {
+        const QString text = ReadPage(QString::fromLatin1(page));
+        ASSERT_FALSE(text.isEmpty()) << page;
+        for (const auto& match : bold.globalMatch(text))
+            EXPECT_TRUE(captions.contains(match.captured(1)))
+                << page << ": " << match.captured(1).toStdString();
+    }
+    // Normal keeps the zoom; it does not show the picture at its own size.
+    EXPECT_FALSE(
+        ReadPage(QStringLiteral("pictures.html")).contains(QStringLiteral("its own size")));
+
+    QFile tips(QFileInfo(QStringLiteral(__FILE__))
+                   .absoluteDir()
+                   .filePath(QStringLiteral("../../resources/TIPHELP.TXT")));
+    ASSERT_TRUE(tips.open(QIODevice::ReadOnly));
+    const QString tipText = DecodeText(tips.readAll());
+    EXPECT_TRUE(tipText.contains(QStringLiteral("Back and Forward")));
+    EXPECT_FALSE(tipText.contains(QStringLiteral("Previous and Next")));
 }
