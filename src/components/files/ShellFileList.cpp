@@ -202,11 +202,21 @@ QVariant ShellFileListModel::headerData(int section, Qt::Orientation orientation
 
 // ---------------------------------------------------------------------------
 
+QSize FixedCellDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
+{
+    return cell_.isValid() ? cell_ : QStyledItemDelegate::sizeHint(option, index);
+}
+
+// ---------------------------------------------------------------------------
+
 ShellFileList::ShellFileList(QWidget* parent)
     : QWidget(parent), model_(new ShellFileListModel(this)), mask_(QStringLiteral("*.*"))
 {
     iconView_ = new QListView(this);
     iconView_->setObjectName(QStringLiteral("IconView"));
+    cells_ = new FixedCellDelegate(iconView_);
+    iconView_->setItemDelegate(cells_);
     iconView_->setModel(model_);
     iconView_->setModelColumn(NameColumn);
     iconView_->setMovement(QListView::Static);
@@ -352,9 +362,7 @@ void ShellFileList::ApplyViewStyle()
     case Details:
         break;
     }
-    // Every cell has the grid's size, so the view lays out thousands of
-    // entries without asking each for its size.
-    iconView_->setUniformItemSizes(true);
+    SizeCellsToGrid();
     // The list view settles its layout with the model column it shows.
     iconView_->setResizeMode(QListView::Adjust);
     QWidget* shown = style_ == Details ? static_cast<QWidget*>(detailsView_) : iconView_;
@@ -385,6 +393,14 @@ void ShellFileList::FitListColumns()
     constexpr int kMaxColumnText = 400; // longer names are cut in the middle
     iconView_->setGridSize(
         QSize(small + 14 + std::min(text, kMaxColumnText), std::max(small, metrics.height()) + 6));
+    SizeCellsToGrid();
+}
+
+void ShellFileList::SizeCellsToGrid()
+{
+    // Every entry takes its grid cell, so laying out thousands of entries
+    // measures none of their names.
+    cells_->SetCellSize(style_ == Details ? QSize() : iconView_->gridSize() - QSize(4, 2));
 }
 
 void ShellFileList::SetShowHidden(bool show)

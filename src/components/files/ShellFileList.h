@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
 
@@ -75,6 +76,21 @@ private:
     mutable QList<ShellFileItem> items_;
 };
 
+// Gives every entry of a view one cell size while one is set, so a view
+// of thousands of entries is laid out without measuring each.
+class FixedCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void SetCellSize(QSize size) { cell_ = size; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    QSize cell_;
+};
+
 // The Find tab's file list: the items of one folder through a filter mask,
 // in one of four view styles. Changes made by code (folder, mask, current
 // item, view style) report nothing; what the user does is reported by the
@@ -140,6 +156,7 @@ private:
     void List(const QString& folder);
     void ApplyViewStyle();
     void FitListColumns();
+    void SizeCellsToGrid();
     void OnDoubleClicked(const QModelIndex& index);
     void EnterFolderByUser(const QString& path);
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -148,6 +165,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     QListView* iconView_ = nullptr;
     QTreeView* detailsView_ = nullptr;
+    FixedCellDelegate* cells_ = nullptr;
     QString folder_;
     FilterMask mask_;
     int style_ = LargeIcons;

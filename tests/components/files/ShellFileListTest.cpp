@@ -208,6 +208,18 @@ TEST_F(ShellFileListTest, ListColumnsFitTheLongestNameAndDatesShowInDetails)
     const QListView* view = list.IconView();
     EXPECT_GE(view->gridSize().width(), view->fontMetrics().horizontalAdvance(longName));
 
+    // Every icon style gives a short name room enough to show it whole.
+    for (int style :
+         {ShellFileList::LargeIcons, ShellFileList::SmallIcons, ShellFileList::IconList}) {
+        list.SetViewStyle(style);
+        QApplication::processEvents();
+        const int row = static_cast<int>(NamesOf(list).indexOf("notes.txt"));
+        const QRect cell = view->visualRect(view->model()->index(row, 0));
+        EXPECT_GT(cell.width(),
+                  view->iconSize().width() / 2 + view->fontMetrics().horizontalAdvance("notes.txt"))
+            << style;
+    }
+
     // The modification time is read for the details view when shown.
     list.SetViewStyle(ShellFileList::Details);
     const QAbstractItemModel* model = list.DetailsView()->model();
