@@ -57,15 +57,20 @@ QString FileClassThemeName(FileIconClass kind)
     return QString::fromLatin1(kSources.at(static_cast<size_t>(kind)).ThemeName);
 }
 
+QIcon MakeFileClassIcon(FileIconClass kind)
+{
+    RegisterFileIcons();
+    const IconSource& source = kSources.at(static_cast<size_t>(kind));
+    return QIcon::fromTheme(QString::fromLatin1(source.ThemeName),
+                            QIcon(QString::fromLatin1(source.OwnFile)));
+}
+
 const QIcon& FileClassIcon(FileIconClass kind)
 {
     static const std::array<QIcon, 7> icons = [] {
-        RegisterFileIcons();
         std::array<QIcon, 7> made;
-        for (size_t i = 0; i < kSources.size(); ++i) {
-            const QIcon own(QString::fromLatin1(kSources[i].OwnFile));
-            made[i] = QIcon::fromTheme(QString::fromLatin1(kSources[i].ThemeName), own);
-        }
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = MakeFileClassIcon(static_cast<FileIconClass>(i));
         return made;
     }();
     return icons.at(static_cast<size_t>(kind));

@@ -16,3 +16,6 @@ const QIcon& FileClassIcon(FileIconClass kind);
 
 // The name the icon theme knows a kind by.
 QString FileClassThemeName(FileIconClass kind);
+
+// Looks the icon of a kind up afresh, in the icon theme in use now.
+QIcon MakeFileClassIcon(FileIconClass kind);

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
@@ -11,6 +12,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "components/files/FileClassIcons.h"
 #include "components/files/ShellFileList.h"
 
 namespace {
@@ -293,3 +295,36 @@ TEST_F(ShellFileListTest, OpenGoesThroughTheRouteNeverTheDesktop)
 }
 
 } // namespace
+
+TEST(FileClassIconsTest, TheDesktopThemeIsUsedWhereItHasTheIcon)
+{
+    // A theme that has a picture icon and nothing else.
+    QTemporaryDir themes;
+    const QString theme = QDir(themes.path()).filePath("plain");
+    ASSERT_TRUE(QDir().mkpath(theme + "/32x32/mimetypes"));
+    {
+        QFile index(theme + "/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=plain\nDirectories=32x32/mimetypes\n\n"
+                    "[32x32/mimetypes]\nSize=32\nContext=MimeTypes\nType=Fixed\n");
+    }
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(theme + "/32x32/mimetypes/image-x-generic.png"));
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString name = QIcon::themeName();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName("plain");
+    const QImage picture = MakeFileClassIcon(FileIconClass::Picture).pixmap(32, 32).toImage();
+    const QImage sound = MakeFileClassIcon(FileIconClass::Sound).pixmap(32, 32).toImage();
+    QIcon::setThemeName(name);
+    QIcon::setThemeSearchPaths(paths);
+
+    EXPECT_EQ(FileClassThemeName(FileIconClass::Picture), "image-x-generic");
+    EXPECT_EQ(picture.pixelColor(16, 16), QColor(Qt::red));
+    // Without the theme's icon, our own is drawn.
+    ASSERT_FALSE(sound.isNull());
+    EXPECT_NE(sound.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_GT(sound.pixelColor(16, 16).alpha(), 0);
+}
