@@ -164,9 +164,12 @@ TEST(EffectRendererTest, WipesAtHalfWayShowHalfOfEachPicture)
         int code;
         QRect newPart, oldPart;
     } cases[] = {
-        {2001, left, right}, {2002, right, left}, {2003, top, bottom},
-        {2004, bottom, top}, {3001, left, right}, // a push too: the new picture comes in from the
-                                                  // left
+        {2001, left, right},
+        {2002, right, left},
+        {2003, top, bottom},
+        {2004, bottom, top},
+        {3001, left, right}, // a push too: the new picture comes in from the
+                             // left
         {3004, bottom, top},
     };
     for (const auto& c : cases) {
