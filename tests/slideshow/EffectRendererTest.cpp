@@ -273,8 +273,9 @@ TEST(EffectRendererTest, DissolveShowsEveryBlockExactlyOnce)
                 const double share = ShareOf(out, QRect(bx * 4, by * 4, 4, 4), Qt::green);
                 ASSERT_TRUE(share == 0.0 || share == 1.0);
                 blocks += share == 1.0;
-                if (previous.pixelColor(bx * 4, by * 4) == QColor(Qt::green))
+                if (previous.pixelColor(bx * 4, by * 4) == QColor(Qt::green)) {
                     ASSERT_EQ(share, 1.0);
+                }
             }
         ASSERT_EQ(blocks, shown);
         previous = out;

@@ -187,8 +187,9 @@ TEST_F(SlideShowRunnerTest, StopKeysEndTheShowAtOnceLowerCaseEDoesNot)
         if (!c.stops)
             continue;
         EXPECT_EQ(music.Log, QStringList({"play /m/one.mp3", "stop"}));
-        if (c.when != Loading) // an effect shows its final frame first
+        if (c.when != Loading) { // an effect shows its final frame first
             EXPECT_EQ(r.Screen().pixelColor(31, 17), QColor(Qt::white));
+        }
         Advance(10000);
         EXPECT_EQ(r.SlideIndex(), 0); // no later slide shows
         EXPECT_EQ(finishedCount, 1);
