@@ -121,6 +121,7 @@ bool SLSRun1::OpenSlideShowFile()
     request.Folder = State().ProgramFolder;
     request.FileName = ShowFilePath;
     request.DefaultSuffix = QStringLiteral("SLS");
+    request.FilterName = QStringLiteral("Slide Show File");
     request.Patterns = {QStringLiteral("*.SLS")};
     const std::optional<QString> chosen = FileDialogs().GetOpenFileName(request);
     if (!chosen)

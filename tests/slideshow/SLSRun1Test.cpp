@@ -113,6 +113,7 @@ TEST_F(SLSRun1Test, WithoutAShowTheOpenDialogAsksForOne)
     const OpenFileRequest& request = dialogs.OpenRequests()[0];
     EXPECT_EQ(request.Title, "Open File to Run Slide Show");
     EXPECT_EQ(request.Folder, dir.path());
+    EXPECT_EQ(request.FilterName, "Slide Show File");
     EXPECT_EQ(request.Patterns, QStringList{"*.SLS"});
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_TRUE(AllToolsEnabled(true));

@@ -21,13 +21,13 @@ public:
 };
 
 // "*.JPG" matches photo.jpg as well: the filter lists both cases.
-QString NameFilter(const QStringList& wanted)
+QString NameFilter(const QStringList& wanted, const QString& name = {})
 {
     QStringList patterns;
     for (const QString& pattern : wanted)
         patterns << pattern << pattern.toLower() << pattern.toUpper();
     patterns.removeDuplicates();
-    return QStringLiteral("%1 (%2)").arg(wanted.join(QLatin1Char(';')),
+    return QStringLiteral("%1 (%2)").arg(name.isEmpty() ? wanted.join(QLatin1Char(';')) : name,
                                          patterns.join(QLatin1Char(' ')));
 }
 
@@ -79,7 +79,7 @@ std::optional<QString> QtFileDialogs::GetOpenFileName(const OpenFileRequest& req
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.DefaultSuffix);
     if (!request.Patterns.isEmpty())
-        dialog.setNameFilter(NameFilter(request.Patterns));
+        dialog.setNameFilter(NameFilter(request.Patterns, request.FilterName));
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -27,7 +27,9 @@ struct OpenFileRequest
     QString Folder;        // where the dialog opens
     QString FileName;      // the name offered
     QString DefaultSuffix; // added when the user types a name without one ("SLS")
-    // The one filter's patterns ("*.SLS"); matched without regard to case.
+    // The one filter's name ("Slide Show File"; the patterns when empty) and
+    // patterns ("*.SLS"), matched without regard to case.
+    QString FilterName;
     QStringList Patterns;
 };
 
