@@ -38,6 +38,7 @@
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
+#include "slideshow/SlideShowPart.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
@@ -60,6 +61,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     ComposeFindTab();
     ComposePicturesTab();
     ComposeToolsTab();
+    ComposeSlideShow();
     ComposeFrameServices();
     ServicesChanged();
 

@@ -13,6 +13,7 @@ class FindingPart;
 class PicturesPart;
 class ProgramHelp;
 class PrintCommands;
+class SlideShowPart;
 class QTimer;
 class SaneScanner;
 class ScanningCommands;
@@ -67,6 +68,7 @@ public:
     FindingPart& Finding() { return *finding_; }
     ScanningCommands& Scanning() { return *scanning_; }
     PrintCommands& Printing() { return *printing_; }
+    SlideShowPart& SlideShow() { return *slideShow_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -99,6 +101,7 @@ private:
     void ComposeFindTab();
     void ComposePicturesTab();
     void ComposeToolsTab();
+    void ComposeSlideShow();
     void ComposeFrameServices();
     MainWindowColorTargets ColorTargets() const;
 
@@ -122,5 +125,6 @@ private:
     std::unique_ptr<SaneScanner> scanner_;
     std::unique_ptr<ScanningCommands> scanning_;
     std::unique_ptr<PrintCommands> printing_;
+    std::unique_ptr<SlideShowPart> slideShow_;
     std::unique_ptr<ProgramHelp> help_;
 };

@@ -33,6 +33,7 @@
 #include "pictures/Scanning.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
+#include "slideshow/SlideShowPart.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ void Skarnel1::CreateToolbar()
     tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
     tabHooks.PicturesTabSelected = [this] { pictures_->PicturesTabSelected(); };
     tabHooks.FocusPictureView = [this] { pictures_->FocusPictureView(); };
+    tabHooks.SlideShowFile = [this] {
+        return slideShow_ ? slideShow_->CURSLIDESHOW_FILE : QString();
+    };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
         tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
@@ -192,6 +196,28 @@ void Skarnel1::ComposePicturesTab()
     toggle->raise();
     toggle->AcceptDropsOn(pictures_->Image1()->viewport());
     connect(toggle, &QToolButton::clicked, this, [this] { GoBackToPreviousTab(); });
+}
+
+void Skarnel1::ComposeSlideShow()
+{
+    SlideShowHooks hooks;
+    hooks.MainWindow = this;
+    hooks.SetToolEnabled = [this](const QString& id, bool enabled) {
+        toolbar_->SetEnabled(id, enabled);
+    };
+    hooks.FindFolderFiles = [this] {
+        // The whole folder ("*.*"), whatever the Find list's own filter.
+        QStringList files;
+        const QString folder = finding_->PTxShList1->CurrentFolder();
+        for (const ShellFileItem& item :
+             ListFolder(folder, FilterMask(QStringLiteral("*.*")), false)) {
+            if (!item.IsFolder)
+                files << item.Path;
+        }
+        return files;
+    };
+    slideShow_ = std::make_unique<SlideShowPart>(std::move(hooks));
+    slideShow_->ProvideServices(Services.SlideShow);
 }
 
 void Skarnel1::ComposeToolsTab()

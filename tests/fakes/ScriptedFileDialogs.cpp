@@ -15,6 +15,17 @@ ScriptedFileDialogs& ScriptedFileDialogs::Cancel()
 std::optional<QString> ScriptedFileDialogs::GetSaveFileName(const SaveFileRequest& request)
 {
     requests_.append(request);
+    return NextAnswer();
+}
+
+std::optional<QString> ScriptedFileDialogs::GetOpenFileName(const OpenFileRequest& request)
+{
+    openRequests_.append(request);
+    return NextAnswer();
+}
+
+std::optional<QString> ScriptedFileDialogs::NextAnswer()
+{
     if (script_.empty())
         return std::nullopt;
     std::optional<QString> answer = script_.front();

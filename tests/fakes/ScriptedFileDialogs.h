@@ -5,8 +5,9 @@
 
 #include "components/dialogs/FileDialogs.h"
 
-// Answers file dialogs from a script and records every request. Installed
-// for its own lifetime. A dialog with no scripted answer left is cancelled.
+// Answers file dialogs, open and save alike, from one script and records
+// every request. Installed for its own lifetime. A dialog with no scripted
+// answer left is cancelled.
 class ScriptedFileDialogs final : public FileDialogService
 {
 public:
@@ -18,11 +19,16 @@ public:
     ScriptedFileDialogs& Cancel();
 
     std::optional<QString> GetSaveFileName(const SaveFileRequest& request) override;
+    std::optional<QString> GetOpenFileName(const OpenFileRequest& request) override;
 
     const QList<SaveFileRequest>& Requests() const { return requests_; }
+    const QList<OpenFileRequest>& OpenRequests() const { return openRequests_; }
 
 private:
+    std::optional<QString> NextAnswer();
+
     std::deque<std::optional<QString>> script_;
     QList<SaveFileRequest> requests_;
+    QList<OpenFileRequest> openRequests_;
     ScopedFileDialogService installation_;
 };

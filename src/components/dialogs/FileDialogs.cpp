@@ -13,7 +13,23 @@ public:
         qDebug().noquote() << "Save dialog not shown (no dialog service):" << request.Title;
         return std::nullopt;
     }
+    std::optional<QString> GetOpenFileName(const OpenFileRequest& request) override
+    {
+        qDebug().noquote() << "Open dialog not shown (no dialog service):" << request.Title;
+        return std::nullopt;
+    }
 };
+
+// "*.JPG" matches photo.jpg as well: the filter lists both cases.
+QString NameFilter(const QStringList& wanted, const QString& name = {})
+{
+    QStringList patterns;
+    for (const QString& pattern : wanted)
+        patterns << pattern << pattern.toLower() << pattern.toUpper();
+    patterns.removeDuplicates();
+    return QStringLiteral("%1 (%2)").arg(name.isEmpty() ? wanted.join(QLatin1Char(';')) : name,
+                                         patterns.join(QLatin1Char(' ')));
+}
 
 CancellingDialogs& Fallback()
 {
@@ -47,15 +63,23 @@ std::optional<QString> QtFileDialogs::GetSaveFileName(const SaveFileRequest& req
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
     dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (!request.Patterns.isEmpty()) {
-        // "*.JPG" matches photo.jpg as well: list both cases.
-        QStringList patterns;
-        for (const QString& pattern : request.Patterns)
-            patterns << pattern << pattern.toLower() << pattern.toUpper();
-        patterns.removeDuplicates();
-        dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.Patterns.join(QLatin1Char(';')),
-                                                           patterns.join(QLatin1Char(' '))));
-    }
+    if (!request.Patterns.isEmpty())
+        dialog.setNameFilter(NameFilter(request.Patterns));
+    if (!request.FileName.isEmpty())
+        dialog.selectFile(request.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtFileDialogs::GetOpenFileName(const OpenFileRequest& request)
+{
+    QFileDialog dialog(parent_, request.Title, request.Folder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    if (!request.Patterns.isEmpty())
+        dialog.setNameFilter(NameFilter(request.Patterns, request.FilterName));
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -21,12 +21,26 @@ struct SaveFileRequest
     bool ConfirmOverwrite = true;
 };
 
+struct OpenFileRequest
+{
+    QString Title;
+    QString Folder;        // where the dialog opens
+    QString FileName;      // the name offered
+    QString DefaultSuffix; // added when the user types a name without one ("SLS")
+    // The one filter's name ("Slide Show File"; the patterns when empty) and
+    // patterns ("*.SLS"), matched without regard to case.
+    QString FilterName;
+    QStringList Patterns;
+};
+
 class FileDialogService
 {
 public:
     virtual ~FileDialogService() = default;
     // The path the user confirmed, or nothing when the dialog was cancelled.
     virtual std::optional<QString> GetSaveFileName(const SaveFileRequest& request) = 0;
+    // An existing file the user chose, or nothing when cancelled.
+    virtual std::optional<QString> GetOpenFileName(const OpenFileRequest& request) = 0;
 };
 
 // The installed service. Without one, every dialog is answered as if
@@ -54,6 +68,7 @@ public:
     explicit QtFileDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
     std::optional<QString> GetSaveFileName(const SaveFileRequest& request) override;
+    std::optional<QString> GetOpenFileName(const OpenFileRequest& request) override;
 
 private:
     QWidget* parent_;

@@ -1,11 +1,15 @@
 #include "components/dialogs/MessageBoxes.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 MessageAnswer QtMessageBoxes::Ask(const MessageRequest& request)
 {
+    // A box asked for while a modal window is up (the full-screen slide show,
+    // a dialog) belongs over that window, not behind it.
+    QWidget* modal = QApplication::activeModalWidget();
     QMessageBox box(QMessageBox::NoIcon, request.Title, request.Text, QMessageBox::NoButton,
-                    parent_);
+                    modal ? modal : parent_);
     switch (request.Buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

@@ -1,0 +1,121 @@
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "components/files/ShellFileList.h"
+#include "components/window/Toolbar.h"
+#include "fakes/ScriptedFileDialogs.h"
+#include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/Skarnel1.h"
+#include "shared/SharedState.h"
+#include "slideshow/SLSRun1.h"
+#include "slideshow/SlideShowPart.h"
+
+namespace {
+
+const QStringList kSlideShowTools = {"ID_mnuRunSlideShow", "ID_mnuCreateSlideShow",
+                                     "ID_mnuRunSlideShowonCurrentFolder"};
+
+class SlideShowWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(programDir.isValid());
+        window = std::make_unique<Skarnel1>(QStringList{},
+                                            ProgramPlaces{programDir.path(), dataDir.path()});
+        window->Form_Load();
+        messages.Clear(); // the first start's advice
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ResetSharedState();
+    }
+    bool ToolsEnabled() const
+    {
+        for (const QString& id : kSlideShowTools)
+            if (!window->ToolBarComp1->Enabled(id))
+                return false;
+        return true;
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    ScriptedMessages messages;
+    ScriptedFileDialogs dialogs;
+    std::unique_ptr<Skarnel1> window;
+};
+
+} // namespace
+
+TEST_F(SlideShowWiringTest, AddFileFillsTheSlideListsByType)
+{
+    ProgramServices& services = window->Services;
+    ASSERT_TRUE(services.SlideShow.AddFile);
+    services.SlideShow.AddFile("/p/Beach.JPG");
+    services.SlideShow.AddFile("/m/Song.mp3");
+    services.SlideShow.AddFile("/d/notes.txt");
+    EXPECT_EQ(window->SlideShow().List7.Pictures, QStringList{"/p/Beach.JPG"});
+    EXPECT_EQ(window->SlideShow().List7.Music, QStringList{"/m/Song.mp3"});
+}
+
+TEST_F(SlideShowWiringTest, RunOnCurrentFolderShowsItsPicturesFullScreenUntilStopped)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"one.png", "two.png"}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(QDir(folder.path()).filePath(name)));
+    }
+    ASSERT_TRUE(window->Finding().PTxShList1->SetCurrentFolder(folder.path()));
+
+    bool sawShow = false;
+    bool toolsWhileRunning = true;
+    bool folderFlagWhileRunning = false;
+    QColor centre;
+    QTimer poll;
+    int waited = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* runner = qobject_cast<SLSRun1*>(QApplication::activeModalWidget());
+        if (!runner || !runner->Runner())
+            return;
+        const bool holding = runner->Runner()->CurrentPhase() == SlideShowRunner::Phase::Holding;
+        if (!holding && ++waited < 500)
+            return;
+        sawShow = holding;
+        toolsWhileRunning = ToolsEnabled();
+        folderFlagWhileRunning = State().RunSlideShowOnFolder;
+        const QImage& screen = runner->Runner()->Screen();
+        centre = screen.pixelColor(screen.width() / 2, screen.height() / 2);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_E, Qt::ShiftModifier, "E");
+        QApplication::sendEvent(runner, &press);
+    });
+    poll.start(20);
+
+    window->Dispatcher().ToolBarComp1_ToolClick("ID_mnuRunSlideShowonCurrentFolder");
+    EXPECT_TRUE(sawShow);
+    EXPECT_EQ(centre, QColor(Qt::green));
+    EXPECT_FALSE(toolsWhileRunning);
+    EXPECT_TRUE(folderFlagWhileRunning);
+    EXPECT_FALSE(State().RunSlideShowOnFolder);
+    EXPECT_TRUE(ToolsEnabled());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+TEST_F(SlideShowWiringTest, RunSlideShowAsksForAFileAndACancelEndsAtOnce)
+{
+    dialogs.Cancel();
+    window->Dispatcher().ToolBarComp1_ToolClick("ID_mnuRunSlideShow");
+    ASSERT_EQ(dialogs.OpenRequests().size(), 1);
+    EXPECT_EQ(dialogs.OpenRequests()[0].Title, "Open File to Run Slide Show");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(ToolsEnabled());
+}
