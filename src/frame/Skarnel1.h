@@ -10,6 +10,7 @@
 class CommandDispatcher;
 class FileRouter;
 class FindingPart;
+class MediaPart;
 class PicturesPart;
 class ProgramHelp;
 class PrintCommands;
@@ -67,6 +68,7 @@ public:
     FindingPart& Finding() { return *finding_; }
     ScanningCommands& Scanning() { return *scanning_; }
     PrintCommands& Printing() { return *printing_; }
+    MediaPart& Media() { return *media_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -81,10 +83,6 @@ public:
     double ThumbCmFactorX = 0;
     double ThumbCmFactorY = 0;
 
-    // The players' start-up presets.
-    bool VideoPlayerPreset = true;
-    bool MusicPlayerPreset = false;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -98,6 +96,7 @@ private:
     void CreateToolbar();
     void ComposeFindTab();
     void ComposePicturesTab();
+    void ComposeMediaTabs();
     void ComposeToolsTab();
     void ComposeFrameServices();
     MainWindowColorTargets ColorTargets() const;
@@ -122,5 +121,6 @@ private:
     std::unique_ptr<SaneScanner> scanner_;
     std::unique_ptr<ScanningCommands> scanning_;
     std::unique_ptr<PrintCommands> printing_;
+    std::unique_ptr<MediaPart> media_;
     std::unique_ptr<ProgramHelp> help_;
 };

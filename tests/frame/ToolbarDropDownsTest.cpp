@@ -126,7 +126,7 @@ TEST_F(MainToolbarTest, AChoiceInAPopUpRunsItsCommandThroughTheDispatcher)
 TEST_F(MainToolbarTest, ToolsOfPartsNotBuiltAreDisabledUntilTheirSlotsAreFilled)
 {
     EXPECT_FALSE(bar->Enabled("ID_Find"));
-    EXPECT_FALSE(bar->Enabled("ID_PlayBtn"));
+    EXPECT_FALSE(bar->Enabled("ID_mnuRunSlideShow"));
     EXPECT_TRUE(bar->Enabled(FileFilters().FilterNames[0])); // the Find tab is built
     EXPECT_TRUE(bar->Enabled("ID_mnuExit"));
     EXPECT_TRUE(bar->Enabled("ID_FilterBtn")); // its arrow still shows the filters
