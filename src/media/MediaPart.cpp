@@ -215,16 +215,15 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
 
 MediaPart::~MediaPart()
 {
-    // The pages belong to the tab strip once placed; one still unplaced goes
-    // here, before the procedures its players report to.
+    // Nothing the players still report reaches the procedures going away.
+    mediaPlayer1_->disconnect(this);
+    mediaPlayer2_->disconnect(this);
+    // The pages belong to the tab strip once placed; one still unplaced
+    // goes with the part.
     for (QWidget* page : {videoPage_.data(), musicPage_.data()}) {
         if (page && !page->parent())
             delete page;
     }
-    if (mediaPlayer1_)
-        mediaPlayer1_->disconnect(this);
-    if (mediaPlayer2_)
-        mediaPlayer2_->disconnect(this);
 }
 
 void MediaPart::SetProgramFolder(const QString& folder)
