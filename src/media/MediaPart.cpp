@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
@@ -183,6 +184,9 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
         ownCd_ = std::make_unique<NoCDAudio>();
         cd = ownCd_.get();
     }
+    hooks.Later = [this](std::function<void()> step) {
+        QTimer::singleShot(0, this, std::move(step));
+    };
     hooks.VideoPageChanged = [this] { LayoutVideoPage(); };
     hooks.MusicPageChanged = [this] { LayoutMusicPage(); };
     hooks.VideoPageSizeTwips = [this] {

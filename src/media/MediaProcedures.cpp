@@ -354,6 +354,7 @@ void MediaProcedures::HideMusicPanels()
 void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
 {
     const SharedState& state = State();
+    MoveOnPastFailure(VideoKind, NewState);
     VideoChanged();
     bool playListBoxHidden = false;
     if (NewState == 2 && !state.PlayListOff) {
@@ -392,11 +393,42 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
 
 void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)
 {
+    MoveOnPastFailure(MusicKind, NewState);
     if (NewState == 2) {
         Music.MusicLabelText = player2_.MediaFileName();
         Music.MusicLabel1.Visible = true;
         MusicChanged();
     }
+}
+
+// An entry of a list being played through that cannot be opened (state 6)
+// is passed over as if it had ended; once every entry of the list failed in
+// a row the pass stops, so a list of missing files cannot spin.
+void MediaProcedures::MoveOnPastFailure(int kind, int newState)
+{
+    int& failed = failedInRow_[kind == VideoKind ? 0 : 1];
+    if (newState == 2) {
+        failed = 0;
+        return;
+    }
+    if (newState != 6)
+        return;
+    const bool video = kind == VideoKind;
+    const PlayListPair& lists = video ? Video.Lists : Music.Lists;
+    const bool wholeList = video ? Video.CHKVIDEOPLAYLIST.Ticked : Music.CHKMUSICPLAYLIST.Ticked;
+    if (!wholeList || lists.Entries.isEmpty() || lists.EntriesIndex < 0 ||
+        Player(kind).MediaFileName() != lists.SelectedEntry())
+        return;
+    if (++failed >= lists.Entries.size()) {
+        failed = 0;
+        return;
+    }
+    // The player reports the failure while the file is being put: move on
+    // once that has returned.
+    if (hooks_.Later)
+        hooks_.Later([this, kind] { AdvanceAfterEnd(kind); });
+    else
+        AdvanceAfterEnd(kind);
 }
 
 void MediaProcedures::MediaPlayer1_EndOfStream()
@@ -627,7 +659,12 @@ void MediaProcedures::ListClick(int kind, int Index)
             lists.EntriesIndex >= lists.Entries.size())
             return;
         const QString entry = lists.SelectedEntry();
-        Player(kind).SetMediaFileName(entry);
+        PlayerPort& player = Player(kind);
+        const int before = player.PlayState();
+        player.SetMediaFileName(entry);
+        // A closed player that stays closed reports no change of state.
+        if (before == 6 && player.PlayState() == 6)
+            MoveOnPastFailure(kind, 6);
         if (video)
             lists.EntriesToolTip = entry;
     } else if (Index == 0) {

@@ -32,6 +32,8 @@ struct MediaHooks
     std::function<void()> MusicPageChanged;
     // Opens the play list selected in the names list (the play-list files).
     std::function<void(int kind)> OpenSelectedPlayList;
+    // Runs a step from the event loop, after the current one returns.
+    std::function<void(std::function<void()>)> Later;
 };
 
 // The procedures of the two players of the main window: routing a media
@@ -103,6 +105,7 @@ private:
     void PlayCurrentFile(int index);
     bool HoldsFirstEntry(int kind);
     void AdvanceAfterEnd(int kind);
+    void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
     void VideoChanged();
     void MusicChanged();
@@ -113,4 +116,5 @@ private:
     PlayerPort& player2_;
     CDAudioPort& cd_;
     MediaHooks hooks_;
+    int failedInRow_[2] = {0, 0};
 };

@@ -90,6 +90,21 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
     EXPECT_GT(window->Media().Frame3[0]->width(), 100);
 }
 
+TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
+{
+    MediaProcedures& media = window->Media().Procedures();
+    media.Video.Lists.Names = {QStringLiteral("Gone")};
+    media.Video.Lists.NamesIndex = 0;
+    media.Video.Lists.Entries = {File("a.avi"), File("b.avi"), File("c.avi")};
+    media.Video.CHKVIDEOPLAYLIST.Ticked = true;
+    media.Video.CHKVIDEOLOOP.Ticked = true;
+    media.PlayBtn_Click(0);
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(State().VideoListIndex, 2);
+    EXPECT_EQ(window->Media().MediaPlayer1()->MediaFileName(), File("c.avi"));
+    EXPECT_EQ(window->Media().MediaPlayer1()->PlayState(), MediaPlayer::Closed);
+}
+
 TEST_F(MediaWiringTest, SoundToolShowsTheMusicStrip)
 {
     QFrame* strip = window->Media().Frame4;

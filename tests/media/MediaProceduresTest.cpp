@@ -387,6 +387,37 @@ TEST_F(MediaProceduresTest, EndOfFileAdvance)
     }
 }
 
+// An entry that cannot be opened is passed over; a pass in which every
+// entry failed stops.
+TEST_F(MediaProceduresTest, FailedEntriesArePassedOverOnce)
+{
+    GiveVideoList(
+        {QStringLiteral("/v/0.avi"), QStringLiteral("/v/1.avi"), QStringLiteral("/v/2.avi")});
+    media_->Video.CHKVIDEOPLAYLIST.Ticked = true;
+    media_->Video.CHKVIDEOLOOP.Ticked = true;
+    media_->SelectEntry(MediaProcedures::VideoKind, 0);
+    Steps();
+    for (int i = 1; i <= 2; ++i) {
+        media_->MediaPlayer1_PlayStateChange(0, 6);
+        EXPECT_EQ(State().VideoListIndex, i);
+        EXPECT_EQ(player1_.MediaFileName(), QStringLiteral("/v/%1.avi").arg(i));
+    }
+    media_->MediaPlayer1_PlayStateChange(0, 6); // the third failure in a row
+    EXPECT_EQ(State().VideoListIndex, 2);
+    EXPECT_EQ(Steps(), (QStringList{"video.put /v/1.avi", "video.play", "video.put /v/2.avi",
+                                    "video.play"}));
+
+    // A file that plays starts the count again; a failure outside a list
+    // being played through moves nothing.
+    media_->MediaPlayer1_PlayStateChange(0, 2);
+    media_->MediaPlayer1_PlayStateChange(0, 6);
+    EXPECT_EQ(State().VideoListIndex, 0);
+    media_->Video.CHKVIDEOPLAYLIST.Ticked = false;
+    Steps();
+    media_->MediaPlayer1_PlayStateChange(0, 6);
+    EXPECT_TRUE(Steps().isEmpty());
+}
+
 TEST_F(MediaProceduresTest, MusicEndGate)
 {
     GiveMusicList({QStringLiteral("/m/0.mp3"), QStringLiteral("/m/1.mp3")});
