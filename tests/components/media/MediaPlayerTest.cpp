@@ -176,8 +176,13 @@ TEST_F(MediaPlayerTest, PauseAndStop)
     EXPECT_EQ(player.PlayState(), MediaPlayer::Playing);
     player.StopMedia();
     EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+    // Play after Stop plays again, from the start.
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Playing; }, kPlayWait));
+    player.StopMedia();
     Settle();
     EXPECT_EQ(log.Ends, 0);
+    EXPECT_EQ(log.States.count(MediaPlayer::Playing), 3);
 }
 
 // Addresses of other schemes, and what is no playable file, close the
