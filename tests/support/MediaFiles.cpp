@@ -66,6 +66,16 @@ QByteArray OneNoteMidi()
     return midi + track;
 }
 
+QByteArray OneNoteRmi()
+{
+    const QByteArray midi = OneNoteMidi();
+    QByteArray rmi("RIFF");
+    AppendLe32(rmi, static_cast<quint32>(12 + midi.size()));
+    rmi.append("RMIDdata");
+    AppendLe32(rmi, static_cast<quint32>(midi.size()));
+    return rmi + midi;
+}
+
 bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -9,5 +9,7 @@
 QByteArray ToneWav(int ms = 300);
 // A one-track MIDI file with a single short note.
 QByteArray OneNoteMidi();
+// The same MIDI data in a RIFF container (RMI).
+QByteArray OneNoteRmi();
 // Writes bytes to path; false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);

@@ -80,6 +80,7 @@ TEST_F(MediaPlayerTest, ClosedBeforeAnyFileAndNameReadsBackAsPut)
 TEST_F(MediaPlayerTest, FilesPlayToTheirEndOnce)
 {
     ASSERT_TRUE(WriteBytes(Path("note.mid"), OneNoteMidi()));
+    ASSERT_TRUE(WriteBytes(Path("note.rmi"), OneNoteRmi()));
     struct Case
     {
         QString File;
@@ -89,6 +90,7 @@ TEST_F(MediaPlayerTest, FilesPlayToTheirEndOnce)
     const QList<Case> cases = {
         {Path("tone.wav"), MediaPlayer::Kind::Sound, {}},
         {Path("note.mid"), MediaPlayer::Kind::Sound, {}},
+        {Path("note.rmi"), MediaPlayer::Kind::Sound, {}},
         {Clip("tiny.avi"), MediaPlayer::Kind::Video, {160, 120}},
         {Clip("tiny.mpg"), MediaPlayer::Kind::Video, {176, 144}},
     };
