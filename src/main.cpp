@@ -10,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // The players run on GStreamer: Qt 6.4's other back end crashes on a
+    // machine without a sound device.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));

@@ -35,6 +35,7 @@
 #include "frame/TabChange.h"
 #include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
+#include "media/MediaPart.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
@@ -60,6 +61,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     CreateToolbar();
     ComposeFindTab();
     ComposePicturesTab();
+    ComposeMediaTabs();
     ComposeToolsTab();
     ComposeSlideShow();
     ComposeFrameServices();
@@ -146,6 +148,8 @@ void Skarnel1::Form_Load()
         QDir().mkpath(ProgramFile(state.ProgramFolder, folder));
     CallIfProvided(Services.Media.LoadVideoPlayListNames);
     CallIfProvided(Services.Media.LoadMusicPlayListNames);
+    media_->SetProgramFolder(state.ProgramFolder);
+    CallIfProvided(Services.Media.PresetPlayers);
 
     InitRuntimeState(state,
                      {Services.Media.MinVideoBtn_Click, Services.SlideShow.ResetSlideShowSettings});
@@ -160,8 +164,6 @@ void Skarnel1::SetDefaultOptionsAndState()
     SharedState& state = State();
     SetDefaultOptions(state.Options, state.ProgramFolder);
     setWindowTitle(kProgramTitle);
-    VideoPlayerPreset = true;
-    MusicPlayerPreset = false;
     state.InternetPictureLoading = false;
     state.FavoriteListFromPictures = false;
 }

@@ -10,6 +10,7 @@
 class CommandDispatcher;
 class FileRouter;
 class FindingPart;
+class MediaPart;
 class PicturesPart;
 class ProgramHelp;
 class PrintCommands;
@@ -69,6 +70,7 @@ public:
     ScanningCommands& Scanning() { return *scanning_; }
     PrintCommands& Printing() { return *printing_; }
     SlideShowPart& SlideShow() { return *slideShow_; }
+    MediaPart& Media() { return *media_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -83,10 +85,6 @@ public:
     double ThumbCmFactorX = 0;
     double ThumbCmFactorY = 0;
 
-    // The players' start-up presets.
-    bool VideoPlayerPreset = true;
-    bool MusicPlayerPreset = false;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -100,6 +98,7 @@ private:
     void CreateToolbar();
     void ComposeFindTab();
     void ComposePicturesTab();
+    void ComposeMediaTabs();
     void ComposeToolsTab();
     void ComposeSlideShow();
     void ComposeFrameServices();
@@ -126,5 +125,6 @@ private:
     std::unique_ptr<ScanningCommands> scanning_;
     std::unique_ptr<PrintCommands> printing_;
     std::unique_ptr<SlideShowPart> slideShow_;
+    std::unique_ptr<MediaPart> media_;
     std::unique_ptr<ProgramHelp> help_;
 };

@@ -1,7 +1,11 @@
 // How the main window composes its tabs, its toolbar and the parts of the
 // program, and fills the slots through which they reach one another.
 
+#include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
+#include <QListWidget>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -9,6 +13,7 @@
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/files/ThumbnailView.h"
+#include "components/media/MediaPlayer.h"
 #include "components/pictures/PictureView.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
@@ -28,11 +33,13 @@
 #include "frame/ToggleBtn.h"
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
+#include "media/MediaPart.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
+#include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
 
 namespace {
@@ -82,6 +89,8 @@ void Skarnel1::CreateToolbar()
     tabHooks.SlideShowFile = [this] {
         return slideShow_ ? slideShow_->CURSLIDESHOW_FILE : QString();
     };
+    tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
+    tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
         tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
@@ -220,6 +229,37 @@ void Skarnel1::ComposeSlideShow()
     slideShow_->ProvideServices(Services.SlideShow);
 }
 
+void Skarnel1::ComposeMediaTabs()
+{
+    MediaHooks hooks;
+    hooks.ToolState = [this](const QString& id) { return toolbar_->State(id); };
+    hooks.SetToolState = [this](const QString& id, int state) {
+        ToolStateGuard guard;
+        toolbar_->SetState(id, state);
+    };
+    hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
+        toolbar_->SetCaption(id, caption);
+    };
+    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hooks.WindowSizeTwips = [this] {
+        return QSize(PixelsToTwips(width(), DotsPerInch()), PixelsToTwips(height(), DotsPerInch()));
+    };
+    hooks.GrowWindow = [this](int dw, int dh) {
+        // The window grows no further than the screen's free area.
+        QSize grown =
+            size() + QSize(TwipsToPixels(dw, DotsPerInch()), TwipsToPixels(dh, DotsPerInch()));
+        if (const QScreen* shown = screen())
+            grown = grown.boundedTo(shown->availableSize());
+        resize(grown);
+    };
+    hooks.SetWindowTop = [this](int top) { move(x(), TwipsToPixels(top, DotsPerInch())); };
+    media_ = std::make_unique<MediaPart>(std::move(hooks), nullptr, this);
+    PageLayout(TabPanels[VideosTab - 1])->addWidget(media_->VideoPage());
+    PageLayout(TabPanels[MusicTab - 1])->addWidget(media_->MusicPage());
+    media_->ProvideServices(Services.Media);
+}
+
 void Skarnel1::ComposeToolsTab()
 {
     ToolsPage = new ToolsTabPage(TabPanels[ToolsTab - 1]);
@@ -229,6 +269,14 @@ void Skarnel1::ComposeToolsTab()
     hooks.OptionsFilePath = [this] { return OptionsFilePath(); };
     hooks.ColorsFilePath = [this] { return ColorsFilePath(); };
     hooks.ApplyWindowColors = [this] { ApplyWindowColors(); };
+    hooks.Page.SetVideoLoopBox = [this](bool on) {
+        media_->Procedures().Video.CHKVIDEOLOOP.Ticked = on;
+        media_->LayoutVideoPage();
+    };
+    hooks.Page.SetMusicLoopBox = [this](bool on) {
+        media_->Procedures().Music.CHKMUSICLOOP.Ticked = on;
+        media_->LayoutMusicPage();
+    };
     ToolsPage->SetHooks(std::move(hooks));
 
     help_ = std::make_unique<ProgramHelp>();
@@ -306,6 +354,19 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
     ShellFileList* list = finding_->PTxShList1;
     targets.SetFileListOption = [list](bool on) { list->SetShowHidden(on); };
     ToolsPage->AddColorTargets(targets);
+    const MediaPart& media = *media_;
+    targets.Frame1[1] = media.VideoPage();
+    targets.Frame1[2] = media.MusicPage();
+    targets.Frame2 = media.Frame2;
+    targets.Frame3 = {media.Frame3[0], media.Frame3[1]};
+    targets.Frame4 = media.Frame4;
+    targets.MusicLabel1 = media.MusicLabel1;
+    targets.List4 = {media.List4[0], media.List4[1]};
+    targets.List5 = {media.List5[0], media.List5[1]};
+    targets.CHKVIDEOLOOP = media.CHKVIDEOLOOP;
+    targets.CHKVIDEOPLAYLIST = media.CHKVIDEOPLAYLIST;
+    targets.CHKMUSICLOOP = media.CHKMUSICLOOP;
+    targets.CHKMUSICPLAYLIST = media.CHKMUSICPLAYLIST;
     return targets;
 }
 

@@ -74,8 +74,9 @@ struct RuntimeState
     bool VideoListMinimized = false;
     bool PlayListOff = false;
     bool VideoPanelResizing = false;
-    // Keeps the end of a music file from moving on to the next list entry.
-    bool MusicEndHoldsPosition = true;
+    // On until the first click on a music list: Play does not restart the
+    // music list, and the end of a music file does not step through it.
+    bool MusicListUnused = true;
 
     // Slide show
     bool RunSlideShowOnFolder = false;

@@ -16,7 +16,7 @@ const char* const kSlideShowTools[] = {"ID_mnuRunSlideShow", "ID_mnuCreateSlideS
                                        "ID_mnuRunSlideShowonCurrentFolder"};
 
 // Plays nothing: every file counts as started and over at once. Stands in
-// until the media component's player is connected (MakeMusic).
+// when no player is given (MakeMusic).
 class SilentSlideMusic final : public SlideMusicPlayer
 {
 public:

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLayout>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScreen>
@@ -172,7 +173,9 @@ TEST_F(Skarnel1Test, StoredColoursAndTheFileListOptionReachTheComposedPages)
     const auto pageBack = [&](int tab) {
         QWidget* page = window.TabStrip1->Page(tab);
         // The page itself, or the part's panel that fills it.
-        QWidget* panel = page->findChild<QWidget*>("Frame1_0", Qt::FindDirectChildrenOnly);
+        QWidget* panel = page->layout() && page->layout()->count() > 0
+                             ? page->layout()->itemAt(0)->widget()
+                             : nullptr;
         return (panel ? panel : page)->palette().color(QPalette::Window);
     };
     EXPECT_EQ(pageBack(PicturesTab), ToQColor(scheme.PictureBackColor));

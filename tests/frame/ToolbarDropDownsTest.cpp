@@ -125,8 +125,12 @@ TEST_F(MainToolbarTest, AChoiceInAPopUpRunsItsCommandThroughTheDispatcher)
 
 TEST_F(MainToolbarTest, ToolsOfPartsNotBuiltAreDisabledUntilTheirSlotsAreFilled)
 {
+    // Two tools whose parts are taken out, whichever parts this build has.
+    window->Services.Finding.FindFileRoutine = nullptr;
+    window->Services.SlideShow.RunSlideShow = nullptr;
+    window->ServicesChanged();
     EXPECT_FALSE(bar->Enabled("ID_Find"));
-    EXPECT_FALSE(bar->Enabled("ID_PlayBtn"));
+    EXPECT_FALSE(bar->Enabled("ID_mnuRunSlideShow"));
     EXPECT_TRUE(bar->Enabled(FileFilters().FilterNames[0])); // the Find tab is built
     EXPECT_TRUE(bar->Enabled("ID_mnuExit"));
     EXPECT_TRUE(bar->Enabled("ID_FilterBtn")); // its arrow still shows the filters

@@ -20,6 +20,8 @@ int main(int argc, char** argv)
     PointUserFoldersAt(home.path());
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The players run on GStreamer, which also plays without a sound card.
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));

@@ -17,6 +17,8 @@ struct MediaServices
     Procedure ShowTracker;
     PlayerProcedure ToggleStatusBar;
     Procedure ListToggleBtn_Click;
+    // Start-up: the players' presets (the video player starts what it is given).
+    Procedure PresetPlayers;
     // Writes the open video or music play list if it was changed.
     Procedure SaveModifiedPlayLists;
 };

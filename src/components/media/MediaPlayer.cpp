@@ -1,0 +1,552 @@
+#include "components/media/MediaPlayer.h"
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QScreen>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+#include "components/media/MediaAddress.h"
+
+namespace {
+
+QString StateText(int state)
+{
+    switch (state) {
+    case MediaPlayer::Stopped:
+        return QStringLiteral("Stopped");
+    case MediaPlayer::Paused:
+        return QStringLiteral("Paused");
+    case MediaPlayer::Playing:
+        return QStringLiteral("Playing");
+    default:
+        return QStringLiteral("Closed");
+    }
+}
+
+QString TimeText(qint64 ms)
+{
+    const qint64 seconds = ms / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A video larger than the screen's free area is shown scaled down to it.
+QSize BoundedToScreen(QSize size)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || size.isEmpty())
+        return size;
+    const QSize room = screen->availableSize();
+    if (size.width() > room.width() || size.height() > room.height())
+        size.scale(room, Qt::KeepAspectRatio);
+    return size;
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
+    : QWidget(parent), kind_(kind), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)),
+      controlBar_(new QWidget(this)), tracker_(new QSlider(Qt::Horizontal, controlBar_)),
+      volume_(new QSlider(Qt::Horizontal, controlBar_)), displayPanel_(new QLabel(this)),
+      statusBar_(new QLabel(this))
+{
+    player_->setAudioOutput(audio_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (kind_ == Kind::Video) {
+        video_ = new QVideoWidget(this);
+        player_->setVideoOutput(video_);
+        layout->addWidget(video_, 1);
+        // The sink reports from the back end's streaming thread.
+        connect(
+            video_->videoSink(), &QVideoSink::videoSizeChanged, this, [this] { OnVideoSize(); },
+            Qt::QueuedConnection);
+    }
+    layout->addWidget(displayPanel_);
+    layout->addWidget(controlBar_);
+    layout->addWidget(statusBar_);
+
+    auto* bar = new QHBoxLayout(controlBar_);
+    bar->setContentsMargins(4, 2, 4, 2);
+    tracker_->setObjectName(QStringLiteral("PositionTracker"));
+    tracker_->setToolTip(QStringLiteral("Position"));
+    volume_->setObjectName(QStringLiteral("VolumeControl"));
+    volume_->setToolTip(QStringLiteral("Volume"));
+    volume_->setRange(0, 100);
+    volume_->setValue(100);
+    volume_->setFixedWidth(80);
+    bar->addWidget(tracker_, 1);
+    bar->addWidget(volume_);
+    displayPanel_->setObjectName(QStringLiteral("DisplayPanel"));
+    statusBar_->setObjectName(QStringLiteral("StatusDisplay"));
+    statusBar_->setFrameShape(QFrame::StyledPanel);
+    statusBar_->setWordWrap(true);
+
+    connect(volume_, &QSlider::valueChanged, this,
+            [this](int value) { audio_->setVolume(static_cast<float>(value) / 100.0F); });
+    connect(tracker_, &QSlider::sliderMoved, this,
+            [this](int value) { player_->setPosition(value); });
+    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
+        tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
+        UpdateTimes();
+    });
+    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
+        if (!tracker_->isSliderDown())
+            tracker_->setValue(static_cast<int>(qMin<qint64>(position, INT_MAX)));
+        UpdateTimes();
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this] { OnMediaStatus(); });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { TryReportPlaying(); });
+    connect(player_, &QMediaPlayer::hasVideoChanged, this, [this] { TryReportPlaying(); });
+    connect(player_, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) {
+                EntryFailed(text.isEmpty() ? QStringLiteral("The file cannot be played") : text);
+            });
+
+    // A video whose size never arrives still reports that it plays.
+    sizeWait_.setSingleShot(true);
+    sizeWait_.setInterval(3000);
+    connect(&sizeWait_, &QTimer::timeout, this, [this] {
+        if (awaitingPlay_) {
+            awaitingPlay_ = false;
+            anyEntryPlayed_ = true;
+            SetState(Playing);
+        }
+    });
+    listTimer_.setSingleShot(true);
+    connect(&listTimer_, &QTimer::timeout, this,
+            [this] { ListFailed(QStringLiteral("The list did not arrive in time")); });
+
+    UpdateParts();
+    UpdateStatusText();
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    CancelList();
+    // Nothing the back end still reports reaches a half-destroyed player.
+    player_->disconnect(this);
+    player_->stop();
+}
+
+void MediaPlayer::SetMediaFileName(const QString& fileName)
+{
+    fileName_ = fileName;
+    Open();
+    if (autoStart_ && state_ != Closed)
+        PlayMedia();
+}
+
+void MediaPlayer::Open()
+{
+    ++generation_;
+    CancelList();
+    sizeWait_.stop();
+    player_->stop();
+    player_->setSource(QUrl());
+    entries_.clear();
+    entry_ = -1;
+    atEnd_ = false;
+    awaitingPlay_ = false;
+    entryDone_ = false;
+    anyEntryPlayed_ = false;
+    playRequested_ = false;
+    naturalSize_ = {};
+    failure_.clear();
+    tracker_->setValue(0);
+
+    const QUrl url = PlayableUrl(fileName_);
+    if (!url.isValid()) {
+        Close(fileName_.isEmpty()
+                  ? QString()
+                  : QStringLiteral("Only files and http or https addresses can be played"));
+        return;
+    }
+    if (url.isLocalFile()) {
+        const QFileInfo file(url.toLocalFile());
+        if (!file.exists()) {
+            Close(QStringLiteral("File not found"));
+            return;
+        }
+        if (!file.isFile() || !file.isReadable()) {
+            Close(QStringLiteral("The file cannot be read"));
+            return;
+        }
+    }
+    if (IsMediaListName(fileName_)) {
+        OpenList(url);
+        return;
+    }
+    entries_ = {url};
+    SetState(Stopped);
+    UpdateStatusText();
+    UpdateTimes();
+}
+
+void MediaPlayer::OpenList(const QUrl& list)
+{
+    if (list.isLocalFile()) {
+        QFile file(list.toLocalFile());
+        if (file.size() > kMaxMediaListBytes) {
+            Close(QStringLiteral("The list is too large"));
+            return;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            Close(QStringLiteral("The list cannot be read"));
+            return;
+        }
+        ListArrived(file.read(kMaxMediaListBytes), list);
+        return;
+    }
+
+    if (!network_)
+        network_ = new QNetworkAccessManager(this);
+    QNetworkRequest request(list);
+    request.setTransferTimeout(listTimeoutMs_);
+    listReply_ = network_->get(request);
+    listPending_ = true;
+    listTimer_.start(listTimeoutMs_);
+    SetState(Stopped);
+    QNetworkReply* reply = listReply_;
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
+        if (received > kMaxMediaListBytes && reply == listReply_)
+            ListFailed(QStringLiteral("The list is too large"));
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply != listReply_)
+            return;
+        listReply_ = nullptr;
+        listTimer_.stop();
+        if (reply->error() != QNetworkReply::NoError) {
+            ListFailed(reply->errorString());
+            return;
+        }
+        const QByteArray bytes = reply->read(kMaxMediaListBytes + 1);
+        if (bytes.size() > kMaxMediaListBytes) {
+            ListFailed(QStringLiteral("The list is too large"));
+            return;
+        }
+        listPending_ = false;
+        ListArrived(bytes, reply->url());
+    });
+}
+
+void MediaPlayer::CancelList()
+{
+    listTimer_.stop();
+    listPending_ = false;
+    if (QNetworkReply* reply = listReply_) {
+        listReply_ = nullptr;
+        reply->abort();
+    }
+}
+
+void MediaPlayer::ListFailed(const QString& why)
+{
+    CancelList();
+    Close(why);
+}
+
+void MediaPlayer::ListArrived(const QByteArray& bytes, const QUrl& list)
+{
+    const MediaListEntries read = ReadMediaList(bytes, list);
+    if (read.Entries.isEmpty()) {
+        Close(read.Failure);
+        return;
+    }
+    entries_ = read.Entries;
+    failure_ = read.Failure;
+    SetState(Stopped);
+    UpdateStatusText();
+    UpdateTimes();
+    if (playRequested_) {
+        playRequested_ = false;
+        PlayMedia();
+    }
+}
+
+void MediaPlayer::PlayMedia()
+{
+    if (state_ == Closed)
+        return;
+    if (listPending_) {
+        playRequested_ = true;
+        return;
+    }
+    if (entries_.isEmpty() || state_ == Playing)
+        return;
+    if (state_ == Paused) {
+        player_->play();
+        SetState(Playing);
+        return;
+    }
+    if (atEnd_ || entry_ < 0) {
+        anyEntryPlayed_ = false;
+        StartEntry(0);
+        return;
+    }
+    awaitingPlay_ = true;
+    player_->play();
+    TryReportPlaying();
+}
+
+void MediaPlayer::PauseMedia()
+{
+    if (state_ != Playing && !awaitingPlay_)
+        return;
+    awaitingPlay_ = false;
+    sizeWait_.stop();
+    player_->pause();
+    SetState(Paused);
+}
+
+void MediaPlayer::StopMedia()
+{
+    playRequested_ = false;
+    if (state_ == Closed)
+        return;
+    awaitingPlay_ = false;
+    sizeWait_.stop();
+    player_->stop();
+    // A list starts again at its first entry.
+    if (entries_.size() > 1)
+        entry_ = -1;
+    SetState(Stopped);
+}
+
+void MediaPlayer::StartEntry(int index)
+{
+    entry_ = index;
+    entryDone_ = false;
+    atEnd_ = false;
+    awaitingPlay_ = true;
+    const QUrl url = entries_.at(index);
+    // The same source again starts over from a fresh load.
+    if (player_->source() == url)
+        player_->setSource(QUrl());
+    player_->setSource(url);
+    player_->play();
+    UpdateTimes();
+    TryReportPlaying();
+}
+
+void MediaPlayer::TryReportPlaying()
+{
+    if (!awaitingPlay_)
+        return;
+    if (state_ == Playing) {
+        awaitingPlay_ = false;
+        return;
+    }
+    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+    const bool loaded = status == QMediaPlayer::LoadedMedia ||
+                        status == QMediaPlayer::BufferingMedia ||
+                        status == QMediaPlayer::BufferedMedia;
+    if (!loaded || player_->playbackState() != QMediaPlayer::PlayingState)
+        return;
+    if (video_ && player_->hasVideo() && !naturalSize_.isValid()) {
+        if (!sizeWait_.isActive())
+            sizeWait_.start();
+        return;
+    }
+    sizeWait_.stop();
+    awaitingPlay_ = false;
+    anyEntryPlayed_ = true;
+    SetState(Playing);
+}
+
+void MediaPlayer::OnMediaStatus()
+{
+    switch (player_->mediaStatus()) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+        TryReportPlaying();
+        break;
+    case QMediaPlayer::EndOfMedia:
+        if (entry_ >= 0 && !entryDone_) {
+            entryDone_ = true;
+            // A file too short to be seen playing still reports that it did.
+            if (awaitingPlay_) {
+                awaitingPlay_ = false;
+                sizeWait_.stop();
+                anyEntryPlayed_ = true;
+                SetState(Playing);
+            }
+            EntryEnded();
+        }
+        break;
+    case QMediaPlayer::InvalidMedia:
+        EntryFailed(player_->errorString().isEmpty() ? QStringLiteral("The file cannot be played")
+                                                     : player_->errorString());
+        break;
+    default:
+        break;
+    }
+}
+
+void MediaPlayer::EntryEnded()
+{
+    if (entry_ + 1 < entries_.size()) {
+        // The next entry starts from the event loop, not inside the back
+        // end's own report.
+        const quint64 generation = generation_;
+        const int next = entry_ + 1;
+        QTimer::singleShot(0, this, [this, generation, next] {
+            if (generation == generation_ && entry_ == next - 1 && state_ != Closed)
+                StartEntry(next);
+        });
+        return;
+    }
+    atEnd_ = true;
+    SetState(Stopped);
+    QTimer::singleShot(0, this, [this] { emit EndOfStream(); });
+}
+
+void MediaPlayer::EntryFailed(const QString& why)
+{
+    if (entry_ < 0 || entryDone_ || state_ == Closed)
+        return;
+    entryDone_ = true;
+    awaitingPlay_ = false;
+    sizeWait_.stop();
+    failure_ = why;
+    UpdateStatusText();
+    // A list moves on past an entry that cannot be played; a pass that
+    // played nothing closes, so a loop cannot spin on failures.
+    if (entry_ + 1 < entries_.size()) {
+        EntryEnded();
+        return;
+    }
+    if (anyEntryPlayed_) {
+        EntryEnded();
+        return;
+    }
+    Close(why);
+}
+
+void MediaPlayer::Close(const QString& why)
+{
+    sizeWait_.stop();
+    player_->stop();
+    player_->setSource(QUrl());
+    entries_.clear();
+    entry_ = -1;
+    listPending_ = false;
+    playRequested_ = false;
+    awaitingPlay_ = false;
+    failure_ = why;
+    SetState(Closed);
+    UpdateStatusText();
+    UpdateTimes();
+}
+
+void MediaPlayer::SetState(int state)
+{
+    if (state == state_)
+        return;
+    const int old = state_;
+    state_ = state;
+    UpdateStatusText();
+    emit PlayStateChange(old, state);
+}
+
+void MediaPlayer::OnVideoSize()
+{
+    if (!video_)
+        return;
+    const QSize size = BoundedToScreen(video_->videoSink()->videoSize());
+    if (size.isEmpty() || size == naturalSize_)
+        return;
+    naturalSize_ = size;
+    updateGeometry();
+    TryReportPlaying();
+}
+
+QSize MediaPlayer::sizeHint() const
+{
+    int width = naturalSize_.width();
+    int height = naturalSize_.height();
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(displayPanel_), static_cast<const QWidget*>(controlBar_),
+          static_cast<const QWidget*>(statusBar_)}) {
+        if (part->isVisibleTo(this)) {
+            const QSize hint = part->sizeHint();
+            height += hint.height();
+            width = qMax(width, qMin(hint.width(), 240));
+        }
+    }
+    return {qMax(width, 1), qMax(height, 1)};
+}
+
+void MediaPlayer::SetShowControlBar(bool on)
+{
+    showControlBar_ = on;
+    UpdateParts();
+}
+
+void MediaPlayer::SetShowVolumeControls(bool on)
+{
+    showVolume_ = on;
+    UpdateParts();
+}
+
+void MediaPlayer::SetShowPositionTracker(bool on)
+{
+    showTracker_ = on;
+    UpdateParts();
+}
+
+void MediaPlayer::SetShowStatusBar(bool on)
+{
+    showStatus_ = on;
+    UpdateParts();
+}
+
+void MediaPlayer::SetShowDisplayPanel(bool on)
+{
+    showDisplayPanel_ = on;
+    UpdateParts();
+}
+
+void MediaPlayer::UpdateParts()
+{
+    tracker_->setVisible(showTracker_);
+    volume_->setVisible(showVolume_);
+    controlBar_->setVisible(showControlBar_ && (showTracker_ || showVolume_));
+    displayPanel_->setVisible(showDisplayPanel_);
+    statusBar_->setVisible(showStatus_);
+    updateGeometry();
+}
+
+void MediaPlayer::UpdateStatusText()
+{
+    QString text = StateText(state_);
+    if (!failure_.isEmpty())
+        text += QStringLiteral(" - ") + failure_;
+    statusBar_->setText(text);
+    statusBar_->setToolTip(text);
+}
+
+void MediaPlayer::UpdateTimes()
+{
+    QString title = fileName_;
+    if (entry_ >= 0 && entry_ < entries_.size() && entries_.size() > 1)
+        title = entries_.at(entry_).fileName();
+    else if (const QUrl url = PlayableUrl(fileName_); url.isValid())
+        title = url.fileName();
+    displayPanel_->setText(title + QStringLiteral("   ") + TimeText(player_->position()) +
+                           QStringLiteral(" / ") + TimeText(player_->duration()));
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+class QAudioOutput;
+class QLabel;
+class QMediaPlayer;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSlider;
+class QVideoWidget;
+
+// A media player: one file (or address) at a time, played through Qt
+// Multimedia, with display parts of our own under the picture.
+//
+// Put a file with SetMediaFileName; it plays at once while AutoStart is on,
+// else on PlayMedia. Local files and http/https addresses are taken; any
+// other address, a missing file or one the back end cannot play closes the
+// player (state 6) and shows why in its status display; nothing is raised
+// and no message box appears. M3U/M3U8 and ASX lists are read here and
+// their entries play in order as one file.
+//
+// PlayStateChange reports every change of PlayState. The change to 2 comes
+// once the media has loaded and, for a video, its natural size is known (a
+// layout may read NaturalSize() in its handler). When the file (the last
+// entry of a list) ends, the state goes to 0 and then EndOfStream follows
+// once, from the event loop, so its handler may put a new file and play.
+//
+// A Sound player has no picture and works without ever being shown, as
+// the slide-show runner uses it.
+class MediaPlayer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { Video, Sound };
+    static constexpr int Stopped = 0; // also: ended, or opened and not started
+    static constexpr int Paused = 1;
+    static constexpr int Playing = 2;
+    static constexpr int Closed = 6; // no file, or one that cannot be played
+
+    explicit MediaPlayer(Kind kind = Kind::Video, QWidget* parent = nullptr);
+    ~MediaPlayer() override;
+
+    void SetMediaFileName(const QString& fileName);
+    // Exactly the text put, also when it could not be opened.
+    QString MediaFileName() const { return fileName_; }
+    void SetAutoStart(bool on) { autoStart_ = on; }
+    bool AutoStart() const { return autoStart_; }
+
+    // Plays from where the file stands (from its start once it has ended).
+    void PlayMedia();
+    void PauseMedia();
+    // Stops and goes back to the start of the file.
+    void StopMedia();
+    int PlayState() const { return state_; }
+    // Why the file could not be played (or entries of a list were left
+    // out); empty when nothing went wrong.
+    QString FailureText() const { return failure_; }
+
+    // The display parts. The control bar holds the position tracker and the
+    // volume; it shows when it is on and one of the two is on.
+    void SetShowControlBar(bool on);
+    void SetShowVolumeControls(bool on);
+    void SetShowPositionTracker(bool on);
+    void SetShowStatusBar(bool on);
+    void SetShowDisplayPanel(bool on);
+    bool ShowControlBar() const { return showControlBar_; }
+    bool ShowVolumeControls() const { return showVolume_; }
+    bool ShowPositionTracker() const { return showTracker_; }
+    bool ShowStatusBar() const { return showStatus_; }
+    bool ShowDisplayPanel() const { return showDisplayPanel_; }
+
+    // The video's own size in pixels, scaled down to fit the screen's
+    // available area; empty before it is known and for sound.
+    QSize NaturalSize() const { return naturalSize_; }
+    // The natural size plus the display parts shown.
+    QSize sizeHint() const override;
+
+    // How long a web list may take to arrive.
+    void SetListTimeout(int ms) { listTimeoutMs_ = ms; }
+
+signals:
+    void PlayStateChange(int oldState, int newState);
+    void EndOfStream();
+
+private:
+    void Open();
+    void OpenList(const QUrl& list);
+    void ListArrived(const QByteArray& bytes, const QUrl& list);
+    void ListFailed(const QString& why);
+    void StartEntry(int index);
+    void EntryFailed(const QString& why);
+    void EntryEnded();
+    void TryReportPlaying();
+    void SetState(int state);
+    void Close(const QString& why);
+    void OnMediaStatus();
+    void OnVideoSize();
+    void UpdateParts();
+    void UpdateStatusText();
+    void UpdateTimes();
+    void CancelList();
+
+    Kind kind_;
+    QMediaPlayer* player_;
+    QAudioOutput* audio_;
+    QVideoWidget* video_ = nullptr;
+    QWidget* controlBar_;
+    QSlider* tracker_;
+    QSlider* volume_;
+    QLabel* displayPanel_;
+    QLabel* statusBar_;
+    QNetworkAccessManager* network_ = nullptr;
+    QPointer<QNetworkReply> listReply_;
+    QTimer listTimer_;
+    QTimer sizeWait_;
+
+    QString fileName_;
+    bool autoStart_ = false;
+    int state_ = Closed;
+    QString failure_;
+    QList<QUrl> entries_;
+    int entry_ = -1;
+    bool listPending_ = false;
+    bool playRequested_ = false;
+    bool awaitingPlay_ = false; // play asked for, state 2 not yet reported
+    bool entryDone_ = false;    // the current entry ended or failed
+    bool anyEntryPlayed_ = false;
+    bool atEnd_ = false;
+    int listTimeoutMs_ = 15000;
+    quint64 generation_ = 0; // one more for every file put
+    QSize naturalSize_;
+
+    bool showControlBar_ = false;
+    bool showVolume_ = false;
+    bool showTracker_ = false;
+    bool showStatus_ = false;
+    bool showDisplayPanel_ = false;
+};

@@ -1,0 +1,433 @@
+#include "media/MediaPart.h"
+
+#include <QCheckBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "components/media/MediaPlayer.h"
+#include "shared/ProgramFiles.h"
+#include "shared/Twips.h"
+
+namespace {
+
+int ToTwips(int pixels, const QWidget* widget)
+{
+    return PixelsToTwips(pixels, widget ? widget->logicalDpiX() : 96);
+}
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& toolTip,
+                        const QString& icon = QString())
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(toolTip);
+    button->setAutoRaise(true);
+    if (!icon.isEmpty())
+        button->setIcon(QIcon(icon));
+    return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text,
+                        const QString& toolTip)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setToolTip(toolTip);
+    return box;
+}
+
+// The player-controls panel: a press in its corner square drags it, in the
+// program's own MIME type; elsewhere it is an ordinary panel.
+class PlayerControlsPanel : public QFrame
+{
+public:
+    explicit PlayerControlsPanel(QWidget* parent) : QFrame(parent) { setMouseTracking(true); }
+
+protected:
+    bool InCorner(const QPoint& pos) const
+    {
+        return InPlayerCornerSquare(ToTwips(pos.x(), this), ToTwips(pos.y(), this));
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        setCursor(InCorner(event->position().toPoint()) ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        QFrame::mouseMoveEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton || !InCorner(event->position().toPoint())) {
+            QFrame::mousePressEvent(event);
+            return;
+        }
+        auto* drag = new QDrag(this);
+        auto* payload = new QMimeData;
+        payload->setData(kMusicPlayFrameMimeType, QByteArrayLiteral("MusicPlayFrame"));
+        drag->setMimeData(payload);
+        drag->setPixmap(grab());
+        drag->setHotSpot(event->position().toPoint());
+        drag->exec(Qt::MoveAction);
+    }
+};
+
+// Takes a drop and does nothing with it: drops on the list panels and on
+// the panel itself leave the panel where it was.
+class DropSink : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (event->mimeData()->hasFormat(kMusicPlayFrameMimeType))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override { event->acceptProposedAction(); }
+};
+
+// The Music page panel Frame1(2): a drop of the player-controls panel on
+// its free area places the panel there.
+class MusicPagePanel : public QWidget
+{
+public:
+    std::function<void(int x, int y, const QString& tag)> Dropped;
+
+    explicit MusicPagePanel(QWidget* parent = nullptr) : QWidget(parent) { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        // The main window takes the focus while a drag moves over a page.
+        window()->activateWindow();
+        if (event->mimeData()->hasFormat(kMusicPlayFrameMimeType))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        const QPoint at = event->position().toPoint();
+        const QWidget* hit = childAt(at);
+        if (hit && hit != this) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        if (Dropped)
+            Dropped(ToTwips(at.x(), this), ToTwips(at.y(), this),
+                    QString::fromLatin1(event->mimeData()->data(kMusicPlayFrameMimeType)));
+    }
+};
+
+} // namespace
+
+class MediaPart::Port : public PlayerPort
+{
+public:
+    explicit Port(MediaPlayer& player) : player_(player) {}
+    QString MediaFileName() const override { return player_.MediaFileName(); }
+    void SetMediaFileName(const QString& fileName) override { player_.SetMediaFileName(fileName); }
+    void SetAutoStart(bool on) override { player_.SetAutoStart(on); }
+    bool AutoStart() const override { return player_.AutoStart(); }
+    void PlayMedia() override { player_.PlayMedia(); }
+    void PauseMedia() override { player_.PauseMedia(); }
+    void StopMedia() override { player_.StopMedia(); }
+    int PlayState() const override { return player_.PlayState(); }
+    void SetShowControlBar(bool on) override { player_.SetShowControlBar(on); }
+    void SetShowVolumeControls(bool on) override { player_.SetShowVolumeControls(on); }
+    void SetShowPositionTracker(bool on) override { player_.SetShowPositionTracker(on); }
+    void SetShowStatusBar(bool on) override { player_.SetShowStatusBar(on); }
+    void SetShowDisplayPanel(bool on) override { player_.SetShowDisplayPanel(on); }
+    QSize SizeTwips() const override
+    {
+        if (player_.NaturalSize().isEmpty())
+            return {};
+        const QSize hint = player_.sizeHint();
+        return {ToTwips(hint.width(), &player_), ToTwips(hint.height(), &player_)};
+    }
+
+private:
+    MediaPlayer& player_;
+};
+
+MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObject(parent)
+{
+    videoPage_ = new QWidget;
+    videoPage_->setObjectName(QStringLiteral("Frame1_1"));
+    auto* musicPage = new MusicPagePanel;
+    musicPage_ = musicPage;
+    musicPage_->setObjectName(QStringLiteral("Frame1_2"));
+    musicPage_->setProperty("Tag", QStringLiteral("MusicFrame"));
+
+    mediaPlayer1_ = new MediaPlayer(MediaPlayer::Kind::Video, videoPage_);
+    mediaPlayer1_->setObjectName(QStringLiteral("MediaPlayer1"));
+    Frame4 = new QFrame(musicPage_);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    mediaPlayer2_ = new MediaPlayer(MediaPlayer::Kind::Sound, Frame4);
+    mediaPlayer2_->setObjectName(QStringLiteral("MediaPlayer2"));
+    auto* strip = new QVBoxLayout(Frame4);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->addWidget(mediaPlayer2_);
+
+    port1_ = std::make_unique<Port>(*mediaPlayer1_);
+    port2_ = std::make_unique<Port>(*mediaPlayer2_);
+    if (!cd) {
+        ownCd_ = std::make_unique<NoCDAudio>();
+        cd = ownCd_.get();
+    }
+    hooks.Later = [this](std::function<void()> step) {
+        QTimer::singleShot(0, this, std::move(step));
+    };
+    hooks.VideoPageChanged = [this] { LayoutVideoPage(); };
+    hooks.MusicPageChanged = [this] { LayoutMusicPage(); };
+    hooks.VideoPageSizeTwips = [this] {
+        return QSize(ToTwips(videoPage_->width(), videoPage_),
+                     ToTwips(videoPage_->height(), videoPage_));
+    };
+    hooks.MusicPageSizeTwips = [this] {
+        return QSize(ToTwips(musicPage_->width(), musicPage_),
+                     ToTwips(musicPage_->height(), musicPage_));
+    };
+    procedures_ = std::make_unique<MediaProcedures>(*port1_, *port2_, *cd, std::move(hooks));
+
+    connect(mediaPlayer1_, &MediaPlayer::PlayStateChange, this,
+            [this](int old, int now) { procedures_->MediaPlayer1_PlayStateChange(old, now); });
+    connect(mediaPlayer2_, &MediaPlayer::PlayStateChange, this,
+            [this](int old, int now) { procedures_->MediaPlayer2_PlayStateChange(old, now); });
+    connect(mediaPlayer1_, &MediaPlayer::EndOfStream, this,
+            [this] { procedures_->MediaPlayer1_EndOfStream(); });
+    connect(mediaPlayer2_, &MediaPlayer::EndOfStream, this,
+            [this] { procedures_->MediaPlayer2_EndOfStream(); });
+    musicPage->Dropped = [this](int x, int y, const QString& tag) {
+        procedures_->Frame1_DragDrop(2, tag, x, y);
+    };
+
+    BuildVideoPage();
+    BuildMusicPage();
+    LayoutVideoPage();
+    LayoutMusicPage();
+}
+
+MediaPart::~MediaPart()
+{
+    // Nothing the players still report reaches the procedures going away.
+    mediaPlayer1_->disconnect(this);
+    mediaPlayer2_->disconnect(this);
+    // The pages belong to the tab strip once placed; one still unplaced
+    // goes with the part.
+    for (QWidget* page : {videoPage_.data(), musicPage_.data()}) {
+        if (page && !page->parent())
+            delete page;
+    }
+}
+
+void MediaPart::SetProgramFolder(const QString& folder)
+{
+    programFolder_ = folder;
+    LayoutVideoPage();
+    LayoutMusicPage();
+}
+
+int MediaPart::Px(int twips) const
+{
+    return TwipsToPixels(twips, videoPage_ ? videoPage_->logicalDpiX() : 96);
+}
+
+void MediaPart::Place(QWidget* widget, const ControlPlace& place) const
+{
+    widget->setGeometry(Px(place.Left), Px(place.Top), Px(place.Width), Px(place.Height));
+    widget->setVisible(place.Visible);
+}
+
+void MediaPart::SetLook(QToolButton* button, const ButtonLook& look)
+{
+    // A picture that is missing leaves the button bare.
+    QIcon icon;
+    if (!programFolder_.isEmpty()) {
+        const QString file = ProgramFile(programFolder_, look.Picture);
+        if (QFileInfo(file).isFile())
+            icon = QIcon(file);
+    }
+    button->setIcon(icon);
+    if (!look.ToolTip.isEmpty())
+        button->setToolTip(look.ToolTip);
+}
+
+void MediaPart::BuildVideoPage()
+{
+    QWidget* page = videoPage_;
+    Frame3[0] = new QFrame(page);
+    Frame3[0]->setObjectName(QStringLiteral("Frame3_0"));
+    Frame3[0]->setProperty("Tag", QStringLiteral("VideoPlayListFrame"));
+    Frame3[0]->setFrameShape(QFrame::StyledPanel);
+    MinVideoBtn = MakeButton(Frame3[0], "MinVideoBtn", QString());
+    for (int i = 0; i < 2; ++i) {
+        List4[static_cast<size_t>(i)] = new QListWidget(Frame3[0]);
+        List4[static_cast<size_t>(i)]->setObjectName(QStringLiteral("List4_%1").arg(i));
+        connect(List4[static_cast<size_t>(i)], &QListWidget::itemClicked, this,
+                [this, i](QListWidgetItem* item) {
+                    PlayListPair& lists = procedures_->Video.Lists;
+                    const int row = List4[static_cast<size_t>(i)]->row(item);
+                    (i == 0 ? lists.NamesIndex : lists.EntriesIndex) = row;
+                    procedures_->List4_Click(i);
+                });
+    }
+    CHKVIDEOLOOP = MakeCheckBox(page, "CHKVIDEOLOOP", QStringLiteral("Play Continous Loop"),
+                                QStringLiteral("Replay current Video or if Playing Entire Play "
+                                               "List then restart at beginning of Play List when "
+                                               "finished"));
+    CHKVIDEOPLAYLIST =
+        MakeCheckBox(page, "CHKVIDEOPLAYLIST", QStringLiteral("Play Entire Play List"), QString());
+    connect(CHKVIDEOLOOP, &QCheckBox::clicked, this,
+            [this](bool on) { procedures_->Video.CHKVIDEOLOOP.Ticked = on; });
+    connect(CHKVIDEOPLAYLIST, &QCheckBox::clicked, this,
+            [this](bool on) { procedures_->Video.CHKVIDEOPLAYLIST.Ticked = on; });
+    connect(MinVideoBtn, &QToolButton::clicked, this, [this] { procedures_->MinVideoBtn_Click(); });
+}
+
+void MediaPart::BuildMusicPage()
+{
+    QWidget* page = musicPage_;
+    auto* listPanel = new DropSink(page);
+    listPanel->setAcceptDrops(true);
+    Frame3[1] = listPanel;
+    Frame3[1]->setObjectName(QStringLiteral("Frame3_1"));
+    Frame3[1]->setProperty("Tag", QStringLiteral("MusicPlayListFrame"));
+    Frame3[1]->setFrameShape(QFrame::StyledPanel);
+    MinMusicBtn = MakeButton(Frame3[1], "MinMusicBtn", QString());
+    for (int i = 0; i < 2; ++i) {
+        List5[static_cast<size_t>(i)] = new QListWidget(Frame3[1]);
+        List5[static_cast<size_t>(i)]->setObjectName(QStringLiteral("List5_%1").arg(i));
+        connect(List5[static_cast<size_t>(i)], &QListWidget::itemClicked, this,
+                [this, i](QListWidgetItem* item) {
+                    PlayListPair& lists = procedures_->Music.Lists;
+                    const int row = List5[static_cast<size_t>(i)]->row(item);
+                    (i == 0 ? lists.NamesIndex : lists.EntriesIndex) = row;
+                    procedures_->List5_Click(i);
+                });
+    }
+    CHKMUSICLOOP =
+        MakeCheckBox(page, "CHKMUSICLOOP", QStringLiteral("Play Continous Loop"),
+                     QStringLiteral("Replay current Music File or if Playing Entire Play List "
+                                    "then restart at beginning of Play List when finished"));
+    CHKMUSICPLAYLIST =
+        MakeCheckBox(page, "CHKMUSICPLAYLIST", QStringLiteral("Play Entire Play List"), QString());
+    connect(CHKMUSICLOOP, &QCheckBox::clicked, this,
+            [this](bool on) { procedures_->Music.CHKMUSICLOOP.Ticked = on; });
+    connect(CHKMUSICPLAYLIST, &QCheckBox::clicked, this,
+            [this](bool on) { procedures_->Music.CHKMUSICPLAYLIST.Ticked = on; });
+    MusicLabel1 = new QLabel(page);
+    MusicLabel1->setObjectName(QStringLiteral("MusicLabel1"));
+
+    Frame2 = new PlayerControlsPanel(page);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setProperty("Tag", QStringLiteral("MusicPlayFrame"));
+    Frame2->setToolTip(
+        QStringLiteral("You can Drag and Drop this Control Frame to another place on this "
+                       "Window Tab"));
+    PlayBtn = MakeButton(Frame2, "PlayBtn_1", QStringLiteral("Play Music"),
+                         QStringLiteral(":/tools/play.svg"));
+    QToolButton* pause = MakeButton(Frame2, "PauseBtn_1", QStringLiteral("Pause"),
+                                    QStringLiteral(":/tools/pause.svg"));
+    QToolButton* stop = MakeButton(Frame2, "StopBtn_1", QStringLiteral("Stop Music"),
+                                   QStringLiteral(":/tools/stop-media.svg"));
+    QToolButton* sound = MakeButton(Frame2, "SoundBtn_1", QStringLiteral("Sound Controls"),
+                                    QStringLiteral(":/tools/volume.svg"));
+    QToolButton* tracker = MakeButton(Frame2, "TrackerBtn_1", QStringLiteral("Position Tracker"),
+                                      QStringLiteral(":/tools/tracker.svg"));
+    ListToggleBtn = MakeButton(Frame2, "ListToggleBtn", QStringLiteral("Use Play List or File"));
+    MinPlayBtn = MakeButton(Frame2, "MinPlayBtn_1", QString());
+    int top = 250;
+    for (QToolButton* button : {PlayBtn, pause, stop, sound, tracker, ListToggleBtn}) {
+        button->setGeometry(Px(225), Px(top), Px(405), Px(405));
+        top += 425;
+    }
+    connect(PlayBtn, &QToolButton::clicked, this, [this] { procedures_->PlayBtn_Click(1); });
+    connect(pause, &QToolButton::clicked, this, [this] { procedures_->PauseBtn_Click(1); });
+    connect(stop, &QToolButton::clicked, this, [this] { procedures_->StopBtn_Click(1); });
+    connect(sound, &QToolButton::clicked, this, [this] { procedures_->SoundBtn_Click(1); });
+    connect(tracker, &QToolButton::clicked, this, [this] { procedures_->TrackerBtn_Click(1); });
+    connect(ListToggleBtn, &QToolButton::clicked, this,
+            [this] { procedures_->ListToggleBtn_Click(); });
+    connect(MinPlayBtn, &QToolButton::clicked, this, [this] { procedures_->MinPlayBtn_Click(); });
+    connect(MinMusicBtn, &QToolButton::clicked, this, [this] { procedures_->MinMusicBtn_Click(); });
+}
+
+void MediaPart::FillLists(QListWidget* names, QListWidget* entries, const PlayListPair& pair)
+{
+    for (auto [list, items, row] : {std::tuple{names, &pair.Names, pair.NamesIndex},
+                                    std::tuple{entries, &pair.Entries, pair.EntriesIndex}}) {
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown.append(list->item(i)->text());
+        if (shown != *items) {
+            list->clear();
+            list->addItems(*items);
+        }
+        list->setCurrentRow(row);
+    }
+}
+
+void MediaPart::LayoutVideoPage()
+{
+    if (!videoPage_ || !procedures_)
+        return;
+    const ::VideoPage& page = procedures_->Video;
+    Place(mediaPlayer1_, page.MediaPlayer1);
+    Place(Frame3[0], page.Frame3);
+    Place(MinVideoBtn, page.MinVideoBtn);
+    SetLook(MinVideoBtn, page.MinVideoBtnLook);
+    Place(List4[0], page.NamesList);
+    Place(List4[1], page.EntriesList);
+    List4[0]->setToolTip(page.Lists.NamesToolTip);
+    List4[1]->setToolTip(page.Lists.EntriesToolTip);
+    FillLists(List4[0], List4[1], page.Lists);
+    Place(CHKVIDEOLOOP, page.CHKVIDEOLOOP);
+    Place(CHKVIDEOPLAYLIST, page.CHKVIDEOPLAYLIST);
+    CHKVIDEOLOOP->setChecked(page.CHKVIDEOLOOP.Ticked);
+    CHKVIDEOPLAYLIST->setChecked(page.CHKVIDEOPLAYLIST.Ticked);
+    Frame3[0]->raise();
+}
+
+void MediaPart::LayoutMusicPage()
+{
+    if (!musicPage_ || !procedures_)
+        return;
+    const ::MusicPage& page = procedures_->Music;
+    Place(Frame3[1], page.Frame3);
+    Place(MinMusicBtn, page.MinMusicBtn);
+    SetLook(MinMusicBtn, page.MinMusicBtnLook);
+    Place(List5[0], page.NamesList);
+    Place(List5[1], page.EntriesList);
+    FillLists(List5[0], List5[1], page.Lists);
+    Place(CHKMUSICLOOP, page.CHKMUSICLOOP);
+    Place(CHKMUSICPLAYLIST, page.CHKMUSICPLAYLIST);
+    CHKMUSICLOOP->setChecked(page.CHKMUSICLOOP.Ticked);
+    CHKMUSICPLAYLIST->setChecked(page.CHKMUSICPLAYLIST.Ticked);
+    Place(MusicLabel1, page.MusicLabel1);
+    MusicLabel1->setText(page.MusicLabelText);
+    Place(Frame4, page.Frame4);
+    mediaPlayer2_->setVisible(page.MediaPlayer2Visible);
+    Place(Frame2, page.Frame2);
+    Frame2->setFrameStyle(page.Frame2Bevelled ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+    Frame2->setLineWidth(page.Frame2Bevelled ? 2 : 0);
+    PlayBtn->setVisible(page.PlayBtn.Visible);
+    Place(MinPlayBtn, page.MinPlayBtn);
+    SetLook(MinPlayBtn, page.MinPlayBtnLook);
+    SetLook(ListToggleBtn, page.ListToggleBtnLook);
+    Frame2->raise();
+}
+
+void MediaPart::ProvideServices(MediaServices& services)
+{
+    procedures_->ProvideServices(services);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "media/MediaProcedures.h"
+
+class MediaPlayer;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QToolButton;
+
+// The MIME type that carries the player-controls panel in a drag.
+inline const QString kMusicPlayFrameMimeType =
+    QStringLiteral("application/x-lumivex-control-musicplayframe");
+
+// The Videos and Music tabs: their pages with the video player MediaPlayer1,
+// the music player MediaPlayer2 in its strip Frame4, the play-list panels
+// Frame3(0) and Frame3(1) with List4 and List5, the loop and whole-list
+// boxes, MusicLabel1 and the player-controls panel Frame2. The procedures
+// (MediaProcedures) decide; this part places the widgets from their twips
+// and passes the players' events and the user's clicks to them.
+class MediaPart : public QObject
+{
+    Q_OBJECT
+
+public:
+    // cd: the CD drive's code; without one CD tracks are not played.
+    MediaPart(MediaHooks hooks, CDAudioPort* cd = nullptr, QObject* parent = nullptr);
+    ~MediaPart() override;
+
+    // The program folder, where the button pictures lie (Bmps).
+    void SetProgramFolder(const QString& folder);
+
+    QWidget* VideoPage() const { return videoPage_; } // Frame1(1)
+    QWidget* MusicPage() const { return musicPage_; } // Frame1(2)
+    MediaPlayer* MediaPlayer1() const { return mediaPlayer1_; }
+    MediaPlayer* MediaPlayer2() const { return mediaPlayer2_; }
+    MediaProcedures& Procedures() { return *procedures_; }
+
+    // Controls the main window paints with the colour scheme.
+    std::array<QListWidget*, 2> List4{};
+    std::array<QListWidget*, 2> List5{};
+    std::array<QFrame*, 2> Frame3{};
+    QFrame* Frame2 = nullptr;
+    QFrame* Frame4 = nullptr;
+    QLabel* MusicLabel1 = nullptr;
+    QCheckBox* CHKVIDEOLOOP = nullptr;
+    QCheckBox* CHKVIDEOPLAYLIST = nullptr;
+    QCheckBox* CHKMUSICLOOP = nullptr;
+    QCheckBox* CHKMUSICPLAYLIST = nullptr;
+    QToolButton* ListToggleBtn = nullptr;
+    QToolButton* MinVideoBtn = nullptr;
+    QToolButton* MinMusicBtn = nullptr;
+    QToolButton* MinPlayBtn = nullptr;
+    QToolButton* PlayBtn = nullptr;
+
+    // Lays both pages out again from the procedures' places.
+    void LayoutVideoPage();
+    void LayoutMusicPage();
+    // Fills the slots this part provides.
+    void ProvideServices(MediaServices& services);
+
+private:
+    void BuildVideoPage();
+    void BuildMusicPage();
+    void FillLists(QListWidget* names, QListWidget* entries, const PlayListPair& pair);
+    void SetLook(QToolButton* button, const ButtonLook& look);
+    void Place(QWidget* widget, const ControlPlace& place) const;
+    int Px(int twips) const;
+
+    class Port;
+    std::unique_ptr<Port> port1_;
+    std::unique_ptr<Port> port2_;
+    std::unique_ptr<CDAudioPort> ownCd_;
+    std::unique_ptr<MediaProcedures> procedures_;
+    QPointer<QWidget> videoPage_;
+    QPointer<QWidget> musicPage_;
+    MediaPlayer* mediaPlayer1_ = nullptr;
+    MediaPlayer* mediaPlayer2_ = nullptr;
+    QString programFolder_;
+};

@@ -1,0 +1,379 @@
+// The player on the real back end (GStreamer, no sound card needed): files
+// made here or committed in data/, every wait bounded.
+
+#include <QDir>
+#include <QLabel>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/media/MediaPlayer.h"
+#include "support/EventLoopHelpers.h"
+#include "support/MediaFiles.h"
+
+namespace {
+
+constexpr int kPlayWait = 20000;
+
+// Records the states a player goes through and its ends of file.
+struct PlayerLog
+{
+    explicit PlayerLog(MediaPlayer& player)
+    {
+        QObject::connect(&player, &MediaPlayer::PlayStateChange, &player,
+                         [this, &player](int, int state) {
+                             States.append(state);
+                             if (state == MediaPlayer::Playing)
+                                 SizeWhenPlaying = player.NaturalSize();
+                         });
+        QObject::connect(&player, &MediaPlayer::EndOfStream, &player, [this] { ++Ends; });
+    }
+    QList<int> States;
+    int Ends = 0;
+    QSize SizeWhenPlaying;
+};
+
+class MediaPlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        ASSERT_TRUE(WriteBytes(Path("tone.wav"), ToneWav(300)));
+        ASSERT_TRUE(WriteBytes(Path("other.wav"), ToneWav(200)));
+    }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    static QString Clip(const QString& name)
+    {
+        return QStringLiteral(LUMIVEX_MEDIA_CLIPS "/") + name;
+    }
+    // Settles pending reports, so a second EndOfStream would show.
+    static void Settle(int ms = 300)
+    {
+        WaitFor([] { return false; }, ms);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(MediaPlayerTest, ClosedBeforeAnyFileAndNameReadsBackAsPut)
+{
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+    player.PlayMedia(); // nothing to play: stays closed
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+
+    const QString odd = QStringLiteral("  /no such/Dir/My Song, 2.MP3  ");
+    player.SetMediaFileName(odd);
+    EXPECT_EQ(player.MediaFileName(), odd);
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+    EXPECT_FALSE(player.FailureText().isEmpty());
+
+    player.SetMediaFileName(Path("tone.wav"));
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+    EXPECT_TRUE(player.FailureText().isEmpty());
+}
+
+// Each kind of file plays (2), ends (0) and reports its end once; a video
+// knows its size when it reports that it plays.
+TEST_F(MediaPlayerTest, FilesPlayToTheirEndOnce)
+{
+    ASSERT_TRUE(WriteBytes(Path("note.mid"), OneNoteMidi()));
+    ASSERT_TRUE(WriteBytes(Path("note.rmi"), OneNoteRmi()));
+    struct Case
+    {
+        QString File;
+        MediaPlayer::Kind Kind;
+        QSize Size;
+    };
+    const QList<Case> cases = {
+        {Path("tone.wav"), MediaPlayer::Kind::Sound, {}},
+        {Path("note.mid"), MediaPlayer::Kind::Sound, {}},
+        {Path("note.rmi"), MediaPlayer::Kind::Sound, {}},
+        {Clip("tiny.avi"), MediaPlayer::Kind::Video, {160, 120}},
+        {Clip("tiny.mpg"), MediaPlayer::Kind::Video, {176, 144}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        MediaPlayer player(c.Kind);
+        PlayerLog log(player);
+        player.SetMediaFileName(c.File);
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait))
+            << "states: " << log.States.size() << " " << player.FailureText().toStdString();
+        Settle();
+        EXPECT_EQ(log.Ends, 1);
+        EXPECT_EQ(log.States,
+                  (QList<int>{MediaPlayer::Stopped, MediaPlayer::Playing, MediaPlayer::Stopped}));
+        EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+        if (c.Size.isValid()) {
+            EXPECT_EQ(log.SizeWhenPlaying, c.Size);
+        }
+    }
+}
+
+TEST_F(MediaPlayerTest, EndOfStreamHandlerMayPlayTheNextFile)
+{
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    QStringList ended;
+    QObject::connect(&player, &MediaPlayer::EndOfStream, &player, [&] {
+        ended.append(player.MediaFileName());
+        if (ended.size() == 1) {
+            player.SetMediaFileName(Path("other.wav"));
+            player.PlayMedia();
+        }
+    });
+    player.SetMediaFileName(Path("tone.wav"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return ended.size() == 2; }, kPlayWait));
+    Settle();
+    EXPECT_EQ(ended, (QStringList{Path("tone.wav"), Path("other.wav")}));
+    EXPECT_EQ(log.Ends, 2);
+}
+
+TEST_F(MediaPlayerTest, ReplayingTheSameFileFromItsEnd)
+{
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    QObject::connect(&player, &MediaPlayer::EndOfStream, &player, [&] {
+        if (log.Ends < 2)
+            player.PlayMedia();
+    });
+    player.SetMediaFileName(Path("tone.wav"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return log.Ends == 2; }, kPlayWait));
+    Settle();
+    EXPECT_EQ(log.Ends, 2);
+    EXPECT_EQ(log.States.count(MediaPlayer::Playing), 2);
+}
+
+TEST_F(MediaPlayerTest, AutoStartPlaysAFileAsItIsPut)
+{
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(Path("tone.wav"));
+    Settle(500);
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+    EXPECT_FALSE(log.States.contains(MediaPlayer::Playing));
+
+    player.SetAutoStart(true);
+    player.SetMediaFileName(Path("other.wav"));
+    EXPECT_TRUE(WaitFor([&] { return log.States.contains(MediaPlayer::Playing); }, kPlayWait));
+    EXPECT_TRUE(WaitFor([&] { return log.Ends == 1; }, kPlayWait));
+}
+
+TEST_F(MediaPlayerTest, PauseAndStop)
+{
+    ASSERT_TRUE(WriteBytes(Path("long.wav"), ToneWav(5000)));
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(Path("long.wav"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Playing; }, kPlayWait));
+    player.PauseMedia();
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Paused);
+    player.PlayMedia();
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Playing);
+    player.StopMedia();
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+    // Play after Stop plays again, from the start.
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Playing; }, kPlayWait));
+    player.StopMedia();
+    Settle();
+    EXPECT_EQ(log.Ends, 0);
+    EXPECT_EQ(log.States.count(MediaPlayer::Playing), 3);
+}
+
+// Addresses of other schemes, and what is no playable file, close the
+// player without reaching the back end.
+TEST_F(MediaPlayerTest, RefusedAndMissingFilesClose)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.wav")));
+    const QStringList refused = {
+        QStringLiteral("ftp://example.org/song.mp3"),
+        QStringLiteral("smb://server/share/song.wav"),
+        QStringLiteral("javascript:alert(1)"),
+        QStringLiteral("http:///no-host.mp3"),
+        Path("missing.wav"),
+        Path("folder.wav"),
+        QStringLiteral("/dev/zero"),
+    };
+    for (const QString& address : refused) {
+        SCOPED_TRACE(address.toStdString());
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetAutoStart(true);
+        player.SetMediaFileName(address);
+        player.PlayMedia();
+        EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+        EXPECT_FALSE(player.FailureText().isEmpty());
+        Settle(100);
+        EXPECT_TRUE(log.States.isEmpty());
+        EXPECT_EQ(log.Ends, 0);
+    }
+}
+
+// A damaged file ends in state 6 (nothing played) or plays what it holds and
+// ends; it never hangs and never reports playing without ending.
+TEST_F(MediaPlayerTest, DamagedFilesCloseOrEnd)
+{
+    const QByteArray wav = ToneWav(2000);
+    ASSERT_TRUE(WriteBytes(Path("cut.wav"), wav.left(wav.size() / 3)));
+    ASSERT_TRUE(WriteBytes(Path("header.wav"), wav.left(30)));
+    ASSERT_TRUE(WriteBytes(Path("noise.mp3"), QByteArray(4096, '\x5a')));
+    QFile avi(Clip("tiny.avi"));
+    ASSERT_TRUE(avi.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(WriteBytes(Path("cut.avi"), avi.read(avi.size() / 2)));
+
+    for (const QString& name : {QStringLiteral("cut.wav"), QStringLiteral("header.wav"),
+                                QStringLiteral("noise.mp3"), QStringLiteral("cut.avi")}) {
+        SCOPED_TRACE(name.toStdString());
+        MediaPlayer player(name.endsWith(QStringLiteral(".avi")) ? MediaPlayer::Kind::Video
+                                                                 : MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path(name));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor(
+            [&] { return player.PlayState() == MediaPlayer::Closed || log.Ends > 0; }, kPlayWait));
+        if (player.PlayState() == MediaPlayer::Closed) {
+            EXPECT_FALSE(player.FailureText().isEmpty());
+        }
+    }
+}
+
+TEST_F(MediaPlayerTest, DisplayPartsShowAndHide)
+{
+    MediaPlayer player(MediaPlayer::Kind::Video);
+    player.resize(320, 300);
+    player.show();
+    auto visible = [&](const char* name) {
+        return player.findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+    };
+    EXPECT_FALSE(visible("PositionTracker"));
+    EXPECT_FALSE(visible("StatusDisplay"));
+    player.SetShowControlBar(true);
+    player.SetShowPositionTracker(true);
+    player.SetShowStatusBar(true);
+    player.SetShowDisplayPanel(true);
+    EXPECT_TRUE(visible("PositionTracker"));
+    EXPECT_FALSE(visible("VolumeControl"));
+    EXPECT_TRUE(visible("StatusDisplay"));
+    EXPECT_TRUE(visible("DisplayPanel"));
+    player.SetShowControlBar(false);
+    EXPECT_FALSE(visible("PositionTracker"));
+
+    player.SetMediaFileName(QStringLiteral("ftp://example.org/a.avi"));
+    const auto* status = player.findChild<QLabel*>(QStringLiteral("StatusDisplay"));
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")));
+}
+
+// A list plays its entries in order as one file: one change to 2, one end.
+// An entry that cannot be played is passed over.
+TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
+{
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(WriteBytes(Path("sub/list.m3u"),
+                           "#EXTM3U\r\n../tone.wav\r\nmissing.wav\r\nftp://x/y.wav\r\n" +
+                               Path("other.wav").toUtf8() + "\r\nnested.m3u\r\n"));
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(Path("sub/list.m3u"));
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait));
+    Settle();
+    EXPECT_EQ(log.Ends, 1);
+    EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+}
+
+TEST_F(MediaPlayerTest, ListOfNothingPlayableCloses)
+{
+    ASSERT_TRUE(WriteBytes(Path("bad.asx"), "<asx><entry><ref href=\"missing.wav\"/></entry>"
+                                            "<entry><ref href=\"ftp://x/a.wav\"/></entry></asx>"));
+    ASSERT_TRUE(WriteBytes(Path("self.m3u"), "self.m3u\r\n"));
+    ASSERT_TRUE(WriteBytes(Path("huge.m3u"), QByteArray(2 * 1024 * 1024, 'a')));
+    for (const QString& name :
+         {QStringLiteral("bad.asx"), QStringLiteral("self.m3u"), QStringLiteral("huge.m3u")}) {
+        SCOPED_TRACE(name.toStdString());
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path(name));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Closed; }, kPlayWait));
+        Settle();
+        EXPECT_EQ(log.Ends, 0);
+        EXPECT_FALSE(player.FailureText().isEmpty());
+    }
+}
+
+// A web server on 127.0.0.1 that answers each path with fixed bytes, or
+// never answers a path mapped to an empty reply.
+class LocalWebServer : public QTcpServer
+{
+public:
+    QMap<QString, QByteArray> Pages;
+    QStringList Silent;
+
+    LocalWebServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    const QString path = QString::fromLatin1(request.split(' ').value(1));
+                    if (Silent.contains(path))
+                        return;
+                    const QByteArray body = Pages.value(path);
+                    const QByteArray status = Pages.contains(path) ? "200 OK" : "404 Not Found";
+                    socket->write("HTTP/1.1 " + status +
+                                  "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QString Url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+TEST_F(MediaPlayerTest, WebListsAreFetchedWithLimits)
+{
+    LocalWebServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    server.Pages[QStringLiteral("/music/list.m3u")] =
+        "tone.wav\r\n" + QUrl::fromLocalFile(Path("other.wav")).toEncoded() + "\r\n";
+    server.Pages[QStringLiteral("/music/tone.wav")] = ToneWav(300);
+    server.Pages[QStringLiteral("/big.m3u")] = QByteArray(2 * 1024 * 1024, 'a');
+    server.Silent.append(QStringLiteral("/slow.m3u"));
+
+    {
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(server.Url(QStringLiteral("/music/list.m3u")));
+        player.PlayMedia(); // before the list arrives
+        ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait))
+            << player.FailureText().toStdString();
+        Settle();
+        EXPECT_EQ(log.Ends, 1);
+        EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
+    }
+    for (const QString& path :
+         {QStringLiteral("/big.m3u"), QStringLiteral("/slow.m3u"), QStringLiteral("/gone.m3u")}) {
+        SCOPED_TRACE(path.toStdString());
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        player.SetListTimeout(500);
+        player.SetMediaFileName(server.Url(path));
+        player.PlayMedia();
+        EXPECT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Closed; }, kPlayWait));
+        EXPECT_FALSE(player.FailureText().isEmpty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Makes the two small video clips the player tests play (gstreamer1.0-tools,
+# gstreamer1.0-plugins-good and -bad). Run in this folder.
+set -e
+gst-launch-1.0 -q videotestsrc num-buffers=10 \
+  ! video/x-raw,width=160,height=120,framerate=10/1 \
+  ! jpegenc quality=20 ! avimux ! filesink location=tiny.avi
+gst-launch-1.0 -q videotestsrc num-buffers=10 pattern=ball \
+  ! video/x-raw,format=I420,width=176,height=144,framerate=25/1 \
+  ! mpeg2enc format=0 ! mpegvideoparse ! mpegpsmux ! filesink location=tiny.mpg

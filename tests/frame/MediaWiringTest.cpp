@@ -1,0 +1,119 @@
+// The players as the main window composes them: routing, the tab, the
+// toolbar's player tools and the panels, on the real media back end.
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/media/MediaPlayer.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
+#include "fakes/ScriptedMessages.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/MainTabs.h"
+#include "frame/Skarnel1.h"
+#include "media/MediaPart.h"
+#include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
+#include "support/MediaFiles.h"
+
+namespace {
+
+class MediaWiringTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(dataDir.isValid());
+        window = std::make_unique<Skarnel1>(QStringList{},
+                                            ProgramPlaces{programDir.path(), dataDir.path()});
+        window->Form_Load();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ResetSharedState();
+    }
+    QString File(const QString& name) const { return QDir(dataDir.path()).filePath(name); }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    ScriptedMessages messages;
+    std::unique_ptr<Skarnel1> window;
+};
+
+TEST_F(MediaWiringTest, RoutedSoundPlaysOnTheMusicTabAndTheToolbarDrivesIt)
+{
+    ASSERT_TRUE(WriteBytes(File("long.wav"), ToneWav(5000)));
+    State().Options.AutoPlayMusic = true;
+    window->Services.Frame.DisplayFile(File("long.wav"));
+
+    MediaPlayer* music = window->Media().MediaPlayer2();
+    EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
+    EXPECT_EQ(music->MediaFileName(), File("long.wav"));
+    EXPECT_EQ(State().ActivePlayerIndex, QStringLiteral("1"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Lumivex 2.0 - ") + File("long.wav"));
+    ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Playing; }, 20000));
+
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_Pause"));
+    EXPECT_EQ(music->PlayState(), MediaPlayer::Paused);
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_StopVideo"));
+    EXPECT_EQ(music->PlayState(), MediaPlayer::Stopped);
+    // The player's name shows while it plays.
+    EXPECT_EQ(window->Media().MusicLabel1->text(), File("long.wav"));
+}
+
+TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
+{
+    State().Options.AutoPlayVideo = true;
+    ASSERT_FALSE(State().VideoListMinimized);
+    window->Services.Frame.DisplayFile(File("missing.avi"));
+    EXPECT_EQ(window->TabStrip1->SelectedIndex(), VideosTab);
+    MediaPlayer* video = window->Media().MediaPlayer1();
+    EXPECT_EQ(video->MediaFileName(), File("missing.avi"));
+    EXPECT_EQ(video->PlayState(), MediaPlayer::Closed);
+    EXPECT_TRUE(State().VideoListMinimized);
+    EXPECT_EQ(window->ToolBarComp1->Caption(QStringLiteral("ID_ListToggle")),
+              QStringLiteral("Use Play List"));
+
+    // The toolbar's list tool brings the list back (its click sets state 0).
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_ListToggle"), 0);
+    EXPECT_FALSE(State().VideoListMinimized);
+    EXPECT_FALSE(State().PlayListOff);
+    EXPECT_EQ(window->ToolBarComp1->Caption(QStringLiteral("ID_ListToggle")),
+              QStringLiteral("Use File"));
+    EXPECT_GT(window->Media().Frame3[0]->width(), 100);
+}
+
+TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
+{
+    MediaProcedures& media = window->Media().Procedures();
+    media.Video.Lists.Names = {QStringLiteral("Gone")};
+    media.Video.Lists.NamesIndex = 0;
+    media.Video.Lists.Entries = {File("a.avi"), File("b.avi"), File("c.avi")};
+    media.Video.CHKVIDEOPLAYLIST.Ticked = true;
+    media.Video.CHKVIDEOLOOP.Ticked = true;
+    media.PlayBtn_Click(0);
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(State().VideoListIndex, 2);
+    EXPECT_EQ(window->Media().MediaPlayer1()->MediaFileName(), File("c.avi"));
+    EXPECT_EQ(window->Media().MediaPlayer1()->PlayState(), MediaPlayer::Closed);
+}
+
+TEST_F(MediaWiringTest, SoundToolShowsTheMusicStrip)
+{
+    QFrame* strip = window->Media().Frame4;
+    EXPECT_FALSE(strip->isVisible());
+    window->TabStrip1->Select(MusicTab);
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Sound"), 1);
+    EXPECT_TRUE(strip->isVisible());
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Sound"), 0);
+    EXPECT_FALSE(strip->isVisible());
+}
+
+} // namespace

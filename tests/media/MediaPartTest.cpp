@@ -1,0 +1,85 @@
+// The pages of the two players: widgets placed from the procedures' twips,
+// button pictures from the program folder, the control panel's drop.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFrame>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "media/MediaPart.h"
+#include "shared/SharedState.h"
+#include "shared/Twips.h"
+
+namespace {
+
+class MediaPartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(folder_.isValid());
+        part_ = std::make_unique<MediaPart>(MediaHooks{});
+        part_->MusicPage()->resize(800, 500);
+        part_->VideoPage()->resize(800, 500);
+    }
+    void TearDown() override
+    {
+        part_.reset();
+        ResetSharedState();
+    }
+    int Px(int twips) const { return TwipsToPixels(twips, part_->MusicPage()->logicalDpiX()); }
+    void Drop(const QPoint& at)
+    {
+        QMimeData data;
+        data.setData(kMusicPlayFrameMimeType, "MusicPlayFrame");
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(part_->MusicPage(), &enter);
+        QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(part_->MusicPage(), &drop);
+    }
+
+    QTemporaryDir folder_;
+    std::unique_ptr<MediaPart> part_;
+};
+
+TEST_F(MediaPartTest, MissingButtonPictureLeavesTheButtonBare)
+{
+    part_->SetProgramFolder(folder_.path());
+    EXPECT_TRUE(part_->MinVideoBtn->icon().isNull());
+    EXPECT_EQ(part_->MinVideoBtn->toolTip(), QStringLiteral("Minimize Video Play List on Screen"));
+
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("BMPS")));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(
+        picture.save(QDir(folder_.path()).filePath(QStringLiteral("BMPS/exit.BMP")), "BMP"));
+    part_->SetProgramFolder(folder_.path());
+    EXPECT_FALSE(part_->MinVideoBtn->icon().isNull());
+    // Shrunk, the list panel's button wants Trisize.bmp, which is missing.
+    part_->Procedures().MinVideoBtn_Click();
+    EXPECT_TRUE(part_->MinVideoBtn->icon().isNull());
+    EXPECT_EQ(part_->Frame3[0]->width(), Px(420));
+}
+
+TEST_F(MediaPartTest, ControlPanelDropsOnlyOnTheFreePage)
+{
+    part_->MusicPage()->show();
+    const QPoint before = part_->Frame2->pos();
+    // On the list panel: it stays.
+    Drop(part_->Frame3[1]->geometry().center());
+    EXPECT_EQ(part_->Frame2->pos(), before);
+    // On the free page: its corner goes to the drop point.
+    const QPoint free(Px(200), Px(5300) - 5);
+    ASSERT_EQ(part_->MusicPage()->childAt(free), nullptr);
+    Drop(free);
+    EXPECT_NEAR(part_->Frame2->x(), free.x(), 1);
+    EXPECT_NEAR(part_->Frame2->y(), free.y(), 1);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "support/MediaFiles.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cmath>
+
+namespace {
+
+void AppendLe32(QByteArray& bytes, quint32 value)
+{
+    char buffer[4];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 4);
+}
+
+void AppendLe16(QByteArray& bytes, quint16 value)
+{
+    char buffer[2];
+    qToLittleEndian(value, buffer);
+    bytes.append(buffer, 2);
+}
+
+void AppendBe32(QByteArray& bytes, quint32 value)
+{
+    char buffer[4];
+    qToBigEndian(value, buffer);
+    bytes.append(buffer, 4);
+}
+
+} // namespace
+
+QByteArray ToneWav(int ms)
+{
+    const int rate = 8000;
+    const int samples = rate * ms / 1000;
+    QByteArray data;
+    for (int i = 0; i < samples; ++i)
+        AppendLe16(data, static_cast<quint16>(static_cast<qint16>(
+                             8000 * std::sin(2 * 3.14159265 * 440 * i / rate))));
+    QByteArray wav("RIFF");
+    AppendLe32(wav, static_cast<quint32>(36 + data.size()));
+    wav.append("WAVEfmt ");
+    AppendLe32(wav, 16);
+    AppendLe16(wav, 1); // PCM
+    AppendLe16(wav, 1); // mono
+    AppendLe32(wav, rate);
+    AppendLe32(wav, rate * 2);
+    AppendLe16(wav, 2);
+    AppendLe16(wav, 16);
+    wav.append("data");
+    AppendLe32(wav, static_cast<quint32>(data.size()));
+    return wav + data;
+}
+
+QByteArray OneNoteMidi()
+{
+    // A quarter note at 120 beats a minute: half a second.
+    const QByteArray track = QByteArray::fromHex("00903C64"   // note on
+                                                 "6080 3C40"  // 96 ticks later, note off
+                                                 "00FF2F00"); // end of track
+    QByteArray midi("MThd");
+    AppendBe32(midi, 6);
+    midi.append(QByteArray::fromHex("000000010060")); // format 0, one track, 96 ticks a beat
+    midi.append("MTrk");
+    AppendBe32(midi, static_cast<quint32>(track.size()));
+    return midi + track;
+}
+
+QByteArray OneNoteRmi()
+{
+    const QByteArray midi = OneNoteMidi();
+    QByteArray rmi("RIFF");
+    AppendLe32(rmi, static_cast<quint32>(12 + midi.size()));
+    rmi.append("RMIDdata");
+    AppendLe32(rmi, static_cast<quint32>(midi.size()));
+    return rmi + midi;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
