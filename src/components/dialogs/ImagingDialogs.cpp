@@ -248,8 +248,9 @@ void StartIn(ImagingFileBrowser* browser, QLineEdit* name, const QString& initia
     if (!initial.isEmpty() && !start.isDir() && offer.isEmpty())
         offer = start.fileName();
     if (offer.contains(QLatin1Char('/'))) {
+        // A file offered with its folder is shown where it is.
         const QFileInfo file(offer);
-        if (initial.isEmpty() && file.absoluteDir().exists())
+        if (file.absoluteDir().exists())
             folder = file.absolutePath();
         offer = file.fileName();
     }

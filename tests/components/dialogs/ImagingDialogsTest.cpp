@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include "components/dialogs/ImagingDialogWindows.h"
@@ -143,11 +144,21 @@ TEST_F(ImagingDialogTest, OpenListsTheFilterAndPreviewsOffTheInterfaceThread)
     EXPECT_FALSE(dialog.PageBox()->isEnabled());
     EXPECT_EQ(dialog.Result().Page, 1);
 
+    // A file offered with its folder is shown where it is, whatever the
+    // start folder (the conversion's source).
+    ImagingOpenRequest convert = request;
+    convert.InitialFolder = dir_.filePath(QStringLiteral("sub"));
+    convert.FileName = dir_.filePath(QStringLiteral("c.jpg"));
+    const ImagingOpenDialog confirm(convert, maker);
+    EXPECT_EQ(confirm.Result().FileName, convert.FileName);
+
     // Only existing files are taken.
     dialog.NameBox()->setText(QStringLiteral("missing.jpg"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(messages_.Texts().size(), 1);
+    // The maker's captures outlive every preview still being made.
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST_F(ImagingDialogTest, SaveOffersTheChosenFormatsChoicesAndAsksBeforeReplacing)
