@@ -468,7 +468,11 @@ void ImagingSaveDialog::ChooseFormat(int index)
     depth_->clear();
     for (int bits : format.Depths)
         depth_->addItem(QString::number(bits), bits);
-    const int found = depth_->findData(keep);
+    // The depth chosen stays where the new format has it; else 24 bits,
+    // which every colour picture fits, or the deepest the format holds.
+    int found = depth_->findData(keep);
+    if (found < 0)
+        found = depth_->findData(24);
     depth_->setCurrentIndex(found >= 0 ? found : depth_->count() - 1);
     quality_->setEnabled(format.HasQuality);
     multipage_->setEnabled(format.HoldsPages);
