@@ -1,3 +1,6 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "FileCommandsFixture.h"
 #include "shared/FileFilters.h"
 
@@ -71,10 +74,12 @@ TEST_F(OpenCloseTest, CloseEmptiesTheViewOnlyOnThePicturesTab)
     }
     part_->List3().ListIndex = 2;
 
-    selectedTab_ = 1;
-    services_.CloseCurrentFile();
-    EXPECT_TRUE(part_->Image1()->HasPicture());
-    EXPECT_EQ(List3Entries().size(), 5);
+    for (int tab : {1, 3, 4, 5, 6, 7, 8}) {
+        selectedTab_ = tab;
+        services_.CloseCurrentFile();
+        EXPECT_TRUE(part_->Image1()->HasPicture()) << tab;
+        EXPECT_EQ(List3Entries().size(), 5) << tab;
+    }
 
     selectedTab_ = 2;
     services_.CloseCurrentFile();
@@ -120,6 +125,18 @@ TEST_F(OpenCloseTest, CloseAsksBeforeDroppingAChangedPicture)
         EXPECT_EQ(State().NEEDSAVE_FLG, !c.closed) << c.name;
     }
     EXPECT_TRUE(QFile::exists(saved));
+}
+
+TEST_F(OpenCloseTest, CopyPutsThePictureShownOnTheClipboard)
+{
+    QGuiApplication::clipboard()->clear();
+    services_.CopyPicture(); // nothing shown: nothing copied
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    part_->LoadImage(MakePicture(QStringLiteral("c.png"), {24, 16}, Qt::cyan));
+    services_.CopyPicture();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(copied.size(), QSize(24, 16));
+    EXPECT_EQ(copied.pixelColor(5, 5), QColor(Qt::cyan));
 }
 
 class ConvertTest : public FileCommandsFixture
