@@ -212,7 +212,9 @@ void Skarnel1::ComposePicturesTab()
     files.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     files.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-    files.ShowContextHelp = [this](int context) { help_->ShowHelpContext(context); };
+    files.ShowContextHelp = [this](int context) {
+        CallIfProvided(Services.Frame.ShowContextHelp, context);
+    };
     auto* commands = new FileCommands(std::move(files), *pictures_, this);
     commands->setObjectName(QStringLiteral("FileCommands"));
     commands->ProvideServices(Services.Pictures);

@@ -79,7 +79,11 @@ void FileCommands::ProvideServices(PictureServices& services)
     services.RenameFile = [this] { RenameFile(); };
     services.ShowProperties = [this] { ShowProperties(); };
     services.CopyPicture = [this] { CopyPicture(); };
-    services.UnloadWindows = [this] { UnloadWindows(); };
+    // Other picture windows may close on the same step.
+    services.UnloadWindows = [this, before = services.UnloadWindows] {
+        CallIfProvided(before);
+        UnloadWindows();
+    };
 }
 
 void FileCommands::SetModalRunner(std::function<void(QDialog&)> runner)

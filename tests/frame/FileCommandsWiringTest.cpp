@@ -1,6 +1,8 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,6 +63,11 @@ TEST(FileCommandsWiringTest, TheFileMenuReachesTheFileCommands)
     auto* properties = window.findChild<ProPert1*>();
     ASSERT_NE(properties, nullptr);
     EXPECT_EQ(properties->Label2[4]->text(), QStringLiteral("30"));
+    // The shutdown's step closes it with the other picture windows.
+    const QPointer<ProPert1> open = properties;
+    window.Services.Pictures.UnloadWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
 
     // From the Pictures tab, the new folder is made in the Find tab's folder
     // and selected there.
