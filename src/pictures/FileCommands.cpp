@@ -185,17 +185,11 @@ void FileCommands::CloseCurrentFile()
     if (!hooks_.SelectedTab || hooks_.SelectedTab() != kPicturesTab)
         return;
     SharedState& state = State();
+    // A changed picture is not dropped unasked; Cancel, or a save that did
+    // not happen, keeps it shown.
+    if (!pictures_.OfferToSaveChangedPicture())
+        return;
     if (state.NEEDSAVE_FLG) {
-        // A changed picture is not dropped unasked; Cancel, or a save that
-        // did not happen, keeps it shown.
-        const MessageAnswer answer =
-            AskQuestion(QStringLiteral("Do you want to Save the Current Picture - ") +
-                            state.LoadedPictureFile + QStringLiteral(" ? "),
-                        MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel)
-            return;
-        if (answer == MessageAnswer::Yes && !pictures_.SaveFileAs(state.LoadedPictureFile))
-            return;
         state.NEEDSAVE_FLG = false;
         state.AcquiredPictureUnsaved = false;
     }
