@@ -262,6 +262,18 @@ void StartIn(ImagingFileBrowser* browser, QLineEdit* name, const QString& initia
     browser->SelectName(offer);
 }
 
+// A folder typed as the name is entered, as a double-click on it would.
+bool EnterTypedFolder(ImagingFileBrowser* browser, QLineEdit* name)
+{
+    const QString typed = name->text().trimmed();
+    const QString path = QDir(browser->Folder()).absoluteFilePath(typed);
+    if (typed.isEmpty() || !QFileInfo(path).isDir())
+        return false;
+    browser->SetFolder(path);
+    name->clear();
+    return true;
+}
+
 } // namespace
 
 ImagingOpenDialog::ImagingOpenDialog(const ImagingOpenRequest& request, ImagingPreviewMaker preview,
@@ -394,15 +406,9 @@ ImagingOpenResult ImagingOpenDialog::Result() const
 void ImagingOpenDialog::accept()
 {
     const QString path = Result().FileName;
-    if (path.isEmpty())
+    if (path.isEmpty() || EnterTypedFolder(browser_, name_))
         return;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        browser_->SetFolder(path);
-        name_->clear();
-        return;
-    }
-    if (!info.isFile()) {
+    if (!QFileInfo(path).isFile()) {
         ShowMessage(QStringLiteral("File not Found - ") + path);
         return;
     }
@@ -510,15 +516,9 @@ ImagingSaveResult ImagingSaveDialog::Result() const
 void ImagingSaveDialog::accept()
 {
     const QString path = TargetPath();
-    if (path.isEmpty() || format_->currentIndex() < 0)
+    if (path.isEmpty() || format_->currentIndex() < 0 || EnterTypedFolder(browser_, name_))
         return;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        browser_->SetFolder(path);
-        name_->clear();
-        return;
-    }
-    if (info.exists() &&
+    if (QFileInfo::exists(path) &&
         AskQuestion(QStringLiteral("The File ") + path +
                         QStringLiteral(" already Exists - Do you want to Replace it?"),
                     MessageButtons::YesNo) != MessageAnswer::Yes)

@@ -194,6 +194,13 @@ TEST_F(ImagingDialogTest, SaveOffersTheChosenFormatsChoicesAndAsksBeforeReplacin
     EXPECT_EQ(result.BitsPerPixel, 8);
     EXPECT_TRUE(result.Multipage);
 
+    // A folder typed as the name is entered, not saved to.
+    dialog.NameBox()->setText(QStringLiteral("sub"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.Browser()->Folder(), dir_.filePath(QStringLiteral("sub")));
+    dialog.Browser()->SetFolder(dir_.path());
+
     // An existing file is replaced only after Yes.
     dialog.NameBox()->setText(QStringLiteral("pages.tif"));
     messages_.Answer(MessageAnswer::No);
