@@ -77,6 +77,7 @@ TEST_F(DeleteTest, NamesThatAreNoLocalFileTouchNothing)
 {
     const QString relative = QStringLiteral("beach.jpg");
     MakeFile(relative);
+    const QString cwd = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     for (const QString& name : {QStringLiteral("http://example.com/beach.jpg"),
                                 QStringLiteral("TWAIN ACQUIRE IMAGE"), relative}) {
@@ -87,6 +88,7 @@ TEST_F(DeleteTest, NamesThatAreNoLocalFileTouchNothing)
         ASSERT_EQ(messages_.Shown().size(), 1) << name.toStdString();
         EXPECT_NE(messages_.Shown()[0].Buttons, MessageButtons::YesNo);
     }
+    QDir::setCurrent(cwd);
     EXPECT_TRUE(QFile::exists(dir_.filePath(relative)));
     EXPECT_FALSE(QDir(data_.filePath(QStringLiteral("Trash"))).exists());
 }
