@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -243,6 +244,8 @@ TEST_F(RenameTest, FailuresOtherThanATakenNameSayWhyAndKeepTheWindowOpen)
     MakeFile(QStringLiteral("locked/a.jpg"));
     chmod(QFile::encodeName(dir_.path()).constData(), 0755);
     chmod(QFile::encodeName(locked).constData(), 0555);
+    // No worker may hold a lock the child would need.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t child = fork();
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
