@@ -5,8 +5,10 @@
 #include <QStyleFactory>
 
 #include "components/dialogs/FileDialogs.h"
+#include "components/dialogs/ImagingDialogs.h"
 #include "components/dialogs/MessageBoxes.h"
 #include "frame/Skarnel1.h"
+#include "pictures/FileCommands.h"
 
 int main(int argc, char** argv)
 {
@@ -22,9 +24,12 @@ int main(int argc, char** argv)
     ScopedMessageService useMessageBoxes(&messageBoxes);
     QtFileDialogs fileDialogs;
     ScopedFileDialogService useFileDialogs(&fileDialogs);
+    QtImagingDialogs imagingDialogs(nullptr, MakeImagingPreview);
+    ScopedImagingDialogService useImagingDialogs(&imagingDialogs);
 
     Skarnel1 window(QCoreApplication::arguments().mid(1), ProgramPlaces::FromSystem());
     messageBoxes.SetParent(&window);
+    imagingDialogs.SetParent(&window);
     window.Form_Load();
     window.show();
     return QApplication::exec();

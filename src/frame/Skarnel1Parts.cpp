@@ -34,6 +34,7 @@
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
 #include "media/MediaPart.h"
+#include "pictures/FileCommands.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
@@ -205,6 +206,27 @@ void Skarnel1::ComposePicturesTab()
     toggle->raise();
     toggle->AcceptDropsOn(pictures_->Image1()->viewport());
     connect(toggle, &QToolButton::clicked, this, [this] { GoBackToPreviousTab(); });
+
+    // The File menu's commands on files.
+    FileCommandHooks files;
+    ShellFileList* list = finding_->PTxShList1;
+    files.FileListFolder = [list] { return list->CurrentFolder(); };
+    files.RefreshFileList = [list] { list->Refresh(); };
+    files.FileListItemCount = [list] { return list->ItemCount(); };
+    files.FileListItemPath = [list](int index) { return list->ItemPath(index); };
+    files.SelectFileListItem = [list](int index) {
+        list->SetCurrentItem(index);
+        list->setFocus();
+    };
+    files.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    files.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
+    files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    files.ShowContextHelp = [this](int context) {
+        CallIfProvided(Services.Frame.ShowContextHelp, context);
+    };
+    auto* commands = new FileCommands(std::move(files), *pictures_, this);
+    commands->setObjectName(QStringLiteral("FileCommands"));
+    commands->ProvideServices(Services.Pictures);
 }
 
 void Skarnel1::ComposeSlideShow()

@@ -599,6 +599,20 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
     return true;
 }
 
+bool PicturesPart::OfferToSaveChangedPicture()
+{
+    const SharedState& state = State();
+    if (!state.NEEDSAVE_FLG)
+        return true;
+    const MessageAnswer answer =
+        AskQuestion(QStringLiteral("Do you want to Save the Current Picture - ") +
+                        state.LoadedPictureFile + QStringLiteral(" ? "),
+                    MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel)
+        return false;
+    return answer != MessageAnswer::Yes || SaveFileAs(state.LoadedPictureFile);
+}
+
 void PicturesPart::PicturesTabSelected()
 {
     SharedState& state = State();

@@ -73,6 +73,11 @@ public:
 
     // Save As; true only when the file was written.
     bool SaveFileAs(const QString& WrkFileName);
+    // While the shown picture is changed, asks whether to save it (Yes, No,
+    // Cancel). True when the caller may go on: saved, answered No, or
+    // nothing changed; false when the picture must stay (Cancel, or a save
+    // that did not happen). The flags are left to the caller.
+    bool OfferToSaveChangedPicture();
 
     // The list of pictures viewed.
     bool FindInPictureList(const QString& path) const;

@@ -70,18 +70,10 @@ void ScanningCommands::AcquireTwainPicture()
     if (busy_)
         return;
     SharedState& state = State();
-    if (state.NEEDSAVE_FLG) {
-        // A changed picture (or an earlier scan not yet saved) is never lost
-        // to a new scan.
-        const MessageAnswer answer =
-            AskQuestion(QStringLiteral("Do you want to Save the Current Picture - ") +
-                            state.LoadedPictureFile + QStringLiteral(" ? "),
-                        MessageButtons::YesNoCancel);
-        if (answer == MessageAnswer::Cancel)
-            return;
-        if (answer == MessageAnswer::Yes && !pictures_.SaveFileAs(state.LoadedPictureFile))
-            return;
-    }
+    // A changed picture (or an earlier scan not yet saved) is never lost to
+    // a new scan.
+    if (!pictures_.OfferToSaveChangedPicture())
+        return;
     state.AcquiredPictureUnsaved = false;
     busy_ = true;
     scanner_.ListDevices([this](int code, QList<ScannerDevice> devices) {

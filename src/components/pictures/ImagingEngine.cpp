@@ -263,6 +263,15 @@ bool CanWriteFormat(int formatCode, const QString& upperExt)
     return WriterFor(formatCode, upperExt).Lib != Library::None;
 }
 
+QList<int> SaveFormatDepths(int formatCode, const QString& upperExt)
+{
+    QList<int> depths;
+    for (int depth : WriterFor(formatCode, upperExt).Depths)
+        if (depth != 0)
+            depths << depth;
+    return depths;
+}
+
 int LibraryJpegQuality(int storedQuality)
 {
     // The option is a compression factor: 1 (best) to 99 (smallest file).

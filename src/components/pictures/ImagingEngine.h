@@ -93,6 +93,10 @@ constexpr int Sgi = 142;
 // upper-case extension).
 bool CanWriteFormat(int formatCode, const QString& upperExt = {});
 
+// The depths the format is written with, smallest first; empty when no
+// library here writes it.
+QList<int> SaveFormatDepths(int formatCode, const QString& upperExt = {});
+
 // The library's JPEG quality (0 to 100, higher is better) for the stored
 // quality option (1 to 99, lower is better, default 9).
 int LibraryJpegQuality(int storedQuality);

@@ -1,0 +1,133 @@
+#include "pictures/ProPert1.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "components/window/DialogColors.h"
+#include "shared/Messages.h"
+#include "shared/SharedState.h"
+
+ProPert1::ProPert1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks))
+{
+    setObjectName(QStringLiteral("ProPert1"));
+    setWindowTitle(QStringLiteral("Image Properties"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAutoFillBackground(true);
+    Label1_0 = new QLabel(Frame1);
+    Label1_0->setObjectName(QStringLiteral("Label1_0"));
+    Label1_0->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1_0, 0, 0, 1, 2);
+    for (int row = 0; row < kPropertyRows; ++row) {
+        Captions[row] = new QLabel(PropertyCaptions()[row], Frame1);
+        Label2[row] = new QLabel(Frame1);
+        Label2[row]->setObjectName(QStringLiteral("Label2_%1").arg(row));
+        Label2[row]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(Captions[row], row + 1, 0);
+        grid->addWidget(Label2[row], row + 1, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setToolTip(QStringLiteral("Display of Image Properties Accepted"));
+    OKBtn->setAutoDefault(false);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Frame1);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setToolTip(QStringLiteral("Close the Image Property Display Window"));
+    CancelBtn->setAutoDefault(false);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), Frame1);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    HelpBtn->setToolTip(QStringLiteral("Help with Image Property Display Window"));
+    HelpBtn->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(HelpBtn);
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addLayout(grid);
+    frameLayout->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Frame1);
+    resize(440, 320);
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+    Form_Load();
+}
+
+void ProPert1::Form_Load()
+{
+    const SharedState& state = State();
+    path_ = state.CurrentFile;
+    Label1_0->setText(path_);
+    const PictureProperties properties = ReadPictureProperties(path_, state.CurrentPageNumber);
+    switch (properties.Kind) {
+    case PropertiesKind::NotSupported:
+        ShowMessage(QStringLiteral("Cannot determine File Properties for this type of File"));
+        break;
+    case PropertiesKind::Picture:
+        for (int row = 0; row < kPropertyRows; ++row)
+            Label2[row]->setText(properties.Values[row]);
+        break;
+    case PropertiesKind::DiskSizeOnly:
+        for (int row = 0; row < kPropertyRows; ++row)
+            Label2[row]->setVisible(row == 5);
+        Label2[5]->setText(properties.Values[5]);
+        break;
+    }
+}
+
+void ProPert1::OKBtn_Click()
+{
+    close();
+}
+
+void ProPert1::CancelBtn_Click()
+{
+    close();
+}
+
+void ProPert1::HelpBtn_Click()
+{
+    if (hooks_.ShowHelp)
+        hooks_.ShowHelp();
+}
+
+void ProPert1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void ProPert1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OKBtn_Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void ProPert1::Form_Activate()
+{
+    DialogColorTargets targets;
+    targets.Window = this;
+    targets.Panels = {Frame1};
+    targets.SelectionControls = {Label1_0};
+    for (int row = 0; row < kPropertyRows; ++row)
+        targets.SelectionControls << Captions[row] << Label2[row];
+    targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
+    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+}

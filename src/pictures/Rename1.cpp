@@ -1,0 +1,157 @@
+#include "pictures/Rename1.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "components/window/DialogColors.h"
+#include "pictures/FileRenaming.h"
+#include "shared/Messages.h"
+#include "shared/SharedState.h"
+
+Rename1::Rename1(Hooks hooks, QWidget* parent)
+    : QDialog(parent), hooks_(std::move(hooks)), oldPath_(State().CurrentFile)
+{
+    setObjectName(QStringLiteral("Rename1"));
+    setWindowTitle(QStringLiteral("Rename Image File"));
+    setModal(true);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setAutoFillBackground(true);
+    Label1_0 = new QLabel(QStringLiteral("File Selected to Rename:"), Frame1);
+    Label1_1 = new QLabel(QStringLiteral("Name of New File:"), Frame1);
+    Label1_2 = new QLabel(oldPath_, Frame1);
+    Label1_2->setObjectName(QStringLiteral("Label1_2"));
+    Label1_2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Text1_0 = new QLineEdit(oldPath_.mid(oldPath_.lastIndexOf(QLatin1Char('/')) + 1), Frame1);
+    Text1_0->setObjectName(QStringLiteral("Text1_0"));
+    Text1_0->setReadOnly(true);
+    Text1_0->setToolTip(QStringLiteral("Name of the File that will be Renamed"));
+    Text1_1 = new QLineEdit(Frame1);
+    Text1_1->setObjectName(QStringLiteral("Text1_1"));
+    Text1_1->setToolTip(
+        QStringLiteral("New Name of the File - No need to enter the File Extension"));
+    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setAutoDefault(false);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Frame1);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setToolTip(QStringLiteral("Close the Rename File Window"));
+    CancelBtn->setAutoDefault(false);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), Frame1);
+    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+    HelpBtn->setToolTip(QStringLiteral("Help with Rename File Window"));
+    HelpBtn->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(Label1_0, 0, 0);
+    grid->addWidget(Label1_2, 0, 1);
+    grid->addWidget(Text1_0, 1, 1);
+    grid->addWidget(Label1_1, 2, 0);
+    grid->addWidget(Text1_1, 2, 1);
+    grid->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(HelpBtn);
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    frameLayout->addLayout(grid);
+    frameLayout->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(Frame1);
+    resize(480, 150);
+
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+}
+
+void Rename1::OKBtn_Click()
+{
+    const RenameOutcome outcome = RenameFileInPlace(oldPath_, Text1_1->text());
+    const auto refresh = [this] {
+        if (hooks_.RefreshFileList)
+            hooks_.RefreshFileList();
+    };
+    switch (outcome.Status) {
+    case RenameStatus::Renamed:
+        refresh();
+        ShowMessage(QStringLiteral("File Rename Successful"));
+        accept();
+        return;
+    case RenameStatus::Exists:
+        ShowMessage(QStringLiteral("File already exists - Cannot use this new File Name"));
+        refresh();
+        accept();
+        return;
+    case RenameStatus::EmptyName:
+        ShowMessage(QStringLiteral("You must Enter a New Name for the File"));
+        Text1_1->setFocus();
+        return;
+    case RenameStatus::NotOneName:
+        ShowMessage(QStringLiteral("The New Name must be a File Name alone - without a Folder, "
+                                   "\"/\", \".\" or \"..\""));
+        Text1_1->setFocus();
+        return;
+    case RenameStatus::Missing:
+        ShowMessage(QStringLiteral("File: ") + oldPath_ +
+                    QStringLiteral(" not Found - Use Save as to Recreate File"));
+        return;
+    case RenameStatus::Failed:
+        ShowMessage(outcome.Error.Message().trimmed());
+        return;
+    }
+}
+
+void Rename1::CancelBtn_Click()
+{
+    reject();
+}
+
+void Rename1::HelpBtn_Click()
+{
+    if (hooks_.ShowHelp)
+        hooks_.ShowHelp();
+}
+
+void Rename1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void Rename1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OKBtn_Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Rename1::Form_Activate()
+{
+    DialogColorTargets targets;
+    targets.Window = this;
+    targets.Panels = {Frame1};
+    targets.SelectionControls = {Label1_0, Label1_1, Label1_2};
+    targets.Entries = {Text1_1};
+    targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
+    const SharedState& state = State();
+    ApplyDialogColorScheme(targets, state.Colors, state.Options);
+    SetWidgetColors(Text1_0, ColorRoleKind::Entry, state.Colors.ReadOnlyBackColor,
+                    state.Colors.ReadOnlyTextColor);
+    if (firstActivation_) {
+        firstActivation_ = false;
+        Text1_1->setFocus();
+    }
+}
