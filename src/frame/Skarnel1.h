@@ -99,6 +99,7 @@ private:
     void CreateTabs();
     void CreateToolbar();
     void ComposeFindTab();
+    void ComposeHistoryAndFavorites();
     void ComposePicturesTab();
     void ComposeToolsTab();
     void ComposeSlideShow();
