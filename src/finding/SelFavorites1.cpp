@@ -22,6 +22,7 @@
 #include "components/window/WaitCursor.h"
 #include "finding/FavoriteListFiles.h"
 #include "finding/Select1.h"
+#include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
@@ -48,14 +49,6 @@ qint64 MonotonicMs()
     if (!timer.isValid())
         timer.start();
     return timer.elapsed();
-}
-
-QPushButton* TextButton(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -121,9 +114,10 @@ SelFavorites1::SelFavorites1(ChooserHooks hooks, QWidget* parent)
     previewLayout->setContentsMargins(0, 0, 0, 0);
     Image1->setParent(previewArea);
     previewLayout->addWidget(Image1);
-    OKBtn = TextButton(QStringLiteral("OK"), QStringLiteral("OKBtn"), Frame1);
-    CancelBtn = TextButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), Frame1);
-    HelpBtn = TextButton(QStringLiteral("Help"), QStringLiteral("HelpBtn"), Frame1);
+    OKBtn = TextButton(QStringLiteral("OK"), QStringLiteral("OKBtn"), QString(), Frame1);
+    CancelBtn =
+        TextButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), QString(), Frame1);
+    HelpBtn = TextButton(QStringLiteral("Help"), QStringLiteral("HelpBtn"), QString(), Frame1);
 
     auto* lists = new QVBoxLayout;
     lists->addWidget(List2, 1);
@@ -238,10 +232,7 @@ void SelFavorites1::LoadChooserListNames()
 
 QStringList SelFavorites1::Entries() const
 {
-    QStringList entries;
-    for (int i = 0; i < List1->count(); ++i)
-        entries << List1->item(i)->text();
-    return entries;
+    return ListTexts(List1);
 }
 
 void SelFavorites1::SelectListName(int row)

@@ -18,6 +18,7 @@
 #include "components/files/ShellFileList.h"
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
@@ -28,26 +29,6 @@ namespace {
 constexpr int kHelpContext = 9;
 constexpr int kSlideShowTab = 5;
 constexpr int kLastPictureType = 39;
-
-QToolButton* IconButton(QStyle::StandardPixmap icon, const QString& name, const QString& tip,
-                        QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    return button;
-}
-
-QPushButton* TextButton(const QString& text, const QString& name, const QString& tip,
-                        QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -233,10 +214,7 @@ QString Select1::Entry(int row) const
 
 QStringList Select1::Entries() const
 {
-    QStringList entries;
-    for (int i = 0; i < List1->count(); ++i)
-        entries << List1->item(i)->text();
-    return entries;
+    return ListTexts(List1);
 }
 
 void Select1::SelectEntry(int row)

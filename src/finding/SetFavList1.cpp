@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "components/files/ShellFileList.h"
@@ -26,6 +27,7 @@
 #include "components/window/HelpWindow.h"
 #include "finding/FavoriteListFiles.h"
 #include "finding/SetFavNew1.h"
+#include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
@@ -40,27 +42,6 @@ constexpr int kHelpContext = 28;
 constexpr int kMaxMaskLength = 256;
 // Items of the folder view looked at for the picture shown.
 constexpr int kPictureSearchItems = 1001;
-
-QToolButton* IconButton(QStyle::StandardPixmap icon, const QString& name, const QString& tip,
-                        QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAutoRaise(false);
-    return button;
-}
-
-QPushButton* TextButton(const QString& text, const QString& name, const QString& tip,
-                        QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
 
 } // namespace
 
@@ -84,6 +65,7 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     PTxShList1 = new ShellFileList(Frame1);
     PTxShList1->setObjectName(QStringLiteral("PTxShList1"));
     PTxShList1->SetViewStyle(ShellFileList::Details);
+    PTxShList1->DetailsView()->setColumnWidth(0, 220); // room for the names
     CMBFILTER = new QComboBox(Frame1);
     CMBFILTER->setObjectName(QStringLiteral("CMBFILTER"));
     CMBFILTER->setToolTip(QStringLiteral("Filter Files on Folder/File List"));
@@ -319,10 +301,7 @@ void SetFavList1::LoadFavListNames()
 
 QStringList SetFavList1::Entries() const
 {
-    QStringList entries;
-    for (int i = 0; i < List1->count(); ++i)
-        entries << List1->item(i)->text();
-    return entries;
+    return ListTexts(List1);
 }
 
 QStringList SetFavList1::KnownListNames() const
