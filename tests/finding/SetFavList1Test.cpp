@@ -369,3 +369,18 @@ TEST_F(SetFavList1Test, OpenedFromThePicturesTabItSelectsThePictureShown)
     editor->RightBtn_Click();
     EXPECT_EQ(Items(editor->List1), QStringList{Media("sub.jpg/inner.png")});
 }
+
+TEST_F(SetFavList1Test, AListWhoseFileIsGoneShowsEmptyAndNeverTakesTheOthersEntries)
+{
+    Touch(List("A"), "/old/a.jpg\r\n");
+    Touch(List("B"), "/old/b.jpg\r\n");
+    auto editor = Open();
+    ASSERT_TRUE(QFile::remove(List("B")));
+    SelectName(*editor, "B");
+    EXPECT_EQ(editor->List1->count(), 0);
+    EXPECT_FALSE(editor->ListDirty);
+    editor->OKBtn_Click(); // nothing to write: A keeps its entry, B stays gone
+    EXPECT_EQ(ReadBack(List("A")), "/old/a.jpg\r\n");
+    EXPECT_FALSE(QFile::exists(List("B")));
+    EXPECT_TRUE(messages_.Texts().isEmpty());
+}

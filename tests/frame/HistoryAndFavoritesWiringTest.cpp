@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/files/ShellFileList.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
 #include "finding/HistoryAndFavorites.h"
 #include "finding/SelFavorites1.h"
 #include "finding/Select1.h"
@@ -105,4 +107,22 @@ TEST_F(HistoryAndFavoritesWiringTest, ClosingTheProgramAsksAboutAnUnsavedList)
     EXPECT_FALSE(State().FavoriteListWindowOpen);
     EXPECT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "/old.jpg\r\n" + File("one.png").toUtf8() + "\r\n");
+}
+
+TEST_F(HistoryAndFavoritesWiringTest, TheChoosersOkMovesTheFindTabToTheEntrysFolder)
+{
+    Skarnel1 window({}, ProgramPlaces{programDir_.path(), dataDir_.path()});
+    window.Form_Load();
+    QDir(programDir_.path()).mkpath("FavoriteLists");
+    QFile list(QDir(programDir_.path()).filePath("FavoriteLists/Trip.FLST"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(File("one.png").toUtf8() + "\r\n");
+    list.close();
+
+    window.Services.Finding.ShowFavoriteChooser();
+    SelFavorites1* chooser = window.findChild<HistoryAndFavorites*>()->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->OKBtn_Click();
+    EXPECT_EQ(window.Finding().PTxShList1->CurrentFolder(), files_.path());
+    EXPECT_FALSE(State().FavoriteChooserOpen);
 }
