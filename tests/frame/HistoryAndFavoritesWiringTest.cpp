@@ -51,7 +51,7 @@ TEST_F(HistoryAndFavoritesWiringTest, FilesShownGoToTheHistoryAndTheToolsOpenThe
     ASSERT_NE(windows, nullptr);
     EXPECT_EQ(windows->History(), nullptr);
 
-    for (const QString& name : {"one.png", "one.png", "One.png"})
+    for (const char* name : {"one.png", "one.png", "One.png"})
         window.Services.Frame.DisplayFile(File(name));
     ASSERT_NE(windows->History(), nullptr);
     EXPECT_TRUE(windows->History()->isHidden()); // loaded hidden
