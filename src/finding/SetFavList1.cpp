@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "components/files/ShellFileList.h"
@@ -65,7 +64,6 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     PTxShList1 = new ShellFileList(Frame1);
     PTxShList1->setObjectName(QStringLiteral("PTxShList1"));
     PTxShList1->SetViewStyle(ShellFileList::Details);
-    PTxShList1->DetailsView()->setColumnWidth(0, 220); // room for the names
     CMBFILTER = new QComboBox(Frame1);
     CMBFILTER->setObjectName(QStringLiteral("CMBFILTER"));
     CMBFILTER->setToolTip(QStringLiteral("Filter Files on Folder/File List"));
@@ -137,9 +135,10 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     right->addWidget(Label1[2]);
     right->addLayout(entryRow, 2);
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 5);
+    // The folder view gets the room its four columns need.
+    columns->addLayout(left, 3);
     columns->addLayout(middle);
-    columns->addLayout(right, 4);
+    columns->addLayout(right, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKBtn);
@@ -151,7 +150,7 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Frame1);
-    resize(860, 520);
+    resize(1060, 540);
 
     // The user's own actions; code that changes a control calls the handler
     // itself.
