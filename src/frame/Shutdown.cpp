@@ -33,6 +33,10 @@ bool RunShutdown(const ShutdownSteps& steps)
     // Asked before anything else happens, so a Cancel leaves all as it was.
     if (!OfferToSaveThePicture(steps))
         return false;
+    for (const auto& question : steps.CloseQuestions) {
+        if (question && !question())
+            return false;
+    }
     if (steps.StopCD)
         steps.StopCD();
     if (steps.StoreWindowGeometry)

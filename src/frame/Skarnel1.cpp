@@ -311,8 +311,12 @@ void Skarnel1::closeEvent(QCloseEvent* event)
     steps.StoreWindowGeometry = [this] { StoreWindowGeometry(); };
     steps.CurrentFolder = [this] { return finding_->PTxShList1->CurrentFolder(); };
     steps.SaveOptions = [this] { SaveOptions(); };
-    steps.UnloadWindows = {Services.Finding.UnloadWindows, Services.Documents.UnloadWindows,
-                           Services.Pictures.UnloadWindows, [] { CloseQuickTips(); },
+    steps.CloseQuestions = {Services.Finding.QueryUnloadFavoriteLists};
+    steps.UnloadWindows = {Services.Finding.UnloadHistoryAndFavorites,
+                           Services.Finding.UnloadWindows,
+                           Services.Documents.UnloadWindows,
+                           Services.Pictures.UnloadWindows,
+                           [] { CloseQuickTips(); },
                            [] { CloseAboutBox(); }};
     steps.CloseHelp = [this] { help_->CloseHelp(); };
     if (RunShutdown(steps))

@@ -97,6 +97,7 @@ private:
     void CreateTabs();
     void CreateToolbar();
     void ComposeFindTab();
+    void ComposeHistoryAndFavorites();
     void ComposePicturesTab();
     void ComposeMediaTabs();
     void ComposeToolsTab();

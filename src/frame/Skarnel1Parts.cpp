@@ -19,6 +19,7 @@
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "finding/FindingPart.h"
+#include "finding/HistoryAndFavorites.h"
 #include "frame/About1.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/CommandTable.h"
@@ -35,6 +36,7 @@
 #include "frame/ToolsTabPage.h"
 #include "media/MediaPart.h"
 #include "pictures/FileCommands.h"
+#include "pictures/ImagingErrorTexts.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
@@ -145,6 +147,28 @@ void Skarnel1::ComposeFindTab()
     find.SetFileListPattern = [part](const QString& patterns) {
         part->PTxShList1->SetFilterMask(patterns);
     };
+    ComposeHistoryAndFavorites();
+}
+
+void Skarnel1::ComposeHistoryAndFavorites()
+{
+    HistoryAndFavoritesHooks hooks;
+    hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    hooks.AddFile = [this](const QString& path) {
+        CallIfProvided(Services.SlideShow.AddFile, path);
+    };
+    hooks.SlideShowBuilt = [this] { return static_cast<bool>(Services.SlideShow.AddFile); };
+    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    hooks.ClearViewedFiles = [this] { Services.Frame.ClearViewedFiles(); };
+    hooks.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
+    hooks.MainListFolder = [this] { return finding_->PTxShList1->CurrentFolder(); };
+    hooks.SetMainListFolder = [this](const QString& folder) { finding_->ChangeListFolder(folder); };
+    hooks.SetSlideListFolder = [this](const QString& folder) {
+        CallIfProvided(Services.SlideShow.SetSlideListFolder, folder);
+    };
+    hooks.ImagingErrorText = [](int code) { return GetLeadErrorText(code); };
+    auto* windows = new HistoryAndFavorites(std::move(hooks), this);
+    windows->ProvideServices(Services.Finding);
 }
 
 void Skarnel1::ComposePicturesTab()
@@ -310,6 +334,9 @@ void Skarnel1::ComposeFrameServices()
     routing.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     routing.EnableFileTools = [this] { finding_->EnableFileTools(); };
     routing.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    routing.AddToHistory = [this](const QString& path) {
+        CallIfProvided(Services.Finding.AddToHistory, path);
+    };
     router_ = std::make_unique<FileRouter>(Services, std::move(routing));
 
     FrameServices& frame = Services.Frame;

@@ -123,7 +123,7 @@ struct SharedState : RuntimeState
     bool QuickTipsOpen = false;
     bool FindDialogOpen = false;
     bool HistoryWindowOpen = false;
-    bool FavoriteListChooserOpen = false;
+    bool FavoriteChooserOpen = false;
     bool PictListWindowOpen = false;
     bool PrintWindowOpen = false;
     bool IntFavoritesOpen = false;

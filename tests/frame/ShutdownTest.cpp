@@ -92,3 +92,18 @@ TEST_F(ShutdownTest, LastFolderIsKeptWhenItsOptionIsOffOrTheFolderCannotBeStored
     EXPECT_EQ(State().Options.LastFolder, "/old");
     EXPECT_EQ(messages.Shown().size(), 1);
 }
+
+TEST_F(ShutdownTest, AWindowWithUnsavedWorkCanKeepTheProgramOpen)
+{
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        calls.clear();
+        steps.CloseQuestions = {[this, answer] {
+            calls << "Ask favourite list";
+            return answer;
+        }};
+        EXPECT_EQ(RunShutdown(steps), answer);
+        EXPECT_EQ(calls, answer ? QStringList{"Ask favourite list"} + closingSteps
+                                : QStringList{"Ask favourite list"});
+    }
+}

@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "shared/DragTypes.h"
+
 void ThumbnailModel::Clear()
 {
     if (items_.isEmpty())
@@ -223,8 +225,8 @@ void ThumbnailView::mouseMoveEvent(QMouseEvent* event)
 
 void ThumbnailView::StartDrag(int position)
 {
-    auto* mime = new QMimeData;
-    mime->setData(QString(kThumbnailMimeType), ItemData(position).toUtf8());
+    // The drag carries the picture's path (shared/DragTypes.h).
+    QMimeData* mime = MakeThumbnailDrag(ItemData(position));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     const QPixmap picture = ItemPicture(position);

@@ -3,16 +3,11 @@
 #include <QAbstractListModel>
 #include <QColor>
 #include <QImage>
-#include <QLatin1StringView>
 #include <QList>
 #include <QListView>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
-
-// A thumbnail dragged out of the view carries the picture's full path, as
-// UTF-8, in this type of the program's own.
-inline constexpr QLatin1StringView kThumbnailMimeType("application/x-lumivex-thumbnail");
 
 class ThumbnailModel : public QAbstractListModel
 {

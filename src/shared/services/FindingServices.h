@@ -23,6 +23,11 @@ struct FindingServices
     Procedure ShowFavoriteListDialog; // the list editor opened from a picture
     Procedure ShowFavoriteListEditor; // SetFavList1
     Procedure ShowFavoriteChooser;    // SelFavorites1
+    // Records a file shown in the history window.
+    PathProcedure AddToHistory;
+    // Asks to save unsaved favourite-list edits; false keeps the program open.
+    std::function<bool()> QueryUnloadFavoriteLists;
+    Procedure UnloadHistoryAndFavorites;
     Procedure ChooseComputerName;
     Procedure UnloadWindows;
 };

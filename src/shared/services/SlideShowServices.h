@@ -9,5 +9,6 @@ struct SlideShowServices
     Procedure ResetSlideShowSettings;
     Procedure LayoutSlideTab;
     Procedure SSFavoritesBtn_Click;
-    Procedure RunSlideShow; // shows the full-screen slide-show window, modal
+    PathProcedure SetSlideListFolder; // the current folder of the tab's file list
+    Procedure RunSlideShow;           // shows the full-screen slide-show window, modal
 };
