@@ -13,6 +13,7 @@
 
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
+#include "components/net/NetworkPictureSource.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -36,15 +37,17 @@
 #include "frame/ToolsTabPage.h"
 #include "frame/WindowGeometry.h"
 #include "media/MediaPart.h"
+#include "pictures/InternetPictureLoad.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
-#include "slideshow/SlideShowPart.h"
 #include "shared/FileFilters.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
+#include "slideshow/SlideShowPart.h"
+#include "web/GetURL1.h"
 
 ProgramPlaces ProgramPlaces::FromSystem()
 {

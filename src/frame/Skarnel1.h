@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 
@@ -13,6 +14,9 @@ class FindingPart;
 class MediaPart;
 class PicturesPart;
 class ProgramHelp;
+class GetURL1;
+class InternetPictureLoad;
+class NetworkPictureSource;
 class PrintCommands;
 class SlideShowPart;
 class QTimer;
@@ -71,6 +75,8 @@ public:
     PrintCommands& Printing() { return *printing_; }
     SlideShowPart& SlideShow() { return *slideShow_; }
     MediaPart& Media() { return *media_; }
+    InternetPictureLoad& InternetLoad() { return *internetLoad_; }
+    GetURL1* UrlWindow() const;
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -127,5 +133,8 @@ private:
     std::unique_ptr<PrintCommands> printing_;
     std::unique_ptr<SlideShowPart> slideShow_;
     std::unique_ptr<MediaPart> media_;
+    std::unique_ptr<NetworkPictureSource> netSource_;
+    std::unique_ptr<InternetPictureLoad> internetLoad_;
+    QPointer<GetURL1> urlWindow_;
     std::unique_ptr<ProgramHelp> help_;
 };

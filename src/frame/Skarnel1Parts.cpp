@@ -14,6 +14,7 @@
 #include "components/files/ShellFileList.h"
 #include "components/files/ThumbnailView.h"
 #include "components/media/MediaPlayer.h"
+#include "components/net/NetworkPictureSource.h"
 #include "components/pictures/PictureView.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
@@ -37,6 +38,7 @@
 #include "media/MediaPart.h"
 #include "pictures/FileCommands.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "pictures/InternetPictureLoad.h"
 #include "pictures/PicturesPart.h"
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
@@ -44,6 +46,7 @@
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
+#include "web/GetURL1.h"
 
 namespace {
 
@@ -217,9 +220,45 @@ void Skarnel1::ComposePicturesTab()
     printing_ = std::make_unique<PrintCommands>(std::move(print), this);
     Services.Pictures.PrintPicture = [this] { printing_->PrintPicture(); };
     Services.Pictures.ShowPrinterSetup = [this] { printing_->ShowPrinterSetup(); };
+
+    // Pictures by address, and the window that keeps the addresses.
+    netSource_ = std::make_unique<NetworkPictureSource>();
+    InternetLoadHooks internet;
+    internet.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
+    internet.SetWindowBusy = [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    };
+    internet.RemoveFailedAddress = [this](const QString& address) {
+        RemoveFailedPictureAddress(address, urlWindow_);
+    };
+    internetLoad_ = std::make_unique<InternetPictureLoad>(*pictures_, *netSource_, internet);
+    Services.Pictures.CheckInternetPictureTimeout = [this] {
+        internetLoad_->CheckInternetPictureTimeout();
+    };
+    Services.Documents.ShowPictureAddressWindow = [this] {
+        if (State().PictListWindowOpen && urlWindow_) {
+            urlWindow_->raise();
+            urlWindow_->activateWindow();
+            return;
+        }
+        GetURL1::Hooks hooks;
+        hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+        hooks.AddressLoadCount = [this] { return internetLoad_->LoadCount(); };
+        hooks.ShowContextHelp = [this](int context) {
+            CallIfProvided(Services.Frame.ShowContextHelp, context);
+        };
+        urlWindow_ = new GetURL1(std::move(hooks), this);
+        urlWindow_->show();
+    };
+
     Services.Pictures.UnloadWindows = [this, before = Services.Pictures.UnloadWindows] {
         CallIfProvided(before);
         printing_->UnloadWindow();
+        if (urlWindow_)
+            urlWindow_->close();
     };
 
     // The go-back button floats over the picture at the page's top left.
@@ -304,6 +343,11 @@ void Skarnel1::ComposeMediaTabs()
     PageLayout(TabPanels[VideosTab - 1])->addWidget(media_->VideoPage());
     PageLayout(TabPanels[MusicTab - 1])->addWidget(media_->MusicPage());
     media_->ProvideServices(Services.Media);
+}
+
+GetURL1* Skarnel1::UrlWindow() const
+{
+    return urlWindow_;
 }
 
 void Skarnel1::ComposeToolsTab()

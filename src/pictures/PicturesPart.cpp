@@ -98,9 +98,28 @@ void PicturesPart::ProvideServices(PictureServices& services)
     services.ResizeImage = [this] { ResizeImage(); };
 }
 
-void PicturesPart::SetAddressLoader(std::function<void(const QString&)> loader)
+void PicturesPart::SetAddressLoader(std::function<void(const QString&)> loader,
+                                    std::function<void()> cancel)
 {
     addressLoader_ = std::move(loader);
+    addressCancel_ = std::move(cancel);
+}
+
+void PicturesPart::SetAddressShown(const QString& address)
+{
+    State().LoadedPictureFile = address;
+    viewState_.AnimatedPicture = false;
+    image1_->hide();
+    loadPictureFile_ = address;
+}
+
+void PicturesPart::ShowDownloadedPicture(const PictureValue& picture)
+{
+    image1_->SetPicture(picture);
+    image1_->SetPaintSizeMode(PaintSize::Fit);
+    image1_->RefreshView();
+    image1_->unsetCursor();
+    image1_->show();
 }
 
 void PicturesPart::SetModalRunner(std::function<void(QDialog&)> runner)
@@ -148,7 +167,9 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
         return;
     }
 
-    // The file branch.
+    // The file branch; a download still running is not wanted any more.
+    if (addressCancel_)
+        addressCancel_();
     const QString ext = GetFileExt(WrkPicturePath);
     viewState_.AnimatedPicture = ext == QLatin1StringView("ANI") || ext == QLatin1StringView("FLC");
     PictureValue loaded;

@@ -63,9 +63,17 @@ public:
     // Loading (a path, or an address while InternetPictureLoading is set).
     void LoadImage(const QString& WrkPicturePath);
     void FinishInternetLoad();
-    // The address branch, built with the Internet picture loading; until
-    // then an address is reported as a picture that cannot be shown.
-    void SetAddressLoader(std::function<void(const QString& address)> loader);
+    // The address branch: loader takes over a load while
+    // InternetPictureLoading is set; cancel ends a running address load when
+    // a file is loaded instead. Without a loader an address is reported as
+    // a picture that cannot be shown.
+    void SetAddressLoader(std::function<void(const QString& address)> loader,
+                          std::function<void()> cancel = {});
+    // The address handed over: the view hides until the picture arrives.
+    void SetAddressShown(const QString& address);
+    // The downloaded picture arrives: shown fitted; its first paint finishes
+    // the load (FinishInternetLoad).
+    void ShowDownloadedPicture(const PictureValue& picture);
 
     // Puts a picture made here (a scan) into the view as the picture as
     // loaded, so the image reset keeps it; names and flags are the caller's.
@@ -124,5 +132,6 @@ private:
     PictureViewState viewState_;
     QString loadPictureFile_;
     std::function<void(const QString&)> addressLoader_;
+    std::function<void()> addressCancel_;
     std::function<void(QDialog&)> modalRunner_;
 };
