@@ -45,6 +45,7 @@
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
+#include "web/DocumentsPart.h"
 
 ProgramPlaces ProgramPlaces::FromSystem()
 {
@@ -62,6 +63,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     ComposeFindTab();
     ComposePicturesTab();
     ComposeMediaTabs();
+    ComposeDocumentsTab();
     ComposeToolsTab();
     ComposeSlideShow();
     ComposeFrameServices();

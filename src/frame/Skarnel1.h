@@ -8,6 +8,7 @@
 #include "shared/Services.h"
 
 class CommandDispatcher;
+class DocumentsPart;
 class FileRouter;
 class FindingPart;
 class MediaPart;
@@ -71,6 +72,7 @@ public:
     PrintCommands& Printing() { return *printing_; }
     SlideShowPart& SlideShow() { return *slideShow_; }
     MediaPart& Media() { return *media_; }
+    DocumentsPart& Documents() { return *documents_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -100,6 +102,7 @@ private:
     void ComposeHistoryAndFavorites();
     void ComposePicturesTab();
     void ComposeMediaTabs();
+    void ComposeDocumentsTab();
     void ComposeToolsTab();
     void ComposeSlideShow();
     void ComposeFrameServices();
@@ -127,5 +130,6 @@ private:
     std::unique_ptr<PrintCommands> printing_;
     std::unique_ptr<SlideShowPart> slideShow_;
     std::unique_ptr<MediaPart> media_;
+    std::unique_ptr<DocumentsPart> documents_;
     std::unique_ptr<ProgramHelp> help_;
 };
