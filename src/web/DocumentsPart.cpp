@@ -211,7 +211,7 @@ void DocumentsPart::LoadPage(int serial, const QString& path)
     }
     ShowInBrowser(DocumentShownAs::Page, path);
     shownFolder_.reset();
-    webBrowser1_->ShowFile(path, QFileInfo(path).absolutePath());
+    webBrowser1_->ShowFile(path, {QFileInfo(path).absolutePath()});
     Q_UNUSED(serial);
     EndLoad(); // the view goes on loading by itself
 }
@@ -247,12 +247,18 @@ void DocumentsPart::LoadServerPage(int serial, const QString& path)
                     // private copy named as a page shows instead.
                     auto folder = std::make_shared<QTemporaryDir>();
                     const QString copy = folder->filePath(QStringLiteral("document.html"));
-                    if (!folder->isValid() || WriteFileAtomically(copy, read.Bytes)) {
+                    // Its pictures and style sheets still come from beside
+                    // the original.
+                    const QString original = QFileInfo(path).absolutePath();
+                    const QByteArray base =
+                        "<base href=\"" +
+                        QUrl::fromLocalFile(original + QLatin1Char('/')).toEncoded() + "\">";
+                    if (!folder->isValid() || WriteFileAtomically(copy, base + read.Bytes)) {
                         ReportLoadError(ErrorNumber::PathFileAccessError,
                                         QStringLiteral("Path/File access error"), false);
                     } else {
                         ShowInBrowser(DocumentShownAs::ServerPage, path);
-                        webBrowser1_->ShowFile(copy, folder->path());
+                        webBrowser1_->ShowFile(copy, {folder->path(), original});
                         shownFolder_ = folder;
                     }
                 }
@@ -350,7 +356,7 @@ void DocumentsPart::ConvertToPage(int serial, const QString& path, const QString
                          return;
                      }
                      ShowInBrowser(DocumentShownAs::ConvertedPage, path);
-                     webBrowser1_->ShowFile(page, conversion.Folder->path());
+                     webBrowser1_->ShowFile(page, {conversion.Folder->path()});
                      // The folder lives as long as its page shows.
                      shownFolder_ = conversion.Folder;
                      EndLoad();

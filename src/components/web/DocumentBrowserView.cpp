@@ -42,10 +42,10 @@ QWebEngineView* DocumentBrowserView::WebView()
     return webView_;
 }
 
-void DocumentBrowserView::ShowFile(const QString& path, const QString& allowedFolder)
+void DocumentBrowserView::ShowFile(const QString& path, const QStringList& allowedFolders)
 {
     QWebEngineView* view = WebView();
-    profile_->SetDocumentFolder(allowedFolder);
+    profile_->SetDocumentFolders(allowedFolders);
     setCurrentWidget(view);
     // The path becomes an address whole: "#", "?" and "%" stay part of the name.
     view->setUrl(QUrl::fromLocalFile(path));

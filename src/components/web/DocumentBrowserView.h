@@ -26,10 +26,10 @@ public:
     explicit DocumentBrowserView(QWidget* parent = nullptr);
     ~DocumentBrowserView() override;
 
-    // Shows the file at path; it may read what lies in allowedFolder and
+    // Shows the file at path; it may read what lies in allowedFolders and
     // below (the file's own folder, or the temporary folder of a converted
     // document). Loading goes on after this returns.
-    void ShowFile(const QString& path, const QString& allowedFolder);
+    void ShowFile(const QString& path, const QStringList& allowedFolders);
     // Shows a PDF file; the error when it cannot be opened.
     std::optional<AppError> ShowPdf(const QString& path);
 

@@ -8,10 +8,27 @@
 
 void DocumentRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    if (DocumentRequestAllowed(info.requestUrl(), folder_))
+    if (Allows(info.requestUrl()))
         return;
     info.block(true);
+    CountRefused(info.requestUrl());
+}
+
+bool DocumentRequestInterceptor::Allows(const QUrl& address) const
+{
+    for (const QString& folder : folders_)
+        if (DocumentRequestAllowed(address, folder))
+            return true;
+    return DocumentRequestAllowed(address, QString()); // the engine's own pages
+}
+
+void DocumentRequestInterceptor::CountRefused(const QUrl& address)
+{
     ++blocked_;
+    recent_.append(address);
+    constexpr int kKeep = 50;
+    if (recent_.size() > kKeep)
+        recent_.removeFirst();
 }
 
 DocumentProfile::DocumentProfile(QObject* parent)
@@ -27,7 +44,9 @@ DocumentProfile::DocumentProfile(QObject* parent)
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // A page's own pictures and style sheets are file addresses too; the
+    // interceptor keeps them to the document's folder.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
@@ -53,9 +72,9 @@ DocumentPage::DocumentPage(DocumentProfile& profile, QObject* parent)
 
 bool DocumentPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
 {
-    if (DocumentRequestAllowed(url, profile_.Interceptor().DocumentFolder()))
+    if (profile_.Interceptor().Allows(url))
         return true;
-    profile_.Interceptor().CountRefused();
+    profile_.Interceptor().CountRefused(url);
     return false;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
@@ -9,8 +12,8 @@ class QWebEngineProfile;
 
 // Blocks every request of a local document that DocumentRequestAllowed
 // refuses, and counts what it and the page refused. (The engine's own
-// rules stop a local page's remote and cross-folder loads before they get
-// here; this is the second lock.)
+// rule stops a local page's remote loads before they get here; files are
+// the interceptor's to keep inside the folder.)
 class DocumentRequestInterceptor : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
@@ -18,16 +21,20 @@ class DocumentRequestInterceptor : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    void SetDocumentFolder(const QString& folder) { folder_ = folder; }
-    const QString& DocumentFolder() const { return folder_; }
+    // The folders the shown document may read from.
+    void SetDocumentFolders(const QStringList& folders) { folders_ = folders; }
+    bool Allows(const QUrl& address) const;
     int BlockedCount() const { return blocked_; }
-    void CountRefused() { ++blocked_; }
+    // The last addresses refused, oldest first.
+    const QList<QUrl>& RecentlyBlocked() const { return recent_; }
+    void CountRefused(const QUrl& address);
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
-    QString folder_;
+    QStringList folders_;
     int blocked_ = 0;
+    QList<QUrl> recent_;
 };
 
 // The browser profile for documents from disk: off the record, no
@@ -46,7 +53,10 @@ public:
     QWebEngineProfile* Profile() const { return profile_; }
     DocumentRequestInterceptor& Interceptor() { return *interceptor_; }
     // The folder the next document may read from.
-    void SetDocumentFolder(const QString& folder) { interceptor_->SetDocumentFolder(folder); }
+    void SetDocumentFolders(const QStringList& folders)
+    {
+        interceptor_->SetDocumentFolders(folders);
+    }
 
 private:
     QWebEngineProfile* profile_;

@@ -95,11 +95,14 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorOtherFiles)
 
     DocumentBrowserView view;
     view.resize(400, 300);
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, QFileInfo(page).absolutePath()); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {QFileInfo(page).absolutePath()}); }));
     // Give stray requests time to arrive.
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(connections, 0);
-    EXPECT_GE(view.Profile()->Interceptor().BlockedCount(), 1); // the frame
+    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(dir.filePath("other/secret.css"))));
+    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
+    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/img/below.png"))));
 
     EXPECT_EQ(view.Title(), QStringLiteral("Local page"));
     EXPECT_TRUE(view.Profile()->Profile()->isOffTheRecord());
@@ -113,7 +116,7 @@ TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
     WriteText(dir.filePath("a #1 %41 b?.html"), "<title>Right file</title>");
     DocumentBrowserView view;
     const QString path = dir.filePath("a #1 %41 b?.html");
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path, dir.path()); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path, {dir.path()}); }));
     EXPECT_EQ(view.Title(), QStringLiteral("Right file"));
     EXPECT_EQ(view.Address().toLocalFile(), path);
 }
@@ -125,7 +128,7 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     WriteText(page, "<title>P</title><h1>Printed page</h1>");
     DocumentBrowserView view;
     view.resize(400, 300);
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, dir.path()); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {dir.path()}); }));
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
