@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -377,9 +378,21 @@ void DocumentsPart::LoadText(const QString& WrkTextPath)
 
 void DocumentsPart::LoadPlainText(int serial, const QString& path)
 {
+    // The text is read, decoded and laid into its document on the thread
+    // pool; the view then only swaps documents.
+    // Deletes a document no view took (a newer load won).
+    struct PreparedText
+    {
+        QTextDocument* Document = nullptr;
+        ~PreparedText()
+        {
+            if (Document)
+                Document->deleteLater();
+        }
+    };
     struct Decoded
     {
-        QString Text;
+        std::shared_ptr<PreparedText> Prepared;
         std::optional<AppError> Error;
     };
     OffThread<Decoded>(
@@ -388,7 +401,9 @@ void DocumentsPart::LoadPlainText(int serial, const QString& path)
             const DocumentBytes read = ReadDocumentFile(path);
             if (read.Error)
                 return Decoded{{}, read.Error};
-            return Decoded{DecodeText(read.Bytes), std::nullopt};
+            auto prepared = std::make_shared<PreparedText>();
+            prepared->Document = DocumentTextView::PreparePlainText(DecodeText(read.Bytes));
+            return Decoded{prepared, std::nullopt};
         },
         [this, serial, path](const Decoded& decoded) {
             if (IsCurrent(serial)) {
@@ -396,7 +411,8 @@ void DocumentsPart::LoadPlainText(int serial, const QString& path)
                     ReportLoadError(decoded.Error->Number, decoded.Error->Description, true);
                 } else {
                     ShowInText(path);
-                    text1_->ShowPlainText(decoded.Text);
+                    // The view owns it from here.
+                    text1_->ShowDocument(std::exchange(decoded.Prepared->Document, nullptr));
                 }
             }
             EndLoad();

@@ -1,5 +1,6 @@
 #include "components/web/DocumentTextView.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPrinter>
 #include <QTextCursor>
@@ -34,6 +35,27 @@ DocumentTextView::DocumentTextView(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
+{
+    auto* prepared = new ClosedTextDocument;
+    prepared->setDefaultFont(DocumentTextFont());
+    prepared->setUndoRedoEnabled(false);
+    prepared->setPlainText(text);
+    if (QCoreApplication::instance())
+        prepared->moveToThread(QCoreApplication::instance()->thread());
+    return prepared;
+}
+
+void DocumentTextView::ShowDocument(QTextDocument* prepared)
+{
+    QTextDocument* old = document();
+    prepared->setParent(this);
+    setDocument(prepared);
+    if (old && old != prepared)
+        old->deleteLater();
+    ClearSelection();
 }
 
 void DocumentTextView::ShowPlainText(const QString& text)
