@@ -201,23 +201,121 @@ TEST_F(DocumentsPartTest, WordAndWorksFilesConvertOrFallBackToTheirText)
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
+namespace {
+
+// A small Write file as the format lays it out: the 128-byte header, the
+// text, then one page of character runs and one of paragraph runs, each
+// run with the default formatting.
+QByteArray MakeWriteFile(const QByteArray& text)
+{
+    auto put16 = [](QByteArray& bytes, int at, quint16 value) {
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char(value >> 8);
+    };
+    auto put32 = [&](QByteArray& bytes, int at, quint32 value) {
+        put16(bytes, at, quint16(value & 0xFFFF));
+        put16(bytes, at + 2, quint16(value >> 16));
+    };
+    const quint32 textEnd = 128 + text.size();
+    const quint16 charPage = quint16((textEnd + 127) / 128);
+    const quint16 paraPage = charPage + 1;
+    QByteArray bytes(128, '\0');
+    put16(bytes, 0, 0xBE31);
+    put16(bytes, 4, 0xAB00);
+    put32(bytes, 14, textEnd);
+    put16(bytes, 18, paraPage);
+    for (int at : {20, 22, 24, 26, 28, 96}) // the tables after it are empty
+        put16(bytes, at, paraPage + 1);
+    bytes += text;
+    bytes += QByteArray(charPage * 128 - bytes.size(), '\0');
+    for (int page = 0; page < 2; ++page) {
+        QByteArray runs(128, '\0');
+        put32(runs, 0, 128);     // the first character the page describes
+        put32(runs, 4, textEnd); // one run up to the end of the text
+        put16(runs, 8, 0xFFFF);  // with the default properties
+        runs[127] = 1;
+        bytes += runs;
+    }
+    return bytes;
+}
+
+} // namespace
+
 TEST_F(DocumentsPartTest, AWriteFileShowsItsTextNeverItsBytes)
 {
-    QByteArray wri(128, '\0');
-    wri[0] = char(0x31);
-    wri[1] = char(0xBE);
-    const QByteArray text = "Dear reader,\r\nthis is Write.\r\n";
-    const quint32 end = 128 + text.size();
-    wri[14] = char(end & 0xFF);
-    wri[15] = char(end >> 8);
-    wri.append(text);
-    wri.append(QByteArray(128, '\x01'));
-    auto part = MakePart(ConverterPrograms::Installed());
-    Show(*part, Write("letter.wri", wri), true);
-    const QString shown = part->Text1()->toPlainText();
-    EXPECT_TRUE(shown.contains("Dear reader,")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("this is Write."));
-    EXPECT_FALSE(shown.contains(QChar(0x01)));
+    const QByteArray wri = MakeWriteFile("Dear reader,\r\nthis is Write with caf\xe9.\r\n");
+    const QString path = Write("letter.wri", wri);
+    // Through the converter where it is installed, and through the format's
+    // own text run without it: the same text.
+    for (const ConverterPrograms& converters :
+         {ConverterPrograms::Installed(), ConverterPrograms{}}) {
+        auto part = MakePart(converters);
+        Show(*part, path, true);
+        const QString shown = part->Text1()->toPlainText();
+        EXPECT_TRUE(shown.contains("Dear reader,")) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8("this is Write with café.")))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QChar(0xFF)));
+        EXPECT_FALSE(shown.contains(QChar(0x01)));
+    }
+}
+
+TEST_F(DocumentsPartTest, AWorksFileConvertsToAPageWithTheInstalledConverter)
+{
+    const ConverterPrograms installed = ConverterPrograms::Installed();
+    if (installed.Wps2Html.isEmpty())
+        GTEST_SKIP() << "libwps-tools is not installed";
+    // The converter tells the formats it reads by their bytes; a Write file
+    // stands in for a Works one.
+    const QString path = Write("-report.wps", MakeWriteFile("Quarterly report\r\n"));
+    QString html; // outlives the part, which may still answer late requests
+    auto part = MakePart(installed);
+    Show(*part, path, false);
+    EXPECT_EQ(part->ShownAs(), DocumentShownAs::ConvertedPage);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
+            return html.contains("Quarterly report");
+        },
+        20000));
+}
+
+TEST_F(DocumentsPartTest, AWordFileConvertsToAPageOrShowsItsTextWithTheInstalledConverters)
+{
+    const ConverterPrograms installed = ConverterPrograms::Installed();
+    if (installed.WvHtml.isEmpty() || installed.Antiword.isEmpty())
+        GTEST_SKIP() << "wv or antiword is not installed";
+    // A name that reads as an option, holding blanks and a quote.
+    const QString path = dir.filePath("-o 'hello'.doc");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMIVEX_WEB_FIXTURES "/hello.doc"), path));
+
+    QString html; // outlives the part, which may still answer late requests
+    auto part = MakePart(installed);
+    Show(*part, path, false);
+    ASSERT_EQ(part->ShownAs(), DocumentShownAs::ConvertedPage);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
+            return html.contains("Hello from a Word file.");
+        },
+        20000));
+    // Saved, it is a copy of the Word file, not of the page made from it.
+    part->SaveCurrentDocument();
+    EXPECT_EQ(copiedThroughSaveAs, QStringList({path}));
+
+    // As text (and whenever the page cannot be made): the Word text.
+    Show(*part, path, true);
+    EXPECT_EQ(part->ShownAs(), DocumentShownAs::Text);
+    EXPECT_TRUE(part->Text1()->toPlainText().contains(QString::fromUtf8("Second paragraph, café.")))
+        << part->Text1()->toPlainText().toStdString();
+    ConverterPrograms withoutWv = installed;
+    withoutWv.WvHtml.clear();
+    auto fallback = MakePart(withoutWv);
+    Show(*fallback, path, false);
+    EXPECT_EQ(fallback->ShownAs(), DocumentShownAs::Text);
+    EXPECT_TRUE(fallback->Text1()->toPlainText().contains("Hello from a Word file."));
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(DocumentsPartTest, SavePrintAndPropertiesActThroughTheViewThatShowsTheDocument)
