@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "components/web/DocumentFile.h"
 
@@ -25,10 +28,13 @@ ConverterRun::ConverterRun(const QString& program, const QStringList& arguments,
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.setStandardInputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
+    // A group of its own, so that a time-out also ends what it started
+    // (wvHtml is a script that runs the converter as its child).
+    process_.setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(&process_, &QProcess::readyReadStandardOutput, this, [this] {
         output_.append(process_.readAllStandardOutput());
         if (output_.size() > kMaxOutputBytes)
-            process_.kill();
+            KillGroup();
     });
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         output_.append(process_.readAllStandardOutput());
@@ -41,7 +47,7 @@ ConverterRun::ConverterRun(const QString& program, const QStringList& arguments,
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this, [this] {
         timedOut_ = true;
-        process_.kill();
+        KillGroup();
     });
 
     if (program.isEmpty()) {
@@ -57,9 +63,17 @@ ConverterRun::~ConverterRun()
 {
     if (process_.state() != QProcess::NotRunning) {
         finished_ = true; // nobody listens any more
-        process_.kill();
+        KillGroup();
         process_.waitForFinished(1000);
     }
+}
+
+void ConverterRun::KillGroup()
+{
+    const qint64 pid = process_.processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    process_.kill();
 }
 
 void ConverterRun::Finish(bool ok)

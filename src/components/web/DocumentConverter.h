@@ -23,9 +23,9 @@ struct ConverterPrograms
 };
 
 // One run of an outside program: started with an argument list (never a
-// shell) in a working folder, its output collected up to a cap, killed when
-// it runs past its time-out. Finished is emitted once, on the thread that
-// started it, also for a program that could not start.
+// shell) in a working folder, its output collected up to a cap, killed with
+// every process it started when it runs past its time-out. Finished is emitted once, on the thread
+// that started it, also for a program that could not start.
 struct ConverterResult
 {
     bool Ok = false; // started, exited normally with status 0, output within the cap
@@ -50,6 +50,7 @@ signals:
 
 private:
     void Finish(bool ok);
+    void KillGroup();
 
     QProcess process_;
     QTimer timeout_;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include "components/web/DocumentConverter.h"
 #include "support/EventLoopHelpers.h"
@@ -69,13 +70,27 @@ TEST(ConverterRun, FailsForAMissingFailingOrHangingProgram)
     {
         QElapsedTimer clock;
         clock.start();
-        ConverterRun run(Script(dir, "hangs", "echo started; exec sleep 60\n"), {}, dir.path(),
-                         300);
+        // A script whose own child hangs, as wvHtml runs its converter.
+        const QString childPid = dir.filePath("child.pid");
+        ConverterRun run(
+            Script(dir, "hangs", "sleep 60 &\necho $! > '" + childPid.toUtf8() + "'\nwait\n"), {},
+            dir.path(), 300);
         const auto result = RunToEnd(run);
         ASSERT_TRUE(result);
         EXPECT_FALSE(result->Ok);
         EXPECT_TRUE(result->TimedOut);
         EXPECT_LT(clock.elapsed(), 10000);
+        QFile pidFile(childPid);
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const pid_t child = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
+        ASSERT_GT(child, 0);
+        // Gone, or a zombie waiting for the system to reap it.
+        EXPECT_TRUE(WaitFor(
+            [child] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            },
+            5000));
     }
 }
 
