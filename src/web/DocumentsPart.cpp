@@ -370,7 +370,7 @@ void DocumentsPart::LoadText(const QString& WrkTextPath)
     const QString ext = GetFileExt(WrkTextPath);
     if (ext == QStringLiteral("RTF"))
         LoadRichText(serial, WrkTextPath);
-    else if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB"}))
+    else if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
         ExtractText(serial, WrkTextPath, ext);
     else
         LoadPlainText(serial, WrkTextPath);
