@@ -194,16 +194,16 @@ void DocumentsPart::LoadDocument(const QString& WrkTextPath)
     const int serial = BeginLoad();
     const QString ext = GetFileExt(WrkTextPath);
     if (ext == QStringLiteral("PDF"))
-        LoadPdf(serial, WrkTextPath);
+        LoadPdf(WrkTextPath);
     else if (ext == QStringLiteral("ASP") || ext == QStringLiteral("PHP"))
         LoadServerPage(serial, WrkTextPath);
     else if (ext == QStringLiteral("DOC") || ext == QStringLiteral("WPS"))
         ConvertToPage(serial, WrkTextPath, ext);
     else
-        LoadPage(serial, WrkTextPath);
+        LoadPage(WrkTextPath);
 }
 
-void DocumentsPart::LoadPage(int serial, const QString& path)
+void DocumentsPart::LoadPage(const QString& path)
 {
     if (const std::optional<AppError> error = CheckDocumentFile(path)) {
         ReportLoadError(error->Number, error->Description, false);
@@ -213,13 +213,11 @@ void DocumentsPart::LoadPage(int serial, const QString& path)
     ShowInBrowser(DocumentShownAs::Page, path);
     shownFolder_.reset();
     webBrowser1_->ShowFile(path, {QFileInfo(path).absolutePath()});
-    Q_UNUSED(serial);
     EndLoad(); // the view goes on loading by itself
 }
 
-void DocumentsPart::LoadPdf(int serial, const QString& path)
+void DocumentsPart::LoadPdf(const QString& path)
 {
-    Q_UNUSED(serial);
     if (std::optional<AppError> error = CheckDocumentFile(path)) {
         ReportLoadError(error->Number, error->Description, false);
     } else if ((error = webBrowser1_->ShowPdf(path))) {

@@ -96,9 +96,9 @@ private:
     void ShowDocumentStep(int index);
     bool CurrentDocumentInBrowser(const QString& path) const;
 
-    void LoadPage(int serial, const QString& path);
+    void LoadPage(const QString& path);
     void LoadServerPage(int serial, const QString& path);
-    void LoadPdf(int serial, const QString& path);
+    void LoadPdf(const QString& path);
     void ConvertToPage(int serial, const QString& path, const QString& ext);
     void LoadPlainText(int serial, const QString& path);
     void LoadRichText(int serial, const QString& path);

@@ -53,7 +53,9 @@ void DocumentBrowserView::ShowFile(const QString& path, const QStringList& allow
 
 std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)
 {
-    const QPdfDocument::Error error = pdfDocument_->load(path);
+    // A document of its own, so a file that fails leaves the one shown.
+    auto candidate = std::make_unique<QPdfDocument>(this);
+    const QPdfDocument::Error error = candidate->load(path);
     if (error != QPdfDocument::Error::None) {
         switch (error) {
         case QPdfDocument::Error::FileNotFound:
@@ -64,6 +66,9 @@ std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)
             return AppError{52, QStringLiteral("The document is not a readable PDF file")};
         }
     }
+    pdfView_->setDocument(candidate.get());
+    delete pdfDocument_;
+    pdfDocument_ = candidate.release();
     pdfPath_ = path;
     setCurrentWidget(pdfView_);
     return std::nullopt;

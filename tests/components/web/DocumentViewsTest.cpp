@@ -159,6 +159,7 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     WriteText(dir.filePath("fake.pdf"), "not a pdf at all");
     EXPECT_TRUE(view.ShowPdf(dir.filePath("fake.pdf")));
     EXPECT_EQ(view.Address().toLocalFile(), pdf);
+    EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
 }
 
 TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)
