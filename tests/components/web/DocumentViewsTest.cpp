@@ -119,6 +119,14 @@ TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
     ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path, {dir.path()}); }));
     EXPECT_EQ(view.Title(), QStringLiteral("Right file"));
     EXPECT_EQ(view.Address().toLocalFile(), path);
+
+    // Server-side include pages are pages too, not downloads.
+    for (const char* name : {"page.shtml", "page.SHTM"}) {
+        const QString other = dir.filePath(name);
+        WriteText(other, QByteArray("<title>") + name + "</title>");
+        ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(other, {dir.path()}); })) << name;
+        EXPECT_EQ(view.Title(), QString::fromLatin1(name));
+    }
 }
 
 TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
