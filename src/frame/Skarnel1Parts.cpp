@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "components/devices/PrintSurface.h"
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/files/ThumbnailView.h"
@@ -319,6 +320,9 @@ void Skarnel1::ComposeDocumentsTab()
     hooks.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
     hooks.SaveFileAs = [this](const QString& path) {
         return Services.Pictures.SaveFileAs && Services.Pictures.SaveFileAs(path);
+    };
+    hooks.Printer = []() -> QPrinter* {
+        return ProgramPrinterAvailable() ? &ProgramPrinter() : nullptr;
     };
     documents_ = std::make_unique<DocumentsPart>(std::move(hooks), &Services.List6);
     PageLayout(TabPanels[DocumentsTab - 1])->addWidget(documents_->Page());

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -25,6 +24,8 @@
 #include "web/DocumentList.h"
 
 namespace {
+
+constexpr int kPrinterError = 482; // the run-time's "Printer error"
 
 bool IsOneOf(const QString& ext, std::initializer_list<const char*> set)
 {
@@ -520,14 +521,6 @@ void DocumentsPart::SaveShownPage(const QString& path)
         ShowMessage(ErrorText(error->Number, error->Description));
 }
 
-bool DocumentsPart::ChoosePrinter(QPrinter& printer)
-{
-    if (hooks_.SetUpPrinter)
-        return hooks_.SetUpPrinter(printer);
-    QPrintDialog dialog(&printer, page_);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 void DocumentsPart::PrintCurrentDocument()
 {
     const QString path = list6_->SelectedEntry();
@@ -538,16 +531,23 @@ void DocumentsPart::PrintCurrentDocument()
 
 void DocumentsPart::PrintView(bool textView)
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    if (!ChoosePrinter(*printer))
-        return;
-    if (textView) {
-        text1_->Print(*printer);
+    // The printed pages go to the program's printer with its settings, as
+    // every print command of the program does.
+    QPrinter* printer = hooks_.Printer ? hooks_.Printer() : nullptr;
+    if (!printer) {
+        ShowMessage(ErrorText(kPrinterError, QStringLiteral("Printer error")));
+        emit PrintEnded(false);
         return;
     }
-    webBrowser1_->Print(*printer, [printer](bool ok) {
+    if (textView) {
+        text1_->Print(*printer);
+        emit PrintEnded(true);
+        return;
+    }
+    webBrowser1_->Print(*printer, [this](bool ok) {
         if (!ok)
-            ShowMessage(QStringLiteral("The document could not be printed."));
+            ShowMessage(ErrorText(kPrinterError, QStringLiteral("Printer error")));
+        emit PrintEnded(ok);
     });
 }
 

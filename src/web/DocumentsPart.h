@@ -26,9 +26,9 @@ struct DocumentsHooks
     std::function<void(const QString& toolId, int state)> SetToolState;
     // A copy of a file under a name the user chooses; true when written.
     std::function<bool(const QString& path)> SaveFileAs;
-    // Lets the user choose and set up the printer; false when cancelled.
-    // Without a hook, the print dialog is shown.
-    std::function<bool(QPrinter& printer)> SetUpPrinter;
+    // The printer the commands print on (the program's printer, as "Set Up
+    // Printer" left it); nullptr when none can print.
+    std::function<QPrinter*()> Printer;
 };
 
 // Which view shows the current document, and how it got there.
@@ -83,6 +83,8 @@ public:
 signals:
     // A load ended: the document shows, or its failure was reported.
     void LoadEnded();
+    // The pages of a print command went out (ok) or failed.
+    void PrintEnded(bool ok);
 
 private:
     struct Conversion;
@@ -113,7 +115,6 @@ private:
 
     void SaveShownPage(const QString& path);
     void PrintView(bool textView);
-    bool ChoosePrinter(QPrinter& printer);
 
     DocumentsHooks hooks_;
     ConverterPrograms converters_;

@@ -60,10 +60,13 @@ protected:
             copiedThroughSaveAs.append(path);
             return true;
         };
-        hooks.SetUpPrinter = [this](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(dir.filePath("printed.pdf"));
-            return true;
+        hooks.Printer = [this]() -> QPrinter* {
+            if (!printer) {
+                printer = std::make_unique<QPrinter>();
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(dir.filePath("printed.pdf"));
+            }
+            return printer.get();
         };
         auto part = std::make_unique<DocumentsPart>(std::move(hooks), nullptr, converters);
         part->SetConverterTimeout(500);
@@ -87,6 +90,7 @@ protected:
     ScriptedFileDialogs dialogs;
     QStringList displayed, menuAdds, checked, copiedThroughSaveAs;
     QList<bool> guardHeld;
+    std::unique_ptr<QPrinter> printer; // the program's printer, writing a file
 };
 
 } // namespace
@@ -363,8 +367,12 @@ TEST_F(DocumentsPartTest, SavePrintAndPropertiesActThroughTheViewThatShowsTheDoc
     part->ShowDocumentProperties();
     EXPECT_TRUE(messages.Texts().value(2).startsWith("File: " + php));
     // Printed as shown, by the browser view.
+    std::optional<bool> pagePrinted;
+    QObject::connect(part.get(), &DocumentsPart::PrintEnded, [&](bool ok) { pagePrinted = ok; });
     part->PrintCurrentDocument();
-    EXPECT_TRUE(WaitFor([&] { return QFile::exists(dir.filePath("printed.pdf")); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return pagePrinted.has_value(); }, 20000));
+    EXPECT_TRUE(*pagePrinted);
+    EXPECT_TRUE(QFile::exists(dir.filePath("printed.pdf")));
 }
 
 TEST_F(DocumentsPartTest, CopyTakesTheSelectionElseTheWholeText)
