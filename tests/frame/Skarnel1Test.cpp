@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -326,6 +327,9 @@ TEST_F(Skarnel1Test, DocumentsShowOnTheirTabAndItsToolsActOnThem)
     for (const char* tool : {"ID_TxtBack", "ID_TxtForward", "ID_TxtSave", "ID_TxtPrint",
                              "ID_TxtProperties", "ID_mnuCopy"})
         EXPECT_TRUE(window.ToolBarComp1->Available(tool)) << tool;
+
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_mnuCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), "second text");
 
     window.Dispatcher().ToolBarComp1_ToolClick("ID_TxtBack");
     ASSERT_TRUE(shows("first text"));
