@@ -524,7 +524,9 @@ void DocumentsPart::SaveShownPage(const QString& path)
 void DocumentsPart::PrintCurrentDocument()
 {
     const QString path = list6_->SelectedEntry();
-    if (path.isEmpty())
+    // While the selected document is still loading, or failed to, the views
+    // hold another one: nothing is printed rather than the wrong pages.
+    if (path.isEmpty() || path != shownPath_)
         return;
     PrintView(!CurrentDocumentInBrowser(path));
 }

@@ -117,6 +117,8 @@ TEST_F(DocumentsPartTest, TextShowsInItsRightCharactersAndAFailedLoadKeepsTheVie
     EXPECT_EQ(messages.Texts().value(0), "Error - 53 - File not found");
     EXPECT_EQ(part->Text1()->toPlainText(), QString::fromUtf8("Café € “quoted”"));
     EXPECT_EQ(part->ShownPath(), dir.filePath("old.log"));
+    part->PrintCurrentDocument(); // the view holds another document
+    EXPECT_FALSE(QFile::exists(dir.filePath("printed.pdf")));
 
     Show(*part, dir.filePath("missing.htm"), false);
     EXPECT_EQ(messages.Texts().value(1), "Error - 53 - File not found");
