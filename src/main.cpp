@@ -7,6 +7,7 @@
 #include "components/dialogs/FileDialogs.h"
 #include "components/dialogs/ImagingDialogs.h"
 #include "components/dialogs/MessageBoxes.h"
+#include "components/web/WebEngineSetup.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // The players run on GStreamer: Qt 6.4's other back end crashes on a
     // machine without a sound device.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    PrepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));

@@ -47,6 +47,7 @@
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
+#include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
 
 ProgramPlaces ProgramPlaces::FromSystem()
@@ -65,6 +66,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     ComposeFindTab();
     ComposePicturesTab();
     ComposeMediaTabs();
+    ComposeDocumentsTab();
     ComposeToolsTab();
     ComposeSlideShow();
     ComposeFrameServices();

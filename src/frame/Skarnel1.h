@@ -9,6 +9,7 @@
 #include "shared/Services.h"
 
 class CommandDispatcher;
+class DocumentsPart;
 class FileRouter;
 class FindingPart;
 class MediaPart;
@@ -77,6 +78,7 @@ public:
     MediaPart& Media() { return *media_; }
     InternetPictureLoad& InternetLoad() { return *internetLoad_; }
     GetURL1* UrlWindow() const;
+    DocumentsPart& Documents() { return *documents_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -106,6 +108,7 @@ private:
     void ComposeHistoryAndFavorites();
     void ComposePicturesTab();
     void ComposeMediaTabs();
+    void ComposeDocumentsTab();
     void ComposeToolsTab();
     void ComposeSlideShow();
     void ComposeFrameServices();
@@ -136,5 +139,6 @@ private:
     std::unique_ptr<NetworkPictureSource> netSource_;
     std::unique_ptr<InternetPictureLoad> internetLoad_;
     QPointer<GetURL1> urlWindow_;
+    std::unique_ptr<DocumentsPart> documents_;
     std::unique_ptr<ProgramHelp> help_;
 };

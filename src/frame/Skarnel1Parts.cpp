@@ -10,12 +10,14 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "components/devices/PrintSurface.h"
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/files/ThumbnailView.h"
 #include "components/media/MediaPlayer.h"
 #include "components/net/NetworkPictureSource.h"
 #include "components/pictures/PictureView.h"
+#include "components/web/DocumentTextView.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -46,6 +48,7 @@
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
+#include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
 
 namespace {
@@ -97,6 +100,7 @@ void Skarnel1::CreateToolbar()
     };
     tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
     tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
+    tabHooks.DocumentTitle = [this] { return Services.List6.SelectedEntry(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
         tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
@@ -350,6 +354,25 @@ GetURL1* Skarnel1::UrlWindow() const
     return urlWindow_;
 }
 
+void Skarnel1::ComposeDocumentsTab()
+{
+    DocumentsHooks hooks;
+    hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    hooks.AddRecentViewMenuItem = [this](const QString& path) {
+        Services.Frame.AddRecentViewMenuItem(path);
+    };
+    hooks.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
+    hooks.SaveFileAs = [this](const QString& path) {
+        return Services.Pictures.SaveFileAs && Services.Pictures.SaveFileAs(path);
+    };
+    hooks.Printer = []() -> QPrinter* {
+        return ProgramPrinterAvailable() ? &ProgramPrinter() : nullptr;
+    };
+    documents_ = std::make_unique<DocumentsPart>(std::move(hooks), &Services.List6);
+    PageLayout(TabPanels[DocumentsTab - 1])->addWidget(documents_->Page());
+    documents_->ProvideServices(Services.Documents);
+}
+
 void Skarnel1::ComposeToolsTab()
 {
     ToolsPage = new ToolsTabPage(TabPanels[ToolsTab - 1]);
@@ -446,6 +469,7 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
         targets.Frame1[static_cast<size_t>(tab - 2)] = TabPanels[static_cast<size_t>(tab - 1)];
     ShellFileList* list = finding_->PTxShList1;
     targets.SetFileListOption = [list](bool on) { list->SetShowHidden(on); };
+    targets.Text1 = documents_->Text1();
     ToolsPage->AddColorTargets(targets);
     const MediaPart& media = *media_;
     targets.Frame1[1] = media.VideoPage();

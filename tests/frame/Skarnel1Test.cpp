@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,7 +11,9 @@
 #include <QScreen>
 #include <QTabBar>
 
+#include "components/web/DocumentTextView.h"
 #include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -26,6 +29,8 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
+#include "support/EventLoopHelpers.h"
+#include "web/DocumentsPart.h"
 
 class Skarnel1Test : public ::testing::Test
 {
@@ -293,4 +298,50 @@ TEST_F(Skarnel1Test, TheFindTabStaysAfterADoubleClickedPictureAndAFailedOpenWith
     EXPECT_TRUE(showing(FindTab));
     EXPECT_EQ(State().PreviousTabIndex, ToolsTab);
     EXPECT_EQ(State().LoadedPictureFile, second);
+}
+
+TEST_F(Skarnel1Test, DocumentsShowOnTheirTabAndItsToolsActOnThem)
+{
+    QTemporaryDir files;
+    const QString first = QDir(files.path()).filePath("first.txt");
+    const QString second = QDir(files.path()).filePath("second.log");
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QFileInfo(path).baseName().toUtf8() + " text");
+    }
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    messages.Clear();
+    DocumentsPart& documents = window.Documents();
+    auto shows = [&](const QString& text) {
+        return WaitFor([&] { return documents.Text1()->toPlainText() == text; }, 20000);
+    };
+
+    window.Services.Frame.DisplayFile(first);
+    window.Services.Frame.DisplayFile(second);
+    ASSERT_TRUE(shows("second text"));
+    EXPECT_EQ(window.TabStrip1->SelectedIndex(), DocumentsTab);
+    EXPECT_EQ(window.Services.List6.Entries, QStringList({first, second}));
+    EXPECT_EQ(window.ToolBarComp1->State(second), 1); // its View-menu entry
+    for (const char* tool : {"ID_TxtBack", "ID_TxtForward", "ID_TxtSave", "ID_TxtPrint",
+                             "ID_TxtProperties", "ID_mnuCopy"})
+        EXPECT_TRUE(window.ToolBarComp1->Available(tool)) << tool;
+
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_mnuCopy");
+    EXPECT_EQ(QApplication::clipboard()->text(), "second text");
+
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_TxtBack");
+    ASSERT_TRUE(shows("first text"));
+    EXPECT_EQ(window.Services.List6.SelectedEntry(), first);
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_TxtProperties");
+    ASSERT_FALSE(messages.Texts().isEmpty());
+    EXPECT_TRUE(messages.Texts().last().startsWith("File: " + first + "\n\nSize:  10 Bytes "));
+
+    // Shown again from the file list, a listed document becomes the one the
+    // commands act on.
+    window.Services.Frame.DisplayFile(second);
+    ASSERT_TRUE(shows("second text"));
+    EXPECT_EQ(window.Services.List6.SelectedEntry(), second);
+    EXPECT_EQ(window.Services.List6.ListCount(), 2);
 }

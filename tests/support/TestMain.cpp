@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/TestEnvironment.h"
 
@@ -23,6 +24,13 @@ int main(int argc, char** argv)
     // The players run on GStreamer, which also plays without a sound card.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
+    // The browser engine (Documents tests): no sandbox for root, software
+    // drawing, contexts shared with the widgets; as the program sets it up.
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));

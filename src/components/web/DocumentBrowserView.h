@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStackedWidget>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+#include "shared/AppError.h"
+
+class DocumentPage;
+class DocumentProfile;
+class QPdfDocument;
+class QPdfView;
+class QPrinter;
+class QWebEngineView;
+
+// The browser view for documents from disk: a web view in the document
+// profile, or a PDF view in its place for PDF files, which needs neither
+// scripts nor plug-ins. The web view and its engine start on first use.
+class DocumentBrowserView : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DocumentBrowserView(QWidget* parent = nullptr);
+    ~DocumentBrowserView() override;
+
+    // Shows the file at path; it may read what lies in allowedFolders and
+    // below (the file's own folder, or the temporary folder of a converted
+    // document). Loading goes on after this returns.
+    void ShowFile(const QString& path, const QStringList& allowedFolders);
+    // Shows a PDF file; the error when it cannot be opened.
+    std::optional<AppError> ShowPdf(const QString& path);
+
+    bool ShowsPdf() const;
+    QString Title() const;
+    QUrl Address() const;
+
+    // The page's HTML as the engine holds it, handed to done.
+    void PageHtml(std::function<void(const QString&)> done);
+    // Prints what the view shows; done(true) once the pages went out.
+    void Print(QPrinter& printer, std::function<void(bool)> done);
+
+    // Created on first use.
+    QWebEngineView* WebView();
+    DocumentProfile* Profile() const { return profile_; }
+    QPdfDocument* PdfDocument() const { return pdfDocument_; }
+
+signals:
+    void LoadFinished(bool ok);
+
+private:
+    void PrintPdf(QPrinter& printer, std::function<void(bool)> done);
+
+    DocumentProfile* profile_ = nullptr;
+    DocumentPage* page_ = nullptr;
+    QWebEngineView* webView_ = nullptr;
+    QPdfView* pdfView_ = nullptr;
+    QPdfDocument* pdfDocument_ = nullptr;
+    QString pdfPath_;
+};
+
+// Renders every page of a PDF document onto printer; false when nothing
+// could be printed.
+bool PrintPdfDocument(QPdfDocument& document, QPrinter& printer);

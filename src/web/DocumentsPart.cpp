@@ -1,0 +1,583 @@
+#include "web/DocumentsPart.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include "components/dialogs/FileDialogs.h"
+#include "components/web/DocumentBrowserView.h"
+#include "components/web/DocumentFile.h"
+#include "components/web/DocumentTextView.h"
+#include "components/window/WaitCursor.h"
+#include "shared/FileTypes.h"
+#include "shared/Messages.h"
+#include "shared/SharedState.h"
+#include "shared/TextFiles.h"
+#include "web/DocumentList.h"
+
+namespace {
+
+constexpr int kPrinterError = 482; // the run-time's "Printer error"
+
+bool IsOneOf(const QString& ext, std::initializer_list<const char*> set)
+{
+    for (const char* member : set)
+        if (ext == QLatin1String(member))
+            return true;
+    return false;
+}
+
+// Documents whose save, print and properties the browser view does while
+// it shows them.
+bool IsBrowserCommandType(const QString& ext)
+{
+    return IsOneOf(ext, {"DOC", "HTM", "HTML", "SHTM", "SHTML", "WPS", "ASP"});
+}
+
+struct ReadResult
+{
+    QByteArray Bytes;
+    std::optional<AppError> Error;
+};
+
+// Runs work on the thread pool and then done(result) on this part's
+// thread; nothing runs once the part is gone.
+template <typename Result, typename Work, typename Done>
+void OffThread(QObject* owner, Work work, Done done)
+{
+    auto* watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+        const Result result = watcher->result();
+        watcher->deleteLater();
+        done(result);
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+QString ErrorText(int number, const QString& description)
+{
+    return QStringLiteral("Error - ") + QString::number(number) + QStringLiteral(" - ") +
+           description;
+}
+
+} // namespace
+
+// A converter's copy of the document and what the converter made of it.
+struct DocumentsPart::Conversion
+{
+    std::shared_ptr<QTemporaryDir> Folder;
+    QByteArray Source; // the document's bytes, for the fallbacks
+    std::optional<AppError> ReadError;
+    bool Ok = false;
+    QByteArray Output;
+};
+
+DocumentsPart::DocumentsPart(DocumentsHooks hooks, ViewedFileList* list6,
+                             ConverterPrograms converters, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)), converters_(std::move(converters)),
+      list6_(list6 ? list6 : &ownList6_)
+{
+    page_ = new QWidget;
+    page_->setObjectName(QStringLiteral("DocumentsPage"));
+    auto* layout = new QVBoxLayout(page_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    webBrowser1_ = new DocumentBrowserView(page_);
+    webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
+    text1_ = new DocumentTextView(page_);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    layout->addWidget(webBrowser1_);
+    layout->addWidget(text1_);
+    // Both views are hidden until the first document shows.
+    webBrowser1_->hide();
+    text1_->hide();
+}
+
+DocumentsPart::~DocumentsPart()
+{
+    delete page_;
+}
+
+void DocumentsPart::ProvideServices(DocumentServices& services)
+{
+    services.AddToDocumentList = [this](const QString& path) { AddToDocumentList(path); };
+    services.LoadDocument = [this](const QString& path) { LoadDocument(path); };
+    services.LoadText = [this](const QString& path) { LoadText(path); };
+    services.ShowPreviousDocument = [this] { ShowPreviousDocument(); };
+    services.ShowNextDocument = [this] { ShowNextDocument(); };
+    services.SaveCurrentDocument = [this] { SaveCurrentDocument(); };
+    services.PrintCurrentDocument = [this] { PrintCurrentDocument(); };
+    services.ShowDocumentProperties = [this] { ShowDocumentProperties(); };
+    services.CopyDocumentText = [this] { CopyDocumentText(); };
+}
+
+// ---------------------------------------------------------------- the list
+
+void DocumentsPart::AddToDocumentList(const QString& path)
+{
+    AddDocumentToList(*list6_, path);
+    const QString selected = list6_->SelectedEntry();
+    ToolStateGuard guard;
+    if (hooks_.AddRecentViewMenuItem)
+        hooks_.AddRecentViewMenuItem(selected);
+    if (hooks_.SetToolState)
+        hooks_.SetToolState(selected, 1);
+}
+
+void DocumentsPart::ShowPreviousDocument()
+{
+    ShowDocumentStep(PreviousDocumentIndex(*list6_));
+}
+
+void DocumentsPart::ShowNextDocument()
+{
+    ShowDocumentStep(NextDocumentIndex(*list6_));
+}
+
+void DocumentsPart::ShowDocumentStep(int index)
+{
+    if (index < 0)
+        return;
+    list6_->ListIndex = index;
+    if (hooks_.DisplayFile)
+        hooks_.DisplayFile(list6_->EntryAt(index));
+}
+
+// ---------------------------------------------------------------- loading
+
+int DocumentsPart::BeginLoad()
+{
+    ++pendingLoads_;
+    return ++loadSerial_;
+}
+
+void DocumentsPart::EndLoad()
+{
+    --pendingLoads_;
+    emit LoadEnded();
+}
+
+void DocumentsPart::ShowInBrowser(DocumentShownAs kind, const QString& path)
+{
+    text1_->hide();
+    webBrowser1_->show();
+    shownAs_ = kind;
+    shownPath_ = path;
+}
+
+void DocumentsPart::ShowInText(const QString& path)
+{
+    webBrowser1_->hide();
+    text1_->show();
+    shownAs_ = DocumentShownAs::Text;
+    shownPath_ = path;
+    shownFolder_.reset();
+}
+
+void DocumentsPart::ReportLoadError(int number, const QString& description, bool textLoad)
+{
+    if (textLoad && number == ErrorNumber::PathFileAccessError)
+        ShowMessage(QStringLiteral("Document currently in use"));
+    else
+        ShowMessage(ErrorText(number, description));
+}
+
+void DocumentsPart::LoadDocument(const QString& WrkTextPath)
+{
+    WaitCursor busy;
+    const int serial = BeginLoad();
+    const QString ext = GetFileExt(WrkTextPath);
+    if (ext == QStringLiteral("PDF"))
+        LoadPdf(WrkTextPath);
+    else if (ext == QStringLiteral("ASP") || ext == QStringLiteral("PHP"))
+        LoadServerPage(serial, WrkTextPath);
+    else if (ext == QStringLiteral("DOC") || ext == QStringLiteral("WPS"))
+        ConvertToPage(serial, WrkTextPath, ext);
+    else
+        LoadPage(WrkTextPath);
+}
+
+void DocumentsPart::LoadPage(const QString& path)
+{
+    if (const std::optional<AppError> error = CheckDocumentFile(path)) {
+        ReportLoadError(error->Number, error->Description, false);
+        EndLoad();
+        return;
+    }
+    ShowInBrowser(DocumentShownAs::Page, path);
+    shownFolder_.reset();
+    webBrowser1_->ShowFile(path, {QFileInfo(path).absolutePath()});
+    EndLoad(); // the view goes on loading by itself
+}
+
+void DocumentsPart::LoadPdf(const QString& path)
+{
+    if (std::optional<AppError> error = CheckDocumentFile(path)) {
+        ReportLoadError(error->Number, error->Description, false);
+    } else if ((error = webBrowser1_->ShowPdf(path))) {
+        ReportLoadError(error->Number, error->Description, false);
+    } else {
+        ShowInBrowser(DocumentShownAs::Pdf, path);
+        shownFolder_.reset();
+    }
+    EndLoad();
+}
+
+void DocumentsPart::LoadServerPage(int serial, const QString& path)
+{
+    OffThread<ReadResult>(
+        this,
+        [path] {
+            DocumentBytes read = ReadDocumentFile(path);
+            return ReadResult{std::move(read.Bytes), read.Error};
+        },
+        [this, serial, path](const ReadResult& read) {
+            if (IsCurrent(serial)) {
+                if (read.Error) {
+                    ReportLoadError(read.Error->Number, read.Error->Description, false);
+                } else {
+                    // The engine would offer the file as a download: a
+                    // private copy named as a page shows instead.
+                    auto folder = std::make_shared<QTemporaryDir>();
+                    const QString copy = folder->filePath(QStringLiteral("document.html"));
+                    // Its pictures and style sheets still come from beside
+                    // the original.
+                    const QString original = QFileInfo(path).absolutePath();
+                    const QByteArray base =
+                        "<base href=\"" +
+                        QUrl::fromLocalFile(original + QLatin1Char('/')).toEncoded() + "\">";
+                    if (!folder->isValid() || WriteFileAtomically(copy, base + read.Bytes)) {
+                        ReportLoadError(ErrorNumber::PathFileAccessError,
+                                        QStringLiteral("Path/File access error"), false);
+                    } else {
+                        ShowInBrowser(DocumentShownAs::ServerPage, path);
+                        webBrowser1_->ShowFile(copy, {folder->path(), original});
+                        shownFolder_ = folder;
+                    }
+                }
+            }
+            EndLoad();
+        });
+}
+
+void DocumentsPart::RunConverter(int serial, const QString& path, const QString& program,
+                                 const QStringList& argumentsBeforeFile,
+                                 const QStringList& argumentsAfterFile,
+                                 std::function<void(const Conversion&)> done)
+{
+    auto folder = std::make_shared<QTemporaryDir>();
+    const QString suffix = QFileInfo(path).suffix();
+    const QString folderPath = folder->isValid() ? folder->path() : QString();
+    // The document is read and copied on the thread pool; the converter
+    // then runs as a process of its own.
+    struct Copied
+    {
+        QByteArray Source;
+        std::optional<AppError> Error;
+        QString CopyPath;
+    };
+    OffThread<Copied>(
+        this,
+        [path, folderPath, suffix] {
+            DocumentBytes read = ReadDocumentFile(path);
+            if (read.Error)
+                return Copied{{}, read.Error, {}};
+            QString copy;
+            if (!folderPath.isEmpty()) {
+                copy = QDir(folderPath).filePath(QStringLiteral("document.") + suffix.toLower());
+                if (WriteFileAtomically(copy, read.Bytes))
+                    copy.clear();
+            }
+            return Copied{std::move(read.Bytes), std::nullopt, copy};
+        },
+        [this, serial, folder, program, argumentsBeforeFile, argumentsAfterFile,
+         done](const Copied& copied) {
+            Conversion conversion;
+            conversion.Folder = folder;
+            conversion.Source = copied.Source;
+            conversion.ReadError = copied.Error;
+            if (!IsCurrent(serial) || copied.Error || copied.CopyPath.isEmpty() ||
+                program.isEmpty()) {
+                done(conversion);
+                return;
+            }
+            const QStringList arguments =
+                argumentsBeforeFile + QStringList{copied.CopyPath} + argumentsAfterFile;
+            auto* run =
+                new ConverterRun(program, arguments, folder->path(), converterTimeoutMs_, this);
+            connect(run, &ConverterRun::Finished, this,
+                    [run, conversion, done](const ConverterResult& result) mutable {
+                        run->deleteLater();
+                        conversion.Ok = result.Ok;
+                        conversion.Output = result.Output;
+                        done(conversion);
+                    });
+        });
+}
+
+void DocumentsPart::ConvertToPage(int serial, const QString& path, const QString& ext)
+{
+    const bool word = ext == QStringLiteral("DOC");
+    // wvHtml writes its page into its working folder; wps2html prints it.
+    const QString program = word ? converters_.WvHtml : converters_.Wps2Html;
+    const QStringList after = word ? QStringList{QStringLiteral("document.html")} : QStringList{};
+    RunConverter(serial, path, program, {}, after,
+                 [this, serial, path, ext, word](const Conversion& conversion) {
+                     if (!IsCurrent(serial)) {
+                         EndLoad();
+                         return;
+                     }
+                     if (conversion.ReadError) {
+                         ReportLoadError(conversion.ReadError->Number,
+                                         conversion.ReadError->Description, false);
+                         EndLoad();
+                         return;
+                     }
+                     const QString page =
+                         QDir(conversion.Folder->path()).filePath(QStringLiteral("document.html"));
+                     bool made = conversion.Ok;
+                     if (made && !word)
+                         made = !conversion.Output.isEmpty() &&
+                                !WriteFileAtomically(page, conversion.Output);
+                     if (made)
+                         made = QFileInfo(page).size() > 0;
+                     if (!made) {
+                         // The converter is missing, failed or took too long:
+                         // the document's text shows instead.
+                         EndLoad();
+                         ExtractText(BeginLoad(), path, ext);
+                         return;
+                     }
+                     ShowInBrowser(DocumentShownAs::ConvertedPage, path);
+                     webBrowser1_->ShowFile(page, {conversion.Folder->path()});
+                     // The folder lives as long as its page shows.
+                     shownFolder_ = conversion.Folder;
+                     EndLoad();
+                 });
+}
+
+void DocumentsPart::LoadText(const QString& WrkTextPath)
+{
+    const int serial = BeginLoad();
+    const QString ext = GetFileExt(WrkTextPath);
+    if (ext == QStringLiteral("RTF"))
+        LoadRichText(serial, WrkTextPath);
+    else if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
+        ExtractText(serial, WrkTextPath, ext);
+    else
+        LoadPlainText(serial, WrkTextPath);
+}
+
+void DocumentsPart::LoadPlainText(int serial, const QString& path)
+{
+    // The text is read, decoded and laid into its document on the thread
+    // pool; the view then only swaps documents.
+    // Deletes a document no view took (a newer load won).
+    struct PreparedText
+    {
+        QTextDocument* Document = nullptr;
+        ~PreparedText()
+        {
+            if (Document)
+                Document->deleteLater();
+        }
+    };
+    struct Decoded
+    {
+        std::shared_ptr<PreparedText> Prepared;
+        std::optional<AppError> Error;
+    };
+    OffThread<Decoded>(
+        this,
+        [path] {
+            const DocumentBytes read = ReadDocumentFile(path);
+            if (read.Error)
+                return Decoded{{}, read.Error};
+            auto prepared = std::make_shared<PreparedText>();
+            prepared->Document = DocumentTextView::PreparePlainText(DecodeText(read.Bytes));
+            return Decoded{prepared, std::nullopt};
+        },
+        [this, serial, path](const Decoded& decoded) {
+            if (IsCurrent(serial)) {
+                if (decoded.Error) {
+                    ReportLoadError(decoded.Error->Number, decoded.Error->Description, true);
+                } else {
+                    ShowInText(path);
+                    // The view owns it from here.
+                    text1_->ShowDocument(std::exchange(decoded.Prepared->Document, nullptr));
+                }
+            }
+            EndLoad();
+        });
+}
+
+void DocumentsPart::LoadRichText(int serial, const QString& path)
+{
+    RunConverter(serial, path, converters_.Unrtf,
+                 {QStringLiteral("--html"), QStringLiteral("--nopict")}, {},
+                 [this, serial, path](const Conversion& conversion) {
+                     if (IsCurrent(serial)) {
+                         if (conversion.ReadError) {
+                             ReportLoadError(conversion.ReadError->Number,
+                                             conversion.ReadError->Description, true);
+                         } else if (conversion.Ok && !conversion.Output.isEmpty()) {
+                             ShowInText(path);
+                             text1_->ShowRichText(DecodeText(conversion.Output));
+                         } else {
+                             // Without the converter the file's source shows.
+                             ShowInText(path);
+                             text1_->ShowPlainText(DecodeText(conversion.Source));
+                         }
+                     }
+                     EndLoad();
+                 });
+}
+
+void DocumentsPart::ExtractText(int serial, const QString& path, const QString& ext)
+{
+    QString program;
+    QStringList before;
+    if (ext == QStringLiteral("DOC")) {
+        program = converters_.Antiword;
+        before = {QStringLiteral("-m"), QStringLiteral("UTF-8.txt")};
+    } else if (ext == QStringLiteral("WPS") || ext == QStringLiteral("WRI")) {
+        program = converters_.Wps2Text;
+    }
+    RunConverter(serial, path, program, before, {},
+                 [this, serial, path, ext](const Conversion& conversion) {
+                     if (IsCurrent(serial)) {
+                         if (conversion.ReadError) {
+                             ReportLoadError(conversion.ReadError->Number,
+                                             conversion.ReadError->Description, true);
+                         } else {
+                             QString text;
+                             if (conversion.Ok && !conversion.Output.trimmed().isEmpty())
+                                 text = DecodeText(conversion.Output);
+                             else if (ext == QStringLiteral("WRI"))
+                                 text = WriteFileText(conversion.Source)
+                                            .value_or(PrintableText(conversion.Source));
+                             else
+                                 text = PrintableText(conversion.Source);
+                             ShowInText(path);
+                             text1_->ShowPlainText(text);
+                         }
+                     }
+                     EndLoad();
+                 });
+}
+
+// ---------------------------------------------------------------- commands
+
+bool DocumentsPart::CurrentDocumentInBrowser(const QString& path) const
+{
+    return path == shownPath_ && shownAs_ != DocumentShownAs::Nothing &&
+           shownAs_ != DocumentShownAs::Text;
+}
+
+void DocumentsPart::SaveCurrentDocument()
+{
+    const QString path = list6_->SelectedEntry();
+    if (path.isEmpty())
+        return;
+    const bool pageInBrowser = CurrentDocumentInBrowser(path) &&
+                               IsBrowserCommandType(GetFileExt(path)) &&
+                               shownAs_ != DocumentShownAs::ConvertedPage;
+    if (pageInBrowser)
+        SaveShownPage(path);
+    else if (hooks_.SaveFileAs)
+        hooks_.SaveFileAs(path);
+}
+
+void DocumentsPart::SaveShownPage(const QString& path)
+{
+    const QFileInfo info(path);
+    SaveFileRequest request;
+    request.Title = QStringLiteral("Save Web Page - ") + path;
+    request.Folder = info.absolutePath();
+    request.FileName = info.fileName();
+    request.DefaultSuffix = info.suffix();
+    request.Patterns = {QStringLiteral("*.") + info.suffix()};
+    const std::optional<QString> chosen = FileDialogs().GetSaveFileName(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+    const QFileInfo target(*chosen);
+    if (target.exists() && target.canonicalFilePath() == info.canonicalFilePath())
+        return; // the page is its own file already
+    // The page as written: the engine's own serialisation would drop the
+    // file's character set and doctype.
+    const DocumentBytes page = ReadDocumentFile(path);
+    if (page.Error) {
+        ShowMessage(ErrorText(page.Error->Number, page.Error->Description));
+        return;
+    }
+    if (const std::optional<AppError> error = WriteFileAtomically(*chosen, page.Bytes))
+        ShowMessage(ErrorText(error->Number, error->Description));
+}
+
+void DocumentsPart::PrintCurrentDocument()
+{
+    const QString path = list6_->SelectedEntry();
+    // While the selected document is still loading, or failed to, the views
+    // hold another one: nothing is printed rather than the wrong pages.
+    if (path.isEmpty() || path != shownPath_)
+        return;
+    PrintView(!CurrentDocumentInBrowser(path));
+}
+
+void DocumentsPart::PrintView(bool textView)
+{
+    // The printed pages go to the program's printer with its settings, as
+    // every print command of the program does.
+    QPrinter* printer = hooks_.Printer ? hooks_.Printer() : nullptr;
+    if (!printer) {
+        ShowMessage(ErrorText(kPrinterError, QStringLiteral("Printer error")));
+        emit PrintEnded(false);
+        return;
+    }
+    if (textView) {
+        text1_->Print(*printer);
+        emit PrintEnded(true);
+        return;
+    }
+    webBrowser1_->Print(*printer, [this](bool ok) {
+        if (!ok)
+            ShowMessage(ErrorText(kPrinterError, QStringLiteral("Printer error")));
+        emit PrintEnded(ok);
+    });
+}
+
+void DocumentsPart::ShowDocumentProperties()
+{
+    const QString path = list6_->SelectedEntry();
+    if (path.isEmpty())
+        return;
+    if (CurrentDocumentInBrowser(path) && IsBrowserCommandType(GetFileExt(path))) {
+        const QString text = QStringLiteral("Title: ") + webBrowser1_->Title() +
+                             QStringLiteral("\nAddress: ") +
+                             QUrl::fromLocalFile(path).toDisplayString() + QStringLiteral("\n\n") +
+                             DocumentFileFacts(path);
+        ShowMessage(text, QStringLiteral("Properties"));
+        return;
+    }
+    ShowMessage(DocumentPropertiesText(path));
+}
+
+void DocumentsPart::CopyDocumentText()
+{
+    if (text1_->isHidden())
+        return;
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString whole = text1_->toPlainText();
+    if (!whole.trimmed().isEmpty())
+        clipboard->setText(whole);
+    const QString selection = text1_->SelectedPlainText();
+    if (!selection.trimmed().isEmpty())
+        clipboard->setText(selection);
+}

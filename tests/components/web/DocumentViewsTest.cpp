@@ -1,0 +1,190 @@
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include "components/web/DocumentBrowserView.h"
+#include "components/web/DocumentProfile.h"
+#include "components/web/DocumentTextView.h"
+#include "support/EventLoopHelpers.h"
+
+namespace {
+
+void WriteText(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Head(const QString& path, int n = 5)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(n);
+}
+
+void WritePdf(const QString& path, int pages)
+{
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.drawText(QPointF(200, 200), QStringLiteral("Page %1").arg(i + 1));
+    }
+}
+
+// Loads and waits for the engine to finish, bounded.
+bool LoadAndWait(DocumentBrowserView& view, const std::function<void()>& load)
+{
+    bool done = false;
+    bool ok = false;
+    auto connection = QObject::connect(&view, &DocumentBrowserView::LoadFinished, [&](bool result) {
+        done = true;
+        ok = result;
+    });
+    load();
+    WaitFor([&] { return done; }, 30000);
+    QObject::disconnect(connection);
+    return done && ok;
+}
+
+} // namespace
+
+TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorOtherFiles)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        ++connections;
+        delete server.nextPendingConnection();
+    });
+
+    QTemporaryDir dir;
+    const QString page = dir.filePath("docs/page.html");
+    WriteText(dir.filePath("other/secret.css"), "body { background: blue }");
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(dir.filePath("docs/beside.png"));
+    WriteText(
+        page,
+        QStringLiteral(
+            "<html><head><title>Local page</title>"
+            "<link rel=stylesheet href='../other/secret.css'>"
+            "<link rel=stylesheet href='http://127.0.0.1:%1/s.css'></head>"
+            "<body style='margin:0'><img src='beside.png'><img src='http://127.0.0.1:%1/pic.png'>"
+            "<img src='img/below.png'>"
+            "<iframe src='http://127.0.0.1:%1/frame.html'></iframe>"
+            "<script>new Image().src='http://127.0.0.1:%1/js'</script>"
+            "</body></html>")
+            .arg(server.serverPort())
+            .toUtf8());
+
+    DocumentBrowserView view;
+    view.resize(400, 300);
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {QFileInfo(page).absolutePath()}); }));
+    // Give stray requests time to arrive.
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(connections, 0);
+    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(dir.filePath("other/secret.css"))));
+    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
+    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/img/below.png"))));
+
+    EXPECT_EQ(view.Title(), QStringLiteral("Local page"));
+    EXPECT_TRUE(view.Profile()->Profile()->isOffTheRecord());
+}
+
+TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
+{
+    QTemporaryDir dir;
+    // The names an address would read the name as, had it been pasted.
+    WriteText(dir.filePath("a "), "<title>Wrong file</title>");
+    WriteText(dir.filePath("a #1 %41 b?.html"), "<title>Right file</title>");
+    DocumentBrowserView view;
+    const QString path = dir.filePath("a #1 %41 b?.html");
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path, {dir.path()}); }));
+    EXPECT_EQ(view.Title(), QStringLiteral("Right file"));
+    EXPECT_EQ(view.Address().toLocalFile(), path);
+
+    // Server-side include pages are pages too, not downloads.
+    for (const char* name : {"page.shtml", "page.SHTM"}) {
+        const QString other = dir.filePath(name);
+        WriteText(other, QByteArray("<title>") + name + "</title>");
+        ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(other, {dir.path()}); })) << name;
+        EXPECT_EQ(view.Title(), QString::fromLatin1(name));
+    }
+}
+
+TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath("page.html");
+    WriteText(page, "<title>P</title><h1>Printed page</h1>");
+    DocumentBrowserView view;
+    view.resize(400, 300);
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {dir.path()}); }));
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("page.pdf"));
+    std::optional<bool> printed;
+    view.Print(printer, [&](bool ok) { printed = ok; });
+    ASSERT_TRUE(WaitFor([&] { return printed.has_value(); }, 30000));
+    EXPECT_TRUE(*printed);
+    EXPECT_EQ(Head(dir.filePath("page.pdf")), QByteArray("%PDF-"));
+
+    const QString pdf = dir.filePath("three.pdf");
+    WritePdf(pdf, 3);
+    ASSERT_FALSE(view.ShowPdf(pdf));
+    EXPECT_TRUE(view.ShowsPdf());
+    EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
+    QPrinter pdfPrinter(QPrinter::HighResolution);
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    pdfPrinter.setOutputFileName(dir.filePath("reprinted.pdf"));
+    std::optional<bool> pdfPrinted;
+    view.Print(pdfPrinter, [&](bool ok) { pdfPrinted = ok; });
+    ASSERT_TRUE(pdfPrinted.has_value());
+    EXPECT_TRUE(*pdfPrinted);
+    QPdfDocument reprinted;
+    ASSERT_EQ(reprinted.load(dir.filePath("reprinted.pdf")), QPdfDocument::Error::None);
+    EXPECT_EQ(reprinted.pageCount(), 3);
+
+    // A file that is no PDF is refused and the view keeps its document.
+    WriteText(dir.filePath("fake.pdf"), "not a pdf at all");
+    EXPECT_TRUE(view.ShowPdf(dir.filePath("fake.pdf")));
+    EXPECT_EQ(view.Address().toLocalFile(), pdf);
+    EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
+}
+
+TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)
+{
+    QTemporaryDir dir;
+    DocumentTextView view;
+    view.ShowRichText("<p><b>Bold</b> and <i>italic</i><img src='/etc/hosts'></p>");
+    EXPECT_EQ(view.toPlainText().left(15), QStringLiteral("Bold and italic"));
+    view.ShowPlainText("First line\nSecond line");
+    EXPECT_EQ(view.document()->defaultFont().pointSize(), 8);
+    EXPECT_TRUE(view.SelectedPlainText().isEmpty());
+    view.selectAll();
+    EXPECT_EQ(view.SelectedPlainText(), QStringLiteral("First line\nSecond line"));
+
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("text.pdf"));
+    view.Print(printer);
+    EXPECT_EQ(Head(dir.filePath("text.pdf")), QByteArray("%PDF-"));
+}
