@@ -219,8 +219,13 @@ TEST_F(SaneScannerTest, TheDevicesStatusesBecomeImagingCodes)
     };
     for (const auto& [status, expected] : table) {
         SCOPED_TRACE(status);
+        // A scan of a few pixels: the test device's reader thread has sent
+        // them all before the failure is read. Its cancel kills a reader
+        // still at work, which can leave it stuck inside the allocator.
         const ScanResult result = ScanWith(
-            scanner, Settings(QStringLiteral("Gray"), {{QStringLiteral("read-return-value"),
+            scanner, Settings(QStringLiteral("Gray"), {{QStringLiteral("br-x"), 1},
+                                                       {QStringLiteral("br-y"), 1},
+                                                       {QStringLiteral("read-return-value"),
                                                         QString::fromLatin1(status)}}));
         EXPECT_EQ(result.Code, expected);
         EXPECT_TRUE(result.Picture.IsNull());
