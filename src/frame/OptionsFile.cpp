@@ -109,7 +109,7 @@ void SetDefaultOptions(OptionsRecord& options, const QString& programFolder)
 
 void ReadOptionsFile(OptionsRecord& options, const QString& filePath)
 {
-    const FileContents file = ReadWholeFile(filePath);
+    const FileContents file = ReadWholeFile(filePath, TextFileCap::Settings);
     if (file.Error) {
         ShowMessage(file.Error->Number == ErrorNumber::FileNotFound ? kMissingFileMessage
                                                                     : kReadFailedMessage);
