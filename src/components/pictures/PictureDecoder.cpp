@@ -5,12 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
 
 #include "components/pictures/PictureContainers.h"
 #include "shared/FileTypes.h"
@@ -169,6 +175,146 @@ bool JpegLooksComplete(const QByteArray& bytes)
         return false;
     static const char eoi[] = {'\xFF', '\xD9'};
     return bytes.lastIndexOf(QByteArrayView(eoi, 2)) >= scanStart;
+}
+
+// An uncompressed BMP holds every row its header counts: Qt's reader stops
+// quietly at the end of the data and leaves the missing rows black.
+bool BmpLooksComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 26)
+        return false;
+    const qint64 dataStart = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(bytes.constData() + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = Le16(bytes, 18);
+        height = Le16(bytes, 20);
+        bits = Le16(bytes, 24);
+    } else {
+        if (bytes.size() < 34)
+            return false;
+        width = qFromLittleEndian<qint32>(bytes.constData() + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(bytes.constData() + 22)));
+        bits = Le16(bytes, 28);
+        compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+    }
+    if (dataStart >= bytes.size())
+        return false;
+    // Run-length data has no fixed size; its reader reports its own end.
+    const bool packed = compression == 0 || compression == 3 || compression == 6;
+    if (!packed || width <= 0 || bits <= 0)
+        return true;
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    return dataStart + rowBytes * height <= bytes.size();
+}
+
+// A GIF is whole when every block it starts ends inside the file: the
+// reader would otherwise show the undecoded part as a grey block. A file
+// that stops after a whole block without its trailer still reads.
+bool GifLooksComplete(const QByteArray& bytes)
+{
+    const qsizetype size = bytes.size();
+    const auto skipSubBlocks = [&](qsizetype at) -> qsizetype {
+        while (at < size) {
+            const int length = ByteAt(bytes, at);
+            if (length == 0)
+                return at + 1;
+            at += 1 + length;
+        }
+        return -1;
+    };
+    const auto tableBytes = [](quint8 flags) -> qsizetype {
+        return (flags & 0x80) ? 3 * (qsizetype(1) << ((flags & 7) + 1)) : 0;
+    };
+    qsizetype at = 13 + tableBytes(ByteAt(bytes, 10));
+    bool sawImage = false;
+    while (at < size) {
+        const quint8 kind = ByteAt(bytes, at);
+        if (kind == 0x3B)
+            return sawImage;
+        if (kind == 0x21) {
+            at = skipSubBlocks(at + 2);
+        } else if (kind == 0x2C) {
+            if (at + 10 > size)
+                return false;
+            at += 10 + tableBytes(ByteAt(bytes, at + 9)) + 1; // LZW code size
+            if (at > size)
+                return false;
+            at = skipSubBlocks(at);
+            sawImage = at >= 0;
+        } else {
+            return sawImage;
+        }
+        if (at < 0)
+            return false;
+    }
+    return sawImage;
+}
+
+// An SGI file holds every row its header counts: stored plainly, all of
+// them; run-length coded, each row where its table puts it.
+bool SgiLooksComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 512)
+        return false;
+    const qint64 bytesPerChannel = std::max<int>(ByteAt(bytes, 3), 1);
+    const qint64 width = Be16(bytes, 6);
+    const qint64 height = std::max<int>(Be16(bytes, 8), 1);
+    const qint64 channels = std::max<int>(Be16(bytes, 10), 1);
+    const qint64 rows = height * channels;
+    if (ByteAt(bytes, 2) == 0)
+        return 512 + width * rows * bytesPerChannel <= bytes.size();
+    const qint64 tables = 512 + rows * 8;
+    if (tables > bytes.size())
+        return false;
+    for (qint64 row = 0; row < rows; ++row) {
+        const qint64 start = Be32(bytes, 512 + row * 4);
+        const qint64 length = Be32(bytes, 512 + rows * 4 + row * 4);
+        if (start + length > bytes.size())
+            return false;
+    }
+    return true;
+}
+
+// Whether the file's data ends before the picture its header describes,
+// for the formats whose reader would fill the rest and call it a success.
+bool EndsEarly(PictureFormat format, const QByteArray& bytes)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return !JpegLooksComplete(bytes);
+    case PictureFormat::Bmp:
+        return !BmpLooksComplete(bytes);
+    case PictureFormat::Gif:
+        return !GifLooksComplete(bytes);
+    case PictureFormat::Sgi:
+        return !SgiLooksComplete(bytes);
+    default:
+        return false;
+    }
+}
+
+// libjpeg fills a scan that runs out of data with grey, warns and calls it
+// a success; Qt passes the warning on only as a log message. While a JPEG is
+// read on a thread, such a warning is noted for that thread.
+thread_local bool jpegReading = false;
+thread_local bool jpegDataEndedEarly = false;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void NoteJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (jpegReading && type == QtWarningMsg && context.category &&
+        std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0 &&
+        (message.contains(QLatin1StringView("premature end of data segment")) ||
+         message.contains(QLatin1StringView("Premature end of JPEG file")))) {
+        jpegDataEndedEarly = true;
+        return;
+    }
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
 }
 
 int DcxPageCount(const QByteArray& bytes)
@@ -404,8 +550,16 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
 
     QImage image;
-    if (!reader.read(&image)) {
+    jpegReading = result.Format == PictureFormat::Jpeg;
+    jpegDataEndedEarly = false;
+    const bool read = reader.read(&image);
+    jpegReading = false;
+    if (!read) {
         result.Error = ErrorOfReader(reader);
+        return;
+    }
+    if (jpegDataEndedEarly) {
+        result.Error = ImagingError::ErrorReadingFile;
         return;
     }
     if (!stored.isValid() && !WithinLimits(image.size())) {
@@ -533,6 +687,12 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     }
     read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
                                         static_cast<size_t>(bytes.size()), read.Exception);
+    // A picture the library reports as corrupt is not shown, even where it
+    // only warns and fills in what was missing.
+    if (read.Exception->severity == MagickCore::CorruptImageWarning) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return;
+    }
     if (read.Exception->severity >= MagickCore::ErrorException || !read.List) {
         result.Error = read.Exception->severity >= MagickCore::ErrorException
                            ? ErrorOfSeverity(read.Exception->severity)
@@ -728,6 +888,17 @@ void EnsureMagickInitialised()
         // Qt's own cap on one decoded picture, in megabytes.
         QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
                                          16);
+        previousMessageHandler = qInstallMessageHandler(NoteJpegWarnings);
+        // Magick's TIFF coder points libtiff's global message handlers at
+        // the exception of its last TIFF read on each thread, which is gone
+        // by the time Qt reads a damaged TIFF there: the program would
+        // crash. The coder is loaded now and the handlers put to rest; both
+        // readers check libtiff's results themselves.
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        MagickCore::GetMagickInfo("TIFF", exception);
+        MagickCore::DestroyExceptionInfo(exception);
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
     });
 }
 
@@ -760,8 +931,8 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
         result.Error = ImagingError::InvalidFileFormat;
         return result;
     }
-    if (result.Format == PictureFormat::Jpeg && !JpegLooksComplete(bytes)) {
-        // libjpeg would fill the missing rows with grey and call it a success.
+    if (EndsEarly(result.Format, bytes)) {
+        // The readers would fill the missing rows and call it a success.
         result.Error = ImagingError::ErrorReadingFile;
         return result;
     }
@@ -786,22 +957,58 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         result.Error = ImagingError::InvalidFileName;
         return result;
     }
-    QFile file(request.Path);
-    const QFileInfo info(request.Path);
-    if (!info.exists()) {
-        result.Error = ImagingError::FileNotFound;
+    // Never blocks: a FIFO or a device of a picture's name is refused by its
+    // type, unread.
+    const int fd = ::open(QFile::encodeName(request.Path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.Error = errno == ENOENT ? ImagingError::FileNotFound : ImagingError::CannotOpenFile;
         return result;
     }
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         result.Error = ImagingError::CannotOpenFile;
         return result;
     }
-    if (file.size() > DecodeLimits::MaxFileBytes) {
+    const auto readUpTo = [fd](QByteArray& into, qint64 total) {
+        while (into.size() < total) {
+            const qint64 want = std::min<qint64>(total - into.size(), 1 << 20);
+            const qsizetype at = into.size();
+            into.resize(at + want);
+            const ssize_t got = ::read(fd, into.data() + at, static_cast<size_t>(want));
+            if (got < 0 && errno == EINTR) {
+                into.resize(at);
+                continue;
+            }
+            into.resize(at + std::max<ssize_t>(got, 0));
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+        }
+        return true;
+    };
+    // The kind of file from its first bytes: the rest is read only for a
+    // picture of the allow-list.
+    QByteArray bytes;
+    if (!readUpTo(bytes, 4096)) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return result;
+    }
+    result.FileSize = status.st_size;
+    if (DetectPictureFormat(bytes, GetFileExt(request.Path)) == PictureFormat::Unknown &&
+        !MayBePictureContainer(bytes)) {
+        result.Error = ImagingError::InvalidFileFormat;
+        return result;
+    }
+    if (status.st_size > DecodeLimits::MaxFileBytes) {
         result.Error = ImagingError::NotEnoughMemory;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Up to one byte past the size stated, to notice a file still growing.
+    bytes.reserve(static_cast<qsizetype>(status.st_size) + 1);
+    if (!readUpTo(bytes, std::min<qint64>(status.st_size + 1, DecodeLimits::MaxFileBytes))) {
         result.Error = ImagingError::ErrorReadingFile;
         return result;
     }
