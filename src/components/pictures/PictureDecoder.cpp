@@ -18,6 +18,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include "components/pictures/DecodeBudget.h"
 #include "components/pictures/PictureContainers.h"
 #include "shared/FileTypes.h"
 
@@ -471,6 +472,29 @@ int ErrorOfReader(const QImageReader& reader)
     }
 }
 
+// What a decode through Qt allocates, from the header: the picture as
+// decoded (JPEG decodes at up to an eighth of its size when scaled down),
+// the scaled copy, and a little for the decoder's own buffers. A header
+// that gives no size counts as a large picture.
+qint64 QtDecodeEstimate(PictureFormat format, QImage::Format decoded, QSize stored, QSize scaled,
+                        int pages = 1)
+{
+    if (!stored.isValid())
+        return 256LL << 20;
+    const int depth = BitsOfQtFormat(decoded) > 32 ? 8 : 4;
+    qint64 area = qint64(stored.width()) * stored.height();
+    if (format == PictureFormat::Jpeg && scaled.isValid() && scaled != stored) {
+        int denominator = 1;
+        while (denominator < 8 && stored.width() / (denominator * 2) >= scaled.width() &&
+               stored.height() / (denominator * 2) >= scaled.height())
+            denominator *= 2;
+        area /= qint64(denominator) * denominator;
+    }
+    const qint64 copy = scaled.isValid() ? qint64(scaled.width()) * scaled.height() * 4 : 0;
+    const qint64 once = area * depth + copy;
+    return (once + once / 8 + (1 << 16)) * std::max(pages, 1);
+}
+
 void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
 {
     QBuffer buffer;
@@ -487,6 +511,10 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
 
     if (request.AllPages) {
         const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
+        // One share for every frame, asked for once: a decode never waits
+        // for more while it holds some.
+        const DecodeBudget::Share share = DecodingMemory().Acquire(
+            QtDecodeEstimate(result.Format, reader.imageFormat(), reader.size(), {}, pages));
         qint64 pixels = 0;
         for (int i = 0; i < pages; ++i) {
             // TIFF pages are jumped to; GIF frames follow on from each read.
@@ -549,6 +577,8 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     }
     result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
 
+    const DecodeBudget::Share share = DecodingMemory().Acquire(
+        QtDecodeEstimate(result.Format, reader.imageFormat(), stored, reader.scaledSize()));
     QImage image;
     jpegReading = result.Format == PictureFormat::Jpeg;
     jpegDataEndedEarly = false;
@@ -670,6 +700,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     read.Info->number_scenes = static_cast<size_t>(request.AllPages ? pages : index + 1);
     // The header first: a picture beyond the limits is refused before any
     // pixel is allocated.
+    qint64 pixels = 0;
     {
         MagickRead ping;
         MagickCore::CopyMagickString(ping.Info->filename, read.Info->filename, MaxTextExtent);
@@ -684,9 +715,32 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
             result.Error = ImagingError::NotEnoughMemory;
             return;
         }
+        pixels = ping.List ? qint64(ping.List->columns) * qint64(ping.List->rows)
+                           : qint64(bytes.size()) * 4;
     }
+    // The library's pixels (16 bits a channel, the page read, its copy and
+    // the copy turned upright) and ours.
+    const qint64 scenes = static_cast<qint64>(read.Info->number_scenes);
+    const DecodeBudget::Share share = DecodingMemory().Acquire(pixels * 28 * scenes);
+    DecodeBudget::Share magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
     read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
                                         static_cast<size_t>(bytes.size()), read.Exception);
+    const auto outOfResources = [](MagickCore::ExceptionType severity) {
+        return severity == MagickCore::ResourceLimitError ||
+               severity == MagickCore::ResourceLimitFatalError ||
+               severity == MagickCore::CacheError || severity == MagickCore::CacheFatalError;
+    };
+    if (outOfResources(read.Exception->severity) && magickShare.Shared()) {
+        // The estimate fell short while others were decoding: the library's
+        // limits are shared, so the picture is read again alone.
+        if (read.List)
+            read.List = MagickCore::DestroyImageList(read.List);
+        MagickCore::ClearMagickException(read.Exception);
+        magickShare.Release();
+        magickShare = MagickDecodingMemory().AcquireAlone();
+        read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
+                                            static_cast<size_t>(bytes.size()), read.Exception);
+    }
     // A picture the library reports as corrupt is not shown, even where it
     // only warns and fills in what was missing.
     if (read.Exception->severity == MagickCore::CorruptImageWarning) {
@@ -702,7 +756,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     const int available = static_cast<int>(MagickCore::GetImageListLength(read.List));
     const int first = request.AllPages ? 0 : std::min(index, available - 1);
     const int last = request.AllPages ? std::min(available, pages) - 1 : first;
-    qint64 pixels = 0;
+    qint64 pagePixels = 0;
     try {
         for (int i = first; i <= last; ++i) {
             MagickCore::Image* page =
@@ -711,8 +765,8 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
                 result.Error = ImagingError::ErrorReadingFile;
                 return;
             }
-            pixels += qint64(page->columns) * qint64(page->rows);
-            if (pixels > DecodeLimits::MaxPixels) {
+            pagePixels += qint64(page->columns) * qint64(page->rows);
+            if (pagePixels > DecodeLimits::MaxPixels) {
                 result.Error = ImagingError::NotEnoughMemory;
                 return;
             }
