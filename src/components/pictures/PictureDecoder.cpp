@@ -625,13 +625,22 @@ QImage QImageOfMagick(Magick::Image& image)
     const int width = static_cast<int>(image.columns());
     const int height = static_cast<int>(image.rows());
     const bool alpha = image.matte();
-    QImage out(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A picture of 16 bits a channel keeps them: Qt's 64-bit formats are
+    // R, G, B, A in memory, 16 bits each.
+    const bool deep = image.depth() > 8;
+    QImage out(width, height,
+               deep ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                    : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32));
     if (out.isNull())
         return out;
     // Qt's 32-bit formats are B, G, R, A in memory on this little-endian
-    // machine, rows without padding.
-    image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
-                Magick::CharPixel, out.bits());
+    // machine; rows have no padding in either.
+    if (deep)
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
+                    Magick::ShortPixel, out.bits());
+    else
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
+                    Magick::CharPixel, out.bits());
     const MagickCore::Image* core = image.constImage();
     if (core->units == MagickCore::PixelsPerInchResolution && core->x_resolution > 0) {
         out.setDotsPerMeterX(qRound(core->x_resolution / 0.0254));
