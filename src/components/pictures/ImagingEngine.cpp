@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
@@ -156,6 +157,11 @@ QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const cha
         magick.density(
             Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
     }
+    if (image.colorSpace().isValid()) {
+        const QByteArray icc = image.colorSpace().iccProfile();
+        if (!icc.isEmpty())
+            magick.iccColorProfile(Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
+    }
     Magick::Blob blob;
     magick.write(&blob, name);
     QByteArray bytes(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
@@ -240,6 +246,55 @@ QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int
     return {};
 }
 
+quint32 PngChunkCrc(const QByteArray& typeAndData)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : typeAndData) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendBe32(QByteArray& bytes, quint32 value)
+{
+    bytes += char(value >> 24);
+    bytes += char((value >> 16) & 0xFF);
+    bytes += char((value >> 8) & 0xFF);
+    bytes += char(value & 0xFF);
+}
+
+// The file with the camera data put in, for the formats that hold it in a
+// simple block of their own: JPEG (an APP1 segment after the start and any
+// JFIF segment) and PNG (an eXIf chunk after the header chunk). Other
+// formats are given back as they are.
+QByteArray WithExif(const QByteArray& file, const QByteArray& exif)
+{
+    if (file.startsWith("\xFF\xD8") && exif.size() + 8 <= 0xFFFF) {
+        qsizetype at = 2;
+        if (file.size() >= 6 && static_cast<quint8>(file.at(3)) == 0xE0)
+            at += 2 + ((static_cast<quint8>(file.at(4)) << 8) | static_cast<quint8>(file.at(5)));
+        QByteArray segment("\xFF\xE1", 2);
+        const int length = static_cast<int>(exif.size()) + 8;
+        segment += char(length >> 8);
+        segment += char(length & 0xFF);
+        segment += QByteArray("Exif\0\0", 6);
+        segment += exif;
+        return file.left(at) + segment + file.mid(at);
+    }
+    if (file.startsWith("\x89PNG\r\n\x1A\n") && file.size() >= 33) {
+        // The header chunk is always first and 25 bytes long.
+        QByteArray chunk;
+        AppendBe32(chunk, static_cast<quint32>(exif.size()));
+        const QByteArray typeAndData = QByteArray("eXIf") + exif;
+        chunk += typeAndData;
+        AppendBe32(chunk, PngChunkCrc(typeAndData));
+        return file.left(33) + chunk + file.mid(33);
+    }
+    return file;
+}
+
 } // namespace
 
 void PictureValue::SetImage(const QImage& image)
@@ -312,6 +367,7 @@ int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page
     picture.DotsPerInch = decoded.DotsPerInch;
     picture.SourceFormat = PictureFormatName(decoded.Format);
     picture.FilePageCount = decoded.PageCount;
+    picture.Exif = decoded.Exif;
     if (bits != 0) {
         for (QImage& image : picture.Pages)
             image = ConvertToBits(image, bits);
@@ -377,13 +433,15 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
     int error = 0;
-    const QByteArray bytes = writer.Lib == Library::Qt
-                                 ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
-                                 : WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes = writer.Lib == Library::Qt
+                           ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
+                           : WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())
         return ImagingError::ErrorWritingFile;
+    if (!picture.Exif.isEmpty())
+        bytes = WithExif(bytes, ExifUpright(picture.Exif));
     if (WriteFileAtomically(path, bytes))
         return ImagingError::ErrorWritingFile;
     return ImagingError::None;

@@ -2,10 +2,13 @@
 
 #include <Magick++.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QScopeGuard>
+#include <QTransform>
 #include <QtEndian>
 #include <algorithm>
 #include <cctype>
@@ -472,6 +475,21 @@ int ErrorOfReader(const QImageReader& reader)
     }
 }
 
+// Turns a picture upright as its orientation tag says. Qt's own turning
+// drops the picture's colour profile, so the reader's is not used.
+void TurnUpright(QImage& image, QImageIOHandler::Transformations turn)
+{
+    if (turn == QImageIOHandler::TransformationNone || image.isNull())
+        return;
+    const QColorSpace space = image.colorSpace();
+    image = std::move(image).mirrored((turn & QImageIOHandler::TransformationMirror) != 0,
+                                      (turn & QImageIOHandler::TransformationFlip) != 0);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    if (space.isValid())
+        image.setColorSpace(space);
+}
+
 // What a decode through Qt allocates, from the header: the picture as
 // decoded (JPEG decodes at up to an eighth of its size when scaled down),
 // the scaled copy, and a little for the decoder's own buffers. A header
@@ -502,7 +520,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(result.Format));
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false); // TurnUpright does it
     if (!reader.canRead()) {
         result.Error = ImagingError::ErrorReadingFile;
         return;
@@ -535,6 +553,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
                 }
                 break;
             }
+            TurnUpright(frame, reader.transformation());
             pixels += qint64(frame.width()) * frame.height();
             if (pixels > DecodeLimits::MaxPixels) {
                 result.Error = ImagingError::NotEnoughMemory;
@@ -592,6 +611,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         result.Error = ImagingError::ErrorReadingFile;
         return;
     }
+    TurnUpright(image, reader.transformation());
     if (!stored.isValid() && !WithinLimits(image.size())) {
         result.Error = ImagingError::NotEnoughMemory;
         return;
@@ -790,6 +810,20 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
             if (result.Format != PictureFormat::Tga)
                 image.autoOrient();
             QImage frame = QImageOfMagick(image);
+            if (i == first) {
+                if (const MagickCore::StringInfo* icc = MagickCore::GetImageProfile(page, "icc"))
+                    frame.setColorSpace(QColorSpace::fromIccProfile(QByteArray(
+                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(icc)),
+                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(icc)))));
+                if (const MagickCore::StringInfo* exif =
+                        MagickCore::GetImageProfile(page, "exif")) {
+                    result.Exif = QByteArray(
+                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(exif)),
+                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(exif)));
+                    if (result.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
+                        result.Exif.remove(0, 6);
+                }
+            }
             if (frame.isNull()) {
                 result.Error = ImagingError::NotEnoughMemory;
                 return;
@@ -1007,6 +1041,8 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
     if (result.Error != 0) {
         result.Image = QImage();
         result.Frames.clear();
+    } else if (result.Exif.isEmpty()) {
+        result.Exif = ExifOfFile(bytes);
     }
     return result;
 }
@@ -1076,4 +1112,66 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         return result;
     }
     return DecodePictureBytes(bytes, request.Path, request);
+}
+
+QByteArray ExifOfFile(const QByteArray& bytes)
+{
+    static const char exifHeader[] = {'E', 'x', 'i', 'f', '\0', '\0'};
+    if (StartsWith(bytes, "\xFF\xD8", 2)) {
+        // The segments before the first scan, by their lengths.
+        qsizetype at = 2;
+        while (at + 4 <= bytes.size() && ByteAt(bytes, at) == 0xFF) {
+            const quint8 marker = ByteAt(bytes, at + 1);
+            if (marker == 0xDA || marker == 0xD9)
+                break;
+            const int length = Be16(bytes, at + 2);
+            if (length < 2 || at + 2 + length > bytes.size())
+                break;
+            if (marker == 0xE1 && length >= 8 &&
+                std::memcmp(bytes.constData() + at + 4, exifHeader, 6) == 0)
+                return bytes.mid(at + 10, length - 8);
+            at += 2 + length;
+        }
+        return {};
+    }
+    if (StartsWith(bytes, "\x89PNG\r\n\x1A\n", 8)) {
+        for (qsizetype at = 8; at + 12 <= bytes.size();) {
+            const qint64 length = Be32(bytes, at);
+            if (at + 12 + length > bytes.size())
+                break;
+            if (StartsWith(bytes, "eXIf", 4, at + 4))
+                return bytes.mid(at + 8, length);
+            if (StartsWith(bytes, "IDAT", 4, at + 4))
+                break;
+            at += 12 + length;
+        }
+    }
+    return {};
+}
+
+QByteArray ExifUpright(QByteArray exif)
+{
+    const bool little = StartsWith(exif, "II*\0", 4);
+    if (!little && !StartsWith(exif, "MM\0*", 4))
+        return exif;
+    const auto u16 = [&](qsizetype at) { return little ? Le16(exif, at) : Be16(exif, at); };
+    const auto u32 = [&](qsizetype at) -> qint64 {
+        return little ? (qint64(Le16(exif, at + 2)) << 16) | Le16(exif, at) : Be32(exif, at);
+    };
+    const qint64 first = u32(4);
+    if (first < 8 || first + 2 > exif.size())
+        return exif;
+    const int count = u16(first);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = first + 2 + qsizetype(i) * 12;
+        if (entry + 12 > exif.size())
+            break;
+        // Orientation, a SHORT held in the entry itself.
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+            exif[entry + 8] = little ? '\1' : '\0';
+            exif[entry + 9] = little ? '\0' : '\1';
+            break;
+        }
+    }
+    return exif;
 }

@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -353,4 +355,81 @@ TEST_F(ImagingEngineTest, APalettePictureSavedAsPsdReadsBack)
     EXPECT_NEAR(a.red(), b.red(), 8);
     EXPECT_NEAR(a.green(), b.green(), 8);
     EXPECT_NEAR(a.blue(), b.blue(), 8);
+}
+
+namespace {
+
+// A JPEG taken "by a camera": a wide-gamut colour profile, and EXIF data
+// naming the camera and saying the picture is to be turned a quarter.
+QByteArray CameraJpeg()
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 30));
+    image.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", 95));
+
+    // Big-endian TIFF body: IFD0 with the model (ASCII, 8 bytes, held after
+    // the entries) and the orientation 6.
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x02", 2);
+    tiff += QByteArray("\x01\x10\0\x02\0\0\0\x08\0\0\0\x26", 12); // model at offset 38
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);
+    tiff += QByteArray(4, '\0');
+    tiff += QByteArray("Lumix10\0", 8);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(tiff.size()) + 8;
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+} // namespace
+
+// Save As once dropped a photo's camera data and colour profile, so a
+// wide-gamut photo changed colour. Both are kept where the target holds
+// them, the orientation set upright since the pixels already are.
+TEST_F(ImagingEngineTest, CameraDataAndColourProfileSurviveSaveAs)
+{
+    const QString source = PathOf("camera.jpg");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(CameraJpeg());
+    }
+    PictureValue photo;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(source, photo, 0, page), 0);
+    ASSERT_EQ(photo.Size(), QSize(40, 60)); // turned upright on loading
+    ASSERT_TRUE(photo.Exif.contains("Lumix10"));
+    ASSERT_EQ(photo.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+    struct
+    {
+        const char* ext;
+        int code;
+        bool exif;
+    } const targets[] = {{"jpg", SaveFormat::Jpeg, true},
+                         {"png", SaveFormat::Png, true},
+                         {"tif", SaveFormat::Tiff, false},
+                         {"psd", SaveFormat::Psd, false}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.ext);
+        const QString path = PathOf(QStringLiteral("saved.") + QLatin1StringView(target.ext));
+        ASSERT_EQ(SavePictureFile(photo, path, target.code, 0, 9), 0);
+        PictureValue back;
+        int backPage = 1;
+        ASSERT_EQ(LoadPictureFile(path, back, 0, backPage), 0);
+        // Not turned a second time.
+        EXPECT_EQ(back.Size(), QSize(40, 60));
+        EXPECT_EQ(back.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        if (target.exif) {
+            EXPECT_TRUE(back.Exif.contains("Lumix10"));
+            EXPECT_EQ(ExifUpright(back.Exif), back.Exif); // already upright
+            EXPECT_NE(ExifUpright(photo.Exif), photo.Exif);
+        }
+    }
 }
