@@ -325,8 +325,9 @@ TEST_F(ImagingEngineTest, SixteenBitPicturesSaveKeepingTheirDepthWhereTheFormatH
                         EXPECT_NEAR(a.green(), b.green(), 1);
                         EXPECT_NEAR(a.blue(), b.blue(), 1);
                     }
-                    if (alpha)
+                    if (alpha) {
                         EXPECT_NEAR(a.alpha(), b.alpha(), 1);
+                    }
                 }
             } else {
                 EXPECT_LE(back.BitsPerPixel, 32);
