@@ -40,10 +40,13 @@ TEST(ShippedSettings, AreTheDefaultsAsTheProgramWritesThemAndReadSilently)
     ASSERT_TRUE(SaveColors(scheme, colorsPath));
     EXPECT_EQ(ReadBack(Shipped("Colors.INI")), ReadBack(colorsPath));
 
+    // The folder left empty stands for the default, the program folder.
     OptionsRecord read;
     SetDefaultOptions(read, QStringLiteral("/opt/lumivex"));
     ReadOptionsFile(read, Shipped("Options.INI"));
-    EXPECT_EQ(read, options);
+    OptionsRecord defaults;
+    SetDefaultOptions(defaults, QStringLiteral("/opt/lumivex"));
+    EXPECT_EQ(read, defaults);
     ColorScheme readScheme;
     SetDefaultColors(readScheme);
     ReadColorsFile(readScheme, Shipped("Colors.INI"));
