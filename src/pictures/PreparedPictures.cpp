@@ -57,7 +57,6 @@ struct PreparedPictures::Result
     int Page = 1;
     PictureValue Picture;
     FileStamp Stamp;
-    DecodeBudget::Share Memory; // what the kept picture takes of the budget
 };
 
 PreparedPictures::PreparedPictures()
@@ -102,12 +101,9 @@ void PreparedPictures::Prepare(const QStringList& paths)
             // change.
             result->Stamp = StampOf(path);
             result->Error = LoadPictureFile(path, result->Picture, 0, result->Page, 1);
-            if (result->Error == 0) {
-                result->Memory = DecodingMemory().TryAcquire(BytesOf(result->Picture));
-                // No room to keep it: the step decodes it then.
-                if (!result->Memory.Held())
-                    result->Picture.Clear();
-            }
+            // A picture too large to keep beside others is read on the step.
+            if (result->Error == 0 && BytesOf(result->Picture) > DecodingMemory().Capacity() / 4)
+                result->Picture.Clear();
             promise->set_value(std::move(result));
         }));
     }

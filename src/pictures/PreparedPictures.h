@@ -12,9 +12,11 @@
 // Pictures read ahead off the user-interface thread: the neighbours of the
 // picture shown in the list of viewed pictures, decoded while the user looks
 // at it, so that a step to one of them shows at once. Decodes keep to the
-// decoding memory budget, and a prepared picture is kept only while the
-// budget has room for it. A file changed on disk since it was prepared is
-// read again by the caller.
+// decoding memory budget; a picture larger than a quarter of the budget is
+// not kept, so the two kept never take more than half of it. They hold no
+// share of the budget while kept: other decodes never wait for the user to
+// step. A file changed on disk since it was prepared is read again by the
+// caller.
 class PreparedPictures
 {
 public:

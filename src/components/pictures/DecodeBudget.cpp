@@ -45,21 +45,6 @@ DecodeBudget::Share DecodeBudget::Acquire(qint64 bytes)
     return share;
 }
 
-DecodeBudget::Share DecodeBudget::TryAcquire(qint64 bytes)
-{
-    bytes = std::max<qint64>(bytes, 1);
-    const std::lock_guard lock(mutex_);
-    Share share;
-    if (inUse_ + bytes > capacity_)
-        return share;
-    share.budget_ = this;
-    share.bytes_ = bytes;
-    share.shared_ = inUse_ > 0;
-    inUse_ += bytes;
-    peak_ = std::max(peak_, inUse_);
-    return share;
-}
-
 DecodeBudget::Share DecodeBudget::AcquireAlone()
 {
     std::unique_lock lock(mutex_);

@@ -27,7 +27,6 @@ public:
         void Release();
         // Whether others held some of the budget when this was granted.
         bool Shared() const { return shared_; }
-        bool Held() const { return budget_ != nullptr; }
 
     private:
         friend class DecodeBudget;
@@ -38,8 +37,6 @@ public:
 
     // Waits for bytes (at least 1) and grants them.
     Share Acquire(qint64 bytes);
-    // The bytes when they fit at once, else nothing held (never waits).
-    Share TryAcquire(qint64 bytes);
     // Waits until nothing else holds any of the budget, then holds all of
     // it.
     Share AcquireAlone();
