@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -319,6 +320,8 @@ void NoteJpegWarnings(QtMsgType type, const QMessageLogContext& context, const Q
     }
     if (previousMessageHandler)
         previousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 int DcxPageCount(const QByteArray& bytes)
