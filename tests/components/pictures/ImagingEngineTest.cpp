@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "components/pictures/ImagingEngine.h"
+#include "components/pictures/PictureSaving.h"
 #include "support/FileTestHelpers.h"
 
 namespace {
@@ -337,6 +338,18 @@ TEST_F(ImagingEngineTest, SixteenBitPicturesSaveKeepingTheirDepthWhereTheFormatH
             }
         }
     }
+}
+
+// Every page of a 16-bit picture goes into one TIFF, at 8 bits a channel.
+TEST_F(ImagingEngineTest, SixteenBitPagesSaveTogether)
+{
+    PictureValue pages;
+    pages.Pages = {DeepPicture(false, false), DeepPicture(false, true)};
+    pages.BitsPerPixel = 64;
+    pages.FilePageCount = 2;
+    const QString path = PathOf("pages.tif");
+    ASSERT_EQ(SavePicturePages(pages, path, SaveFormat::Tiff, pages.BitmapBits(), 9, true), 0);
+    EXPECT_EQ(GetPictureFileInfo(path).PageCount, 2);
 }
 
 // An 8-bit palette picture saved as PSD once gave a file nothing could
