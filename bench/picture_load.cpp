@@ -1,6 +1,7 @@
 // LoadImage of a 24-megapixel JPEG up to the first paint of the picture,
 // against a plain QImageReader decode of the same file (the floor), and
-// next/previous through 20 such pictures. Each runs five times; the ratios
+// next/previous through 20 such pictures, each read on the step and each
+// read ahead while the one before it showed. Each runs five times; the ratios
 // printed at the end use the fastest run of each, against the faster of the
 // two plain decodes (from the file, from its bytes in memory).
 //
@@ -18,6 +19,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -156,9 +158,11 @@ void BM_LoadImage_FirstPaint_Fitted(benchmark::State& state)
     state.counters["paints"] = double(viewer.paints) / state.iterations();
 }
 
+// Each step reads its picture: read-ahead off.
 void BM_NextPrevious_20Pictures(benchmark::State& state)
 {
     Viewer viewer;
+    viewer.part->ReadAhead().SetEnabled(false);
     for (const QString& path : pictures)
         viewer.part->List3().Entries << path;
     viewer.part->List3().ListIndex = 0;
@@ -176,6 +180,35 @@ void BM_NextPrevious_20Pictures(benchmark::State& state)
     state.counters["per_picture_ms"] =
         benchmark::Counter(double(kPictures) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A step to a neighbour read ahead while the picture before it was looked
+// at: only the step is timed, not the wait for the read-ahead.
+void BM_NextPrevious_ReadAhead(benchmark::State& state)
+{
+    Viewer viewer;
+    for (const QString& path : pictures)
+        viewer.part->List3().Entries << path;
+    viewer.part->List3().ListIndex = 0;
+    viewer.part->LoadImage(pictures.first());
+    bool forward = true;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int i = 0; i < kPictures; ++i) {
+            viewer.part->ReadAhead().WaitForAll();
+            const auto start = std::chrono::steady_clock::now();
+            if (forward)
+                viewer.part->ShowNextPicture();
+            else
+                viewer.part->ShowPreviousPicture();
+            viewer.Paint();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        state.SetIterationTime(seconds);
+        forward = !forward;
+    }
+    state.counters["hits"] = viewer.part->ReadAhead().Hits();
 }
 
 // The machine's other work only ever adds time: the fastest of several
@@ -199,6 +232,7 @@ PICTURE_BENCHMARK(BM_DecodePicture);
 PICTURE_BENCHMARK(BM_LoadImage_FirstPaint_Normal);
 PICTURE_BENCHMARK(BM_LoadImage_FirstPaint_Fitted);
 PICTURE_BENCHMARK(BM_NextPrevious_20Pictures)->Iterations(1);
+PICTURE_BENCHMARK(BM_NextPrevious_ReadAhead)->Iterations(1)->UseManualTime();
 
 // Keeps each benchmark's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -258,5 +292,6 @@ int main(int argc, char** argv)
     ratio("BM_LoadImage_FirstPaint_Normal", 1);
     ratio("BM_LoadImage_FirstPaint_Fitted", 1);
     ratio("BM_NextPrevious_20Pictures", kPictures);
+    ratio("BM_NextPrevious_ReadAhead", kPictures);
     return 0;
 }

@@ -10,9 +10,11 @@
 #include "components/web/WebEngineSetup.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
+#include "shared/TextFiles.h"
 
 int main(int argc, char** argv)
 {
+    LetOversizedWritesFail();
     // The players run on GStreamer: Qt 6.4's other back end crashes on a
     // machine without a sound device.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");

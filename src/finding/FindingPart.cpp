@@ -475,6 +475,7 @@ bool FindingPart::BuildThumbnails()
     state.LastThumbFolder.clear();
     SetBusy(true);
     ThumbCount = 0;
+    thumbsSkipped_ = 0;
     buildFolder_ = PTxShList1->CurrentFolder();
     buildFilter_ = state.CurrentFilterIndex;
 
@@ -519,9 +520,14 @@ void FindingPart::ReceiveThumbnail(const QImage& image, const QString& path, int
     if (status == 0 && State().ThumbnailMode) {
         AddThumbnailItem(path, image);
         ++ThumbCount;
+    } else if (status != 0) {
+        ++thumbsSkipped_;
     }
-    Call(hooks_.SetStatusText,
-         QStringLiteral("%1 of %2 ThumbNails").arg(builder_->Delivered()).arg(builder_->Total()));
+    // The cells shown, of those that can still be: a file that gave no
+    // thumbnail is not counted.
+    Call(hooks_.SetStatusText, QStringLiteral("%1 of %2 ThumbNails")
+                                   .arg(ThumbCount)
+                                   .arg(builder_->Total() - thumbsSkipped_));
 }
 
 void FindingPart::AddThumbnailItem(const QString& path, const QImage& image)

@@ -114,5 +114,6 @@ private:
     QString buildFolder_;
     int buildFilter_ = -1;
     int lastThumbFilter_ = -1;
+    int thumbsSkipped_ = 0; // files of this build that gave no thumbnail
     bool busy_ = false;
 };

@@ -7,7 +7,7 @@
 
 void ReadColorsFile(ColorScheme& scheme, const QString& filePath)
 {
-    const FileContents file = ReadWholeFile(filePath);
+    const FileContents file = ReadWholeFile(filePath, TextFileCap::Settings);
     if (file.Error) {
         ShowMessage(file.Error->Number == ErrorNumber::FileNotFound
                         ? QStringLiteral("Use the Utility Menu Option - Set Window Colors")

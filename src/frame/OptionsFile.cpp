@@ -90,7 +90,10 @@ bool ReadLines(OptionsRecord& options, const QStringList& lines)
     options.NetworkComputer = lines.at(1);
     if (lines.size() < 3)
         return false;
-    options.LastFolder = lines.at(2);
+    // An empty line stands for the default, the program folder: the
+    // shipped file cannot name the folder it is installed in.
+    if (!lines.at(2).isEmpty())
+        options.LastFolder = lines.at(2);
     return lines.size() >= 4 && ReadLineFour(options, lines.at(3));
 }
 
@@ -109,7 +112,7 @@ void SetDefaultOptions(OptionsRecord& options, const QString& programFolder)
 
 void ReadOptionsFile(OptionsRecord& options, const QString& filePath)
 {
-    const FileContents file = ReadWholeFile(filePath);
+    const FileContents file = ReadWholeFile(filePath, TextFileCap::Settings);
     if (file.Error) {
         ShowMessage(file.Error->Number == ErrorNumber::FileNotFound ? kMissingFileMessage
                                                                     : kReadFailedMessage);

@@ -63,7 +63,8 @@ bool CopyShippedFiles(const QString& fromFolder, const QString& toFolder)
 {
     bool ok = true;
     for (const QString& name :
-         {QStringLiteral("Bmps"), QStringLiteral("Help"), QStringLiteral("TIPHELP.TXT")}) {
+         {QStringLiteral("Bmps"), QStringLiteral("Help"), QStringLiteral("TIPHELP.TXT"),
+          QStringLiteral("Options.INI"), QStringLiteral("Colors.INI")}) {
         const QFileInfo source(ProgramFile(fromFolder, name));
         if (!source.exists())
             continue;

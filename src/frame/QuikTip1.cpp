@@ -124,7 +124,7 @@ bool QuikTip1::LoadTips(const QString& sFile)
         return false;
     }
     const FileContents file = QFileInfo(sFile).isFile()
-                                  ? ReadWholeFile(sFile)
+                                  ? ReadWholeFile(sFile, TextFileCap::Texts)
                                   : FileContents{{}, AppError{ErrorNumber::FileNotFound, {}}};
     if (file.Error) {
         // A file that cannot be read is reported as a missing one: the

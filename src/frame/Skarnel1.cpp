@@ -233,17 +233,35 @@ void Skarnel1::Form_Activate()
 void Skarnel1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // The first activation waits for the window's first paint (below), so
+    // the window shows before a picture named on the command line is read.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        !(State().FirstActivationPending && !firstPaintDone_))
         Form_Activate();
+}
+
+bool Skarnel1::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window has been painted once: the start-up finishes now, also
+    // without a window manager that would activate the window.
+    if (event->type() == QEvent::UpdateRequest && !firstPaintDone_ && isVisible()) {
+        firstPaintDone_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (State().FirstActivationPending)
+                Form_Activate();
+        });
+    }
+    return handled;
 }
 
 void Skarnel1::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // Without a window manager the window may never be activated; the
-    // start-up still finishes once the window shows.
+    // Should no paint come (a window shown off screen), the start-up still
+    // finishes.
     if (State().FirstActivationPending)
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(1000, this, [this] {
             if (State().FirstActivationPending)
                 Form_Activate();
         });

@@ -96,11 +96,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The toolbar's bands are shown and hidden by the tabs, not by the user.
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
+    bool firstPaintDone_ = false;
+
     // Composition, one step per part (Skarnel1Parts.cpp).
     void CreateTabs();
     void CreateToolbar();

@@ -179,7 +179,13 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
         error = LoadPictureFile(WrkPicturePath, loaded, 0, firstPage, -1);
     } else {
         int page = state.CurrentPageNumber;
-        error = LoadPictureFile(WrkPicturePath, loaded, 0, page, 1);
+        // A neighbour read ahead shows at once; anything else is read now,
+        // and what was read ahead for elsewhere in the list gives its
+        // memory back first.
+        if (page > 1 || !prepared_.Take(WrkPicturePath, loaded, page)) {
+            prepared_.Clear();
+            error = LoadPictureFile(WrkPicturePath, loaded, 0, page, 1);
+        }
         if (error == 0)
             state.CurrentPageNumber = page;
     }
@@ -218,6 +224,26 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
     }
     if (!state.FirstActivationPending && state.Options.AutoShowPictures && hooks_.SelectTab)
         hooks_.SelectTab(2);
+    PrepareNeighbours();
+}
+
+void PicturesPart::PrepareNeighbours()
+{
+    // The pictures Back and Forward step to from the one shown.
+    const int count = list3_->ListCount();
+    const int shown = list3_->ListIndex;
+    QStringList neighbours;
+    if (count > 1 && shown >= 0 && shown < count) {
+        for (const int at :
+             {shown == count - 1 ? 0 : shown + 1, shown == 0 ? count - 1 : shown - 1}) {
+            const QString& path = list3_->Entries.at(at);
+            const QString ext = GetFileExt(path);
+            if (!IsAddress(path) && ext != QLatin1StringView("ANI") &&
+                ext != QLatin1StringView("FLC") && !neighbours.contains(path))
+                neighbours.append(path);
+        }
+    }
+    prepared_.Prepare(neighbours);
 }
 
 void PicturesPart::ShowAcquiredPicture(const PictureValue& picture)

@@ -8,6 +8,7 @@
 #include "components/pictures/ImagingEngine.h"
 #include "pictures/PictureViewState.h"
 #include "pictures/PicturesHooks.h"
+#include "pictures/PreparedPictures.h"
 #include "shared/Services.h"
 
 class QDialog;
@@ -111,6 +112,9 @@ public:
     void Image1_DblClick();
     void Image1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+    // The neighbours of the picture shown, read ahead.
+    PreparedPictures& ReadAhead() { return prepared_; }
+
     // How modal dialogs of this part are run (exec by default); tests drive
     // the dialog from here.
     void SetModalRunner(std::function<void(QDialog&)> runner);
@@ -119,6 +123,7 @@ private:
     void SetTool(const QString& toolId, int state);
     bool IsMainWindowMinimized() const;
     void AddToPictureList(const QString& path);
+    void PrepareNeighbours();
     void OnPanWindowClosed();
     void LeaveStretchForZoom();
 
@@ -134,4 +139,5 @@ private:
     std::function<void(const QString&)> addressLoader_;
     std::function<void()> addressCancel_;
     std::function<void(QDialog&)> modalRunner_;
+    PreparedPictures prepared_;
 };

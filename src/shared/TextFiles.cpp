@@ -5,8 +5,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -216,17 +218,38 @@ std::optional<AppError> WriteFileAtomically(const QString& path, const QByteArra
     return std::nullopt;
 }
 
-FileContents ReadWholeFile(const QString& path)
+void LetOversizedWritesFail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO of that name cannot hold the program up; it
+    // is refused below by its type.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return {{}, ErrorFromErrno(errno, ErrorNumber::FileNotFound)};
+    const AppError refused{ErrorNumber::PathFileAccessError,
+                           ErrorDescription(ErrorNumber::PathFileAccessError)};
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
+        ::close(fd);
+        return {{}, refused};
+    }
     FileContents contents;
+    contents.Bytes.reserve(static_cast<qsizetype>(status.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
+            // The file may grow while it is read.
+            if (contents.Bytes.size() + got > maxBytes) {
+                contents.Bytes.clear();
+                contents.Error = refused;
+                break;
+            }
             contents.Bytes.append(buffer, got);
         } else if (got == 0) {
             break;

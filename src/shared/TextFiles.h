@@ -88,11 +88,28 @@ std::optional<int32_t> ParseWholeNumber(QStringView token);
 // success; the error (a missing folder is "Path not found") on failure.
 std::optional<AppError> WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
+// A write past the process's file-size limit would kill the program with
+// SIGXFSZ; ignored, the write fails with EFBIG and is reported like a full
+// disk. Called once at start-up.
+void LetOversizedWritesFail();
+
 struct FileContents
 {
     QByteArray Bytes;
     std::optional<AppError> Error; // set when the file could not be read
 };
 
-// The whole file at path. A missing file gives error 53 (File not found).
-FileContents ReadWholeFile(const QString& path);
+// Size caps of the program's own files, by kind: no such file is larger
+// by far, and a cap keeps a link to a device or a huge file from being read
+// until memory runs out.
+namespace TextFileCap {
+constexpr qint64 Settings = 256LL << 10; // Options.INI, Colors.INI
+constexpr qint64 Texts = 4LL << 20;      // tips, lists
+} // namespace TextFileCap
+
+// The whole file at path, when it is a regular file of at most maxBytes
+// (a list's cap unless told). Opening never blocks: a FIFO, a device or a
+// socket of that name is refused unread, as is a file past the cap (error
+// 75, Path/File access error). A missing file gives error 53 (File not
+// found).
+FileContents ReadWholeFile(const QString& path, qint64 maxBytes = TextFileCap::Texts);

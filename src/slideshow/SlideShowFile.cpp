@@ -114,7 +114,7 @@ SlideShowReadResult ReadSlideShowFile(const QString& path, SlideShowFileContents
     // Only a regular file: a FIFO or device would block or never end.
     if (!info.isFile() || info.size() > kMaxShowFileBytes)
         return ReadError(ErrorNumber::BadFileNameOrNumber);
-    const FileContents contents = ReadWholeFile(path);
+    const FileContents contents = ReadWholeFile(path, kMaxShowFileBytes);
     if (contents.Error)
         return contents.Error;
     return ParseSlideShowFile(contents.Bytes, into);

@@ -592,6 +592,12 @@ TEST_F(ThumbnailFlowTest, BrokenAndPostScriptFilesGetNoThumbnail)
     ToggleAndWait();
     EXPECT_EQ(ThumbnailPaths(),
               (QStringList{pics + "/ lead.jpg", pics + "/a.jpg", pics + "/b.png"}));
+    // The status counts the cells shown, never a file that was skipped.
+    EXPECT_TRUE(recorder.StatusTexts.contains("3 of 3 ThumbNails"));
+    for (const QString& text : recorder.StatusTexts)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("4 of")) ||
+                     text.startsWith(QStringLiteral("5 of")))
+            << text.toStdString();
 }
 
 TEST_F(ThumbnailFlowTest, AClickShowsThePictureOrArmsTheDragForTheHistory)

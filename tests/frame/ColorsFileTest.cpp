@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "fakes/ScriptedMessages.h"
 #include "frame/ColorsFile.h"
@@ -196,15 +198,28 @@ TEST_F(ColorsFileTest, ReadsThePositionsBeforeAFailureAndKeepsTheRest)
     }
 }
 
+// A folder, a FIFO (which would block a plain open for ever) or a link to
+// /dev/zero (which never ends) in place of the file: the load error and the
+// scheme as it was, at once.
 TEST_F(ColorsFileTest, AFileThatCannotBeReadIsALoadError)
 {
-    ASSERT_TRUE(QDir().mkpath(path_));
-    ColorScheme scheme;
-    SetDefaultColors(scheme);
-    const ColorScheme before = scheme;
-    ReadColorsFile(scheme, path_);
-    EXPECT_EQ(scheme, before);
-    EXPECT_EQ(messages_.Texts(), QStringList{kLoadFailed});
+    const std::function<void()> makers[] = {
+        [this] { ASSERT_TRUE(QDir().mkpath(path_)); },
+        [this] { ASSERT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0); },
+        [this] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path_)); },
+    };
+    for (const std::function<void()>& make : makers) {
+        QDir(path_).removeRecursively();
+        QFile::remove(path_);
+        make();
+        messages_.Clear();
+        ColorScheme scheme;
+        SetDefaultColors(scheme);
+        const ColorScheme before = scheme;
+        ReadColorsFile(scheme, path_);
+        EXPECT_EQ(scheme, before);
+        EXPECT_EQ(messages_.Texts(), QStringList{kLoadFailed});
+    }
 }
 
 TEST_F(ColorsFileTest, AFailedWriteLeavesTheOldFileAndShowsTheError)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "fakes/ScriptedMessages.h"
 #include "frame/OptionsFile.h"
@@ -164,6 +165,24 @@ TEST_F(OptionsFileTest, AMissingFileLeavesTheRecordAndCreatesNothing)
     EXPECT_EQ(messages_.Texts(), QStringList{kMissingFile});
     EXPECT_EQ(messages_.Shown().at(0).Title, QStringLiteral("Lumivex 2.0"));
     EXPECT_FALSE(QFileInfo::exists(path_));
+}
+
+// A FIFO named Options.INI once held start-up up for ever: it is refused
+// unread, with the read-failure message and the defaults kept.
+TEST_F(OptionsFileTest, AFifoOrDeviceInPlaceOfTheFileIsALoadErrorAndNeverBlocks)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
+    OptionsRecord options = Defaults();
+    ReadOptionsFile(options, path_);
+    EXPECT_EQ(options, Defaults());
+    EXPECT_EQ(messages_.Texts(), QStringList{kLoadFailed});
+
+    QFile::remove(path_);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path_));
+    messages_.Clear();
+    ReadOptionsFile(options, path_);
+    EXPECT_EQ(options, Defaults());
+    EXPECT_EQ(messages_.Texts(), QStringList{kLoadFailed});
 }
 
 TEST_F(OptionsFileTest, ReadsWhatItCanAndKeepsTheRestOfShortOrGarbledFiles)

@@ -75,7 +75,8 @@ TEST_F(ProgramFolderTest, ReadOnlyInstallUsesTheDataFolderWithTheShippedFiles)
     EXPECT_EQ(ReadFile(Data(QStringLiteral("Help/Pages/index.html"))), "help");
     EXPECT_EQ(ReadFile(Data(QStringLiteral("TIPHELP.TXT"))), "tips");
     EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("tolvanex"))));
-    EXPECT_FALSE(QFileInfo::exists(Data(QStringLiteral("Options.INI"))));
+    // The installed settings are the shipped defaults, the user's start.
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("Options.INI"))), "options");
 }
 
 TEST_F(ProgramFolderTest, CopiesOnlyWhatTheDataFolderLacks)

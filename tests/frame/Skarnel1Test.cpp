@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -112,6 +113,45 @@ TEST_F(Skarnel1Test, GeometryComesFromTheOptionsInTwipsAndGoesBackOnClose)
     EXPECT_NEAR(reread.MainWindowHeight, 6000, 15);
     EXPECT_NEAR(reread.MainWindowLeft, 1500, 15);
     EXPECT_NEAR(reread.MainWindowTop, 900, 15);
+}
+
+// A picture named on the command line is read only once the window has
+// been painted: a large one no longer keeps the window from showing.
+TEST_F(Skarnel1Test, TheWindowIsPaintedBeforeACommandLinePictureIsRead)
+{
+    QTemporaryDir files;
+    const QString picture = QDir(files.path()).filePath("first.png");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(picture));
+
+    Skarnel1 window({picture}, Places());
+    window.Form_Load();
+    State().Options.ShowTipsAtStartup = false;
+    struct PaintCounter : QObject
+    {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Paint)
+                ++Paints;
+            return false;
+        }
+    } counter;
+    window.installEventFilter(&counter);
+    int paintsBeforeLoad = -1;
+    const PathProcedure load = window.Services.Pictures.LoadImage;
+    window.Services.Pictures.LoadImage = [&](const QString& path) {
+        paintsBeforeLoad = counter.Paints;
+        load(path);
+    };
+    window.show();
+    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }, 5000));
+    EXPECT_EQ(State().LoadedPictureFile, picture);
+    EXPECT_GT(paintsBeforeLoad, 0);
+    EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + picture);
+    window.Services.Pictures.LoadImage = load;
+    window.close();
 }
 
 TEST_F(Skarnel1Test, AFileOnTheCommandLineIsShownOnTheTabOfItsClass)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "shared/TextFiles.h"
@@ -327,17 +328,66 @@ TEST(ReadWholeFile, GivesTheBytesOrTheError)
         junk.append(static_cast<char>(i * 7));
     WriteRaw(path, junk);
 
-    const FileContents read = ReadWholeFile(path);
+    const FileContents read = ReadWholeFile(path, 100000);
     EXPECT_EQ(read.Error, std::nullopt);
     EXPECT_EQ(read.Bytes, junk);
 
-    const FileContents missing = ReadWholeFile(dir.filePath(QStringLiteral("none.ini")));
+    const FileContents missing = ReadWholeFile(dir.filePath(QStringLiteral("none.ini")), 100);
     ASSERT_TRUE(missing.Error.has_value());
     EXPECT_EQ(missing.Error->Number, ErrorNumber::FileNotFound);
     EXPECT_TRUE(missing.Bytes.isEmpty());
 
     // A folder in place of the file is some other failure, not a missing file.
-    const FileContents folder = ReadWholeFile(dir.path());
+    const FileContents folder = ReadWholeFile(dir.path(), 100);
     ASSERT_TRUE(folder.Error.has_value());
     EXPECT_NE(folder.Error->Number, ErrorNumber::FileNotFound);
+}
+
+// Names that are no regular file, or a file past the cap, are refused at
+// once and unread: a FIFO would block the reader for ever, and /dev/zero
+// would fill memory.
+TEST(ReadWholeFile, RefusesWhatIsNoRegularFileOrTooLarge)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("Options.INI"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("Colors.INI"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString large = dir.filePath(QStringLiteral("large.txt"));
+    WriteRaw(large, QByteArray(1001, 'x'));
+    const QString linkToLarge = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(large, linkToLarge));
+
+    for (const QString& path : {fifo, zero, large, linkToLarge}) {
+        SCOPED_TRACE(path.toStdString());
+        const FileContents read = ReadWholeFile(path, 1000);
+        ASSERT_TRUE(read.Error.has_value());
+        EXPECT_EQ(read.Error->Number, ErrorNumber::PathFileAccessError);
+        EXPECT_TRUE(read.Bytes.isEmpty());
+    }
+    // At the cap exactly, and through a link, a regular file is read.
+    EXPECT_EQ(ReadWholeFile(linkToLarge, 1001).Bytes.size(), 1001);
+}
+
+// Without the start-up setting the kernel kills the process at the limit;
+// with it the write fails, is reported as a full disk, and the old file
+// stays whole.
+TEST(LetOversizedWritesFail, AWritePastTheFileSizeLimitIsReportedNotFatal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("big.bin"));
+    WriteRaw(path, QByteArray("old"));
+    const auto writePastTheLimit = [&path] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        LetOversizedWritesFail();
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::optional<AppError> error = WriteFileAtomically(path, QByteArray(100000, 'x'));
+        std::_Exit(error && error->Number == ErrorNumber::DiskFull ? 7 : 1);
+    };
+    EXPECT_EXIT(writePastTheLimit(), ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(ReadBack(path), QByteArray("old"));
 }

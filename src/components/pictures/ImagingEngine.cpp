@@ -2,6 +2,7 @@
 
 #include <Magick++.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
@@ -21,16 +22,42 @@ struct Writer
     Library Lib = Library::None;
     const char* Name = nullptr;
     std::array<int, 4> Depths{};
+    bool Deep = false; // also holds 16 bits a channel
 };
 
-constexpr Writer QtWriter(const char* name, std::array<int, 4> depths)
+constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep = false)
 {
-    return {Library::Qt, name, depths};
+    return {Library::Qt, name, depths, deep};
 }
 
-constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths)
+constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths, bool deep = false)
 {
-    return {Library::Magick, name, depths};
+    return {Library::Magick, name, depths, deep};
+}
+
+bool IsDeep(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_Grayscale16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The depth of 8 bits a channel that a 16-bit picture's depth stands for.
+int ShallowDepth(const QImage& image, int bits)
+{
+    if (image.format() == QImage::Format_Grayscale16 && bits <= 16)
+        return 8;
+    if (bits == 64)
+        return 32;
+    if (bits == 48)
+        return 24;
+    return bits;
 }
 
 Writer WriterFor(int code, const QString& ext)
@@ -40,7 +67,7 @@ Writer WriterFor(int code, const QString& ext)
     case Pcx:
         return MagickWriter(ext == QLatin1StringView("DCX") ? "DCX" : "PCX", {1, 8, 24});
     case Tiff:
-        return QtWriter("tiff", {1, 8, 24, 32});
+        return QtWriter("tiff", {1, 8, 24, 32}, true);
     case Tga:
         return MagickWriter("TGA", {8, 24, 32});
     case Bmp:
@@ -52,15 +79,15 @@ Writer WriterFor(int code, const QString& ext)
     case Pict:
         return MagickWriter("PICT", {8, 24});
     case Png:
-        return QtWriter("png", {1, 8, 24, 32});
+        return QtWriter("png", {1, 8, 24, 32}, true);
     case Psd:
-        return MagickWriter("PSD", {8, 24, 32});
+        return MagickWriter("PSD", {8, 24, 32}, true);
     case Ico:
         return MagickWriter("ICO", {32});
     case Cur:
         return MagickWriter("CUR", {32});
     case Pbm:
-        return QtWriter("pnm", {1, 8, 24}); // P4, P5 or P6 by depth
+        return QtWriter("pbm", {1}); // one bit a pixel, whatever it is given
     case Xpm:
         return QtWriter("xpm", {8});
     case Xwd:
@@ -70,7 +97,7 @@ Writer WriterFor(int code, const QString& ext)
     case Cals:
         return MagickWriter("CALS", {1});
     case Sgi:
-        return MagickWriter("SGI", {8, 24, 32});
+        return MagickWriter("SGI", {8, 24, 32}, true);
     case ByExtension:
         if (ext == QLatin1StringView("JPEG") || ext == QLatin1StringView("JPG") ||
             ext == QLatin1StringView("JPE"))
@@ -106,16 +133,47 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QByteArray format = name;
-    if (format == "pnm")
-        format = depth == 1 ? "pbm" : depth == 8 ? "pgm" : "ppm";
+    const QByteArray format = name;
     QImageWriter writer(&buffer, format);
     if (format == "jpeg")
         writer.setQuality(LibraryJpegQuality(storedQuality));
-    QImage converted = ConvertToBits(image, depth);
-    if (format == "pgm")
-        converted = converted.convertToFormat(QImage::Format_Grayscale8);
+    // depth 0: the picture as it is, 16 bits a channel.
+    const QImage converted = depth == 0 ? image : ConvertToBits(image, depth);
     if (!writer.write(converted)) {
+        error = ImagingError::ErrorWritingFile;
+        return {};
+    }
+    return bytes;
+}
+
+// The file's bytes in the named format, with the picture's resolution. A
+// write the library did not complete (its warning, or bytes it cannot read
+// back) is a failure.
+QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const char* name, int& error)
+{
+    const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
+    if (dpi.width() > 0 && dpi.height() > 0) {
+        magick.resolutionUnits(Magick::PixelsPerInchResolution);
+        magick.density(
+            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
+    }
+    if (image.colorSpace().isValid()) {
+        const QByteArray icc = image.colorSpace().iccProfile();
+        if (!icc.isEmpty())
+            magick.iccColorProfile(Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
+    }
+    Magick::Blob blob;
+    magick.write(&blob, name);
+    QByteArray bytes(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+    DecodeRequest check;
+    check.ScaledTo = QSize(64, 64);
+    // The formats without a signature are named by their extension.
+    const std::string_view coder(name);
+    const QString ext = coder == "PICT"   ? QStringLiteral("PCT")
+                        : coder == "JBIG" ? QStringLiteral("JBG")
+                                          : QString::fromLatin1(name);
+    const DecodedPicture back = DecodePictureBytes(bytes, QStringLiteral("check.") + ext, check);
+    if (!back.Ok() || back.OriginalSize != image.size()) {
         error = ImagingError::ErrorWritingFile;
         return {};
     }
@@ -125,15 +183,37 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int& error)
 {
     EnsureMagickInitialised();
-    // Reduce to the depth with Qt first, so both libraries make the same
-    // palette and the same black and white.
-    const QImage reduced = ConvertToBits(image, depth);
-    const QImage argb = reduced.convertToFormat(QImage::Format_ARGB32);
     try {
-        Magick::Image magick(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()),
-                             "BGRA", Magick::CharPixel, argb.constBits());
+        Magick::Image magick;
+        if (depth == 0) {
+            // 16 bits a channel, kept: Qt's 64-bit pixels are R, G, B, A in
+            // memory, 16 bits each.
+            const bool alpha = image.hasAlphaChannel();
+            const QImage deep = image.convertToFormat(QImage::Format_RGBA64);
+            magick.read(static_cast<size_t>(deep.width()), static_cast<size_t>(deep.height()),
+                        "RGBA", Magick::ShortPixel, deep.constBits());
+            magick.quiet(true);
+            magick.depth(16);
+            magick.matte(alpha);
+            if (image.format() == QImage::Format_Grayscale16)
+                magick.type(Magick::GrayscaleType);
+            return WriteMagickBlob(magick, image, name, error);
+        }
+        // Reduce to the depth with Qt first, so both libraries make the same
+        // palette and the same black and white.
+        const QImage reduced = ConvertToBits(image, depth);
+        const QImage argb = reduced.convertToFormat(QImage::Format_ARGB32);
+        magick.read(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()), "BGRA",
+                    Magick::CharPixel, argb.constBits());
         magick.quiet(true);
         magick.depth(8);
+        // The library's palette PSD cannot be read back: grey is written
+        // as grey, colour in full.
+        if (std::string_view(name) == "PSD" && depth == 8) {
+            magick.matte(false);
+            magick.type(reduced.allGray() ? Magick::GrayscaleType : Magick::TrueColorType);
+            return WriteMagickBlob(magick, image, name, error);
+        }
         switch (depth) {
         case 1:
         case 8:
@@ -155,17 +235,7 @@ QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int
             magick.type(Magick::TrueColorType);
             break;
         }
-        const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254),
-                        qRound(image.dotsPerMeterY() * 0.0254));
-        if (dpi.width() > 0 && dpi.height() > 0) {
-            magick.resolutionUnits(Magick::PixelsPerInchResolution);
-            magick.density(Magick::Geometry(static_cast<size_t>(dpi.width()),
-                                            static_cast<size_t>(dpi.height())));
-        }
-        Magick::Blob blob;
-        magick.write(&blob, name);
-        return QByteArray(static_cast<const char*>(blob.data()),
-                          static_cast<qsizetype>(blob.length()));
+        return WriteMagickBlob(magick, image, name, error);
     } catch (const Magick::ErrorResourceLimit&) {
         error = ImagingError::NotEnoughMemory;
     } catch (const Magick::Exception&) {
@@ -174,6 +244,55 @@ QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int
         error = ImagingError::NotEnoughMemory;
     }
     return {};
+}
+
+quint32 PngChunkCrc(const QByteArray& typeAndData)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : typeAndData) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendBe32(QByteArray& bytes, quint32 value)
+{
+    bytes += char(value >> 24);
+    bytes += char((value >> 16) & 0xFF);
+    bytes += char((value >> 8) & 0xFF);
+    bytes += char(value & 0xFF);
+}
+
+// The file with the camera data put in, for the formats that hold it in a
+// simple block of their own: JPEG (an APP1 segment after the start and any
+// JFIF segment) and PNG (an eXIf chunk after the header chunk). Other
+// formats are given back as they are.
+QByteArray WithExif(const QByteArray& file, const QByteArray& exif)
+{
+    if (file.startsWith("\xFF\xD8") && exif.size() + 8 <= 0xFFFF) {
+        qsizetype at = 2;
+        if (file.size() >= 6 && static_cast<quint8>(file.at(3)) == 0xE0)
+            at += 2 + ((static_cast<quint8>(file.at(4)) << 8) | static_cast<quint8>(file.at(5)));
+        QByteArray segment("\xFF\xE1", 2);
+        const int length = static_cast<int>(exif.size()) + 8;
+        segment += char(length >> 8);
+        segment += char(length & 0xFF);
+        segment += QByteArray("Exif\0\0", 6);
+        segment += exif;
+        return file.left(at) + segment + file.mid(at);
+    }
+    if (file.startsWith("\x89PNG\r\n\x1A\n") && file.size() >= 33) {
+        // The header chunk is always first and 25 bytes long.
+        QByteArray chunk;
+        AppendBe32(chunk, static_cast<quint32>(exif.size()));
+        const QByteArray typeAndData = QByteArray("eXIf") + exif;
+        chunk += typeAndData;
+        AppendBe32(chunk, PngChunkCrc(typeAndData));
+        return file.left(33) + chunk + file.mid(33);
+    }
+    return file;
 }
 
 } // namespace
@@ -248,6 +367,7 @@ int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page
     picture.DotsPerInch = decoded.DotsPerInch;
     picture.SourceFormat = PictureFormatName(decoded.Format);
     picture.FilePageCount = decoded.PageCount;
+    picture.Exif = decoded.Exif;
     if (bits != 0) {
         for (QImage& image : picture.Pages)
             image = ConvertToBits(image, bits);
@@ -289,14 +409,21 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
     const Writer writer = WriterFor(formatCode, GetFileExt(path));
     if (writer.Lib == Library::None)
         return ImagingError::FormatNotAvailable;
-    if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 &&
+        bits != 32 && bits != 48 && bits != 64)
         return ImagingError::InvalidBitsPerPixel;
     QImage image = picture.Image();
     if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur) &&
         (image.width() > 256 || image.height() > 256))
         return ImagingError::InvalidWidthHeight; // icons are at most 256 pixels a side
-    const int wanted = bits == 0 ? picture.BitsPerPixel : bits;
-    int depth = ChooseDepth(std::max(wanted, 1), writer.Depths);
+    int wanted = bits == 0 ? picture.BitsPerPixel : bits;
+    // A picture of 16 bits a channel keeps them where the format holds them
+    // and it is saved at its own depth; elsewhere it becomes 8 bits a
+    // channel.
+    const bool keepDeep = IsDeep(image) && writer.Deep && wanted == picture.BitsPerPixel;
+    if (IsDeep(image))
+        wanted = ShallowDepth(image, wanted);
+    int depth = keepDeep ? 0 : ChooseDepth(std::max(wanted, 1), writer.Depths);
     // JPEG's 8 bits are grey: a picture in colour keeps its colour.
     if (depth == 8 && std::string_view(writer.Name) == "jpeg" && !image.allGray())
         depth = 24;
@@ -306,13 +433,15 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
     int error = 0;
-    const QByteArray bytes = writer.Lib == Library::Qt
-                                 ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
-                                 : WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes = writer.Lib == Library::Qt
+                           ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
+                           : WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())
         return ImagingError::ErrorWritingFile;
+    if (!picture.Exif.isEmpty())
+        bytes = WithExif(bytes, ExifUpright(picture.Exif));
     if (WriteFileAtomically(path, bytes))
         return ImagingError::ErrorWritingFile;
     return ImagingError::None;

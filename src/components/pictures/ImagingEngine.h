@@ -20,6 +20,7 @@ struct PictureValue
     QSize DotsPerInch;     // resolution; empty when unknown
     QString SourceFormat;  // "JPEG", "TGA", ...; empty for a picture made here
     int FilePageCount = 0; // pages in the file it came from
+    QByteArray Exif;       // camera data of the file it came from, if any
 
     bool IsNull() const { return Pages.isEmpty() || Pages.at(CurrentPage).isNull(); }
     // The page shown; a null image when there is no picture.
@@ -104,7 +105,9 @@ int LibraryJpegQuality(int storedQuality);
 // Writes the page shown of picture to path in the format code (0: the
 // format the extension of path names), with bits per pixel (0 keeps the
 // picture's; a depth the format cannot hold becomes the nearest one it
-// can) and the stored JPEG quality. The file is replaced atomically: a
+// can) and the stored JPEG quality. The camera data (its orientation set
+// upright, as the pixels already are) and the colour profile are kept
+// where the format holds them. The file is replaced atomically: a
 // failed save leaves it as it was. A format no library here writes gives
 // FormatNotAvailable.
 int SavePictureFile(const PictureValue& picture, const QString& path, int formatCode, int bits,

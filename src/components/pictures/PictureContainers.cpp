@@ -119,6 +119,12 @@ std::optional<QByteArray> BitmapOfClipboardFile(const QByteArray& bytes)
     return std::nullopt;
 }
 
+bool MayBePictureContainer(const QByteArray& leading)
+{
+    return (TagAt(leading, 0, "RIFF") && TagAt(leading, 8, "ACON")) ||
+           (Fits(leading, 0, 2) && (Le16(leading, 0) & 0xFFFC) == 0xC350);
+}
+
 std::optional<QByteArray> UnwrapPictureContainer(const QByteArray& bytes)
 {
     if (TagAt(bytes, 0, "RIFF"))

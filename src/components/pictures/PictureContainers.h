@@ -16,5 +16,9 @@ std::optional<QByteArray> FirstFrameOfAnimatedCursor(const QByteArray& bytes);
 // The bitmap of a clipboard file, as a BMP file.
 std::optional<QByteArray> BitmapOfClipboardFile(const QByteArray& bytes);
 
+// Whether a file starting with these bytes may be such a container (the
+// rest of the file decides).
+bool MayBePictureContainer(const QByteArray& leading);
+
 // Either of the above, whichever the bytes are.
 std::optional<QByteArray> UnwrapPictureContainer(const QByteArray& bytes);

@@ -2,16 +2,27 @@
 
 #include <Magick++.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <QScopeGuard>
+#include <QTransform>
 #include <QtEndian>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
 
+#include "components/pictures/DecodeBudget.h"
 #include "components/pictures/PictureContainers.h"
 #include "shared/FileTypes.h"
 
@@ -171,6 +182,148 @@ bool JpegLooksComplete(const QByteArray& bytes)
     return bytes.lastIndexOf(QByteArrayView(eoi, 2)) >= scanStart;
 }
 
+// An uncompressed BMP holds every row its header counts: Qt's reader stops
+// quietly at the end of the data and leaves the missing rows black.
+bool BmpLooksComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 26)
+        return false;
+    const qint64 dataStart = qFromLittleEndian<quint32>(bytes.constData() + 10);
+    const quint32 headerSize = qFromLittleEndian<quint32>(bytes.constData() + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    int bits = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = Le16(bytes, 18);
+        height = Le16(bytes, 20);
+        bits = Le16(bytes, 24);
+    } else {
+        if (bytes.size() < 34)
+            return false;
+        width = qFromLittleEndian<qint32>(bytes.constData() + 18);
+        height = qAbs(qint64(qFromLittleEndian<qint32>(bytes.constData() + 22)));
+        bits = Le16(bytes, 28);
+        compression = qFromLittleEndian<quint32>(bytes.constData() + 30);
+    }
+    if (dataStart >= bytes.size())
+        return false;
+    // Run-length data has no fixed size; its reader reports its own end.
+    const bool packed = compression == 0 || compression == 3 || compression == 6;
+    if (!packed || width <= 0 || bits <= 0)
+        return true;
+    const qint64 rowBytes = (width * bits + 31) / 32 * 4;
+    return dataStart + rowBytes * height <= bytes.size();
+}
+
+// A GIF is whole when every block it starts ends inside the file: the
+// reader would otherwise show the undecoded part as a grey block. A file
+// that stops after a whole block without its trailer still reads.
+bool GifLooksComplete(const QByteArray& bytes)
+{
+    const qsizetype size = bytes.size();
+    const auto skipSubBlocks = [&](qsizetype at) -> qsizetype {
+        while (at < size) {
+            const int length = ByteAt(bytes, at);
+            if (length == 0)
+                return at + 1;
+            at += 1 + length;
+        }
+        return -1;
+    };
+    const auto tableBytes = [](quint8 flags) -> qsizetype {
+        return (flags & 0x80) ? 3 * (qsizetype(1) << ((flags & 7) + 1)) : 0;
+    };
+    qsizetype at = 13 + tableBytes(ByteAt(bytes, 10));
+    bool sawImage = false;
+    while (at < size) {
+        const quint8 kind = ByteAt(bytes, at);
+        if (kind == 0x3B)
+            return sawImage;
+        if (kind == 0x21) {
+            at = skipSubBlocks(at + 2);
+        } else if (kind == 0x2C) {
+            if (at + 10 > size)
+                return false;
+            at += 10 + tableBytes(ByteAt(bytes, at + 9)) + 1; // LZW code size
+            if (at > size)
+                return false;
+            at = skipSubBlocks(at);
+            sawImage = at >= 0;
+        } else {
+            return sawImage;
+        }
+        if (at < 0)
+            return false;
+    }
+    return sawImage;
+}
+
+// An SGI file holds every row its header counts: stored plainly, all of
+// them; run-length coded, each row where its table puts it.
+bool SgiLooksComplete(const QByteArray& bytes)
+{
+    if (bytes.size() < 512)
+        return false;
+    const qint64 bytesPerChannel = std::max<int>(ByteAt(bytes, 3), 1);
+    const qint64 width = Be16(bytes, 6);
+    const qint64 height = std::max<int>(Be16(bytes, 8), 1);
+    const qint64 channels = std::max<int>(Be16(bytes, 10), 1);
+    const qint64 rows = height * channels;
+    if (ByteAt(bytes, 2) == 0)
+        return 512 + width * rows * bytesPerChannel <= bytes.size();
+    const qint64 tables = 512 + rows * 8;
+    if (tables > bytes.size())
+        return false;
+    for (qint64 row = 0; row < rows; ++row) {
+        const qint64 start = Be32(bytes, 512 + row * 4);
+        const qint64 length = Be32(bytes, 512 + rows * 4 + row * 4);
+        if (start + length > bytes.size())
+            return false;
+    }
+    return true;
+}
+
+// Whether the file's data ends before the picture its header describes,
+// for the formats whose reader would fill the rest and call it a success.
+bool EndsEarly(PictureFormat format, const QByteArray& bytes)
+{
+    switch (format) {
+    case PictureFormat::Jpeg:
+        return !JpegLooksComplete(bytes);
+    case PictureFormat::Bmp:
+        return !BmpLooksComplete(bytes);
+    case PictureFormat::Gif:
+        return !GifLooksComplete(bytes);
+    case PictureFormat::Sgi:
+        return !SgiLooksComplete(bytes);
+    default:
+        return false;
+    }
+}
+
+// libjpeg fills a scan that runs out of data with grey, warns and calls it
+// a success; Qt passes the warning on only as a log message. While a JPEG is
+// read on a thread, such a warning is noted for that thread.
+thread_local bool jpegReading = false;
+thread_local bool jpegDataEndedEarly = false;
+QtMessageHandler previousMessageHandler = nullptr;
+
+void NoteJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (jpegReading && type == QtWarningMsg && context.category &&
+        std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0 &&
+        (message.contains(QLatin1StringView("premature end of data segment")) ||
+         message.contains(QLatin1StringView("Premature end of JPEG file")))) {
+        jpegDataEndedEarly = true;
+        return;
+    }
+    if (previousMessageHandler)
+        previousMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 int DcxPageCount(const QByteArray& bytes)
 {
     // After the signature: up to 1023 page offsets, ended by a zero.
@@ -325,6 +478,44 @@ int ErrorOfReader(const QImageReader& reader)
     }
 }
 
+// Turns a picture upright as its orientation tag says. Qt's own turning
+// drops the picture's colour profile, so the reader's is not used.
+void TurnUpright(QImage& image, QImageIOHandler::Transformations turn)
+{
+    if (turn == QImageIOHandler::TransformationNone || image.isNull())
+        return;
+    const QColorSpace space = image.colorSpace();
+    image = std::move(image).mirrored((turn & QImageIOHandler::TransformationMirror) != 0,
+                                      (turn & QImageIOHandler::TransformationFlip) != 0);
+    if (turn & QImageIOHandler::TransformationRotate90)
+        image = image.transformed(QTransform().rotate(90));
+    if (space.isValid())
+        image.setColorSpace(space);
+}
+
+// What a decode through Qt allocates, from the header: the picture as
+// decoded (JPEG decodes at up to an eighth of its size when scaled down),
+// the scaled copy, and a little for the decoder's own buffers. A header
+// that gives no size counts as a large picture.
+qint64 QtDecodeEstimate(PictureFormat format, QImage::Format decoded, QSize stored, QSize scaled,
+                        int pages = 1)
+{
+    if (!stored.isValid())
+        return 256LL << 20;
+    const int depth = BitsOfQtFormat(decoded) > 32 ? 8 : 4;
+    qint64 area = qint64(stored.width()) * stored.height();
+    if (format == PictureFormat::Jpeg && scaled.isValid() && scaled != stored) {
+        int denominator = 1;
+        while (denominator < 8 && stored.width() / (denominator * 2) >= scaled.width() &&
+               stored.height() / (denominator * 2) >= scaled.height())
+            denominator *= 2;
+        area /= qint64(denominator) * denominator;
+    }
+    const qint64 copy = scaled.isValid() ? qint64(scaled.width()) * scaled.height() * 4 : 0;
+    const qint64 once = area * depth + copy;
+    return (once + once / 8 + (1 << 16)) * std::max(pages, 1);
+}
+
 void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
 {
     QBuffer buffer;
@@ -332,7 +523,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(result.Format));
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
+    reader.setAutoTransform(false); // TurnUpright does it
     if (!reader.canRead()) {
         result.Error = ImagingError::ErrorReadingFile;
         return;
@@ -341,6 +532,10 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
 
     if (request.AllPages) {
         const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
+        // One share for every frame, asked for once: a decode never waits
+        // for more while it holds some.
+        const DecodeBudget::Share share = DecodingMemory().Acquire(
+            QtDecodeEstimate(result.Format, reader.imageFormat(), reader.size(), {}, pages));
         qint64 pixels = 0;
         for (int i = 0; i < pages; ++i) {
             // TIFF pages are jumped to; GIF frames follow on from each read.
@@ -361,6 +556,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
                 }
                 break;
             }
+            TurnUpright(frame, reader.transformation());
             pixels += qint64(frame.width()) * frame.height();
             if (pixels > DecodeLimits::MaxPixels) {
                 result.Error = ImagingError::NotEnoughMemory;
@@ -403,11 +599,22 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     }
     result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
 
+    const DecodeBudget::Share share = DecodingMemory().Acquire(
+        QtDecodeEstimate(result.Format, reader.imageFormat(), stored, reader.scaledSize()));
     QImage image;
-    if (!reader.read(&image)) {
+    jpegReading = result.Format == PictureFormat::Jpeg;
+    jpegDataEndedEarly = false;
+    const bool read = reader.read(&image);
+    jpegReading = false;
+    if (!read) {
         result.Error = ErrorOfReader(reader);
         return;
     }
+    if (jpegDataEndedEarly) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return;
+    }
+    TurnUpright(image, reader.transformation());
     if (!stored.isValid() && !WithinLimits(image.size())) {
         result.Error = ImagingError::NotEnoughMemory;
         return;
@@ -441,13 +648,22 @@ QImage QImageOfMagick(Magick::Image& image)
     const int width = static_cast<int>(image.columns());
     const int height = static_cast<int>(image.rows());
     const bool alpha = image.matte();
-    QImage out(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A picture of 16 bits a channel keeps them: Qt's 64-bit formats are
+    // R, G, B, A in memory, 16 bits each.
+    const bool deep = image.depth() > 8;
+    QImage out(width, height,
+               deep ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                    : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32));
     if (out.isNull())
         return out;
     // Qt's 32-bit formats are B, G, R, A in memory on this little-endian
-    // machine, rows without padding.
-    image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
-                Magick::CharPixel, out.bits());
+    // machine; rows have no padding in either.
+    if (deep)
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
+                    Magick::ShortPixel, out.bits());
+    else
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
+                    Magick::CharPixel, out.bits());
     const MagickCore::Image* core = image.constImage();
     if (core->units == MagickCore::PixelsPerInchResolution && core->x_resolution > 0) {
         out.setDotsPerMeterX(qRound(core->x_resolution / 0.0254));
@@ -516,6 +732,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     read.Info->number_scenes = static_cast<size_t>(request.AllPages ? pages : index + 1);
     // The header first: a picture beyond the limits is refused before any
     // pixel is allocated.
+    qint64 pixels = 0;
     {
         MagickRead ping;
         MagickCore::CopyMagickString(ping.Info->filename, read.Info->filename, MaxTextExtent);
@@ -530,9 +747,38 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
             result.Error = ImagingError::NotEnoughMemory;
             return;
         }
+        pixels = ping.List ? qint64(ping.List->columns) * qint64(ping.List->rows)
+                           : qint64(bytes.size()) * 4;
     }
+    // The library's pixels (16 bits a channel, the page read, its copy and
+    // the copy turned upright) and ours.
+    const qint64 scenes = static_cast<qint64>(read.Info->number_scenes);
+    const DecodeBudget::Share share = DecodingMemory().Acquire(pixels * 28 * scenes);
+    DecodeBudget::Share magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
     read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
                                         static_cast<size_t>(bytes.size()), read.Exception);
+    const auto outOfResources = [](MagickCore::ExceptionType severity) {
+        return severity == MagickCore::ResourceLimitError ||
+               severity == MagickCore::ResourceLimitFatalError ||
+               severity == MagickCore::CacheError || severity == MagickCore::CacheFatalError;
+    };
+    if (outOfResources(read.Exception->severity) && magickShare.Shared()) {
+        // The estimate fell short while others were decoding: the library's
+        // limits are shared, so the picture is read again alone.
+        if (read.List)
+            read.List = MagickCore::DestroyImageList(read.List);
+        MagickCore::ClearMagickException(read.Exception);
+        magickShare.Release();
+        magickShare = MagickDecodingMemory().AcquireAlone();
+        read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
+                                            static_cast<size_t>(bytes.size()), read.Exception);
+    }
+    // A picture the library reports as corrupt is not shown, even where it
+    // only warns and fills in what was missing.
+    if (read.Exception->severity == MagickCore::CorruptImageWarning) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return;
+    }
     if (read.Exception->severity >= MagickCore::ErrorException || !read.List) {
         result.Error = read.Exception->severity >= MagickCore::ErrorException
                            ? ErrorOfSeverity(read.Exception->severity)
@@ -542,7 +788,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     const int available = static_cast<int>(MagickCore::GetImageListLength(read.List));
     const int first = request.AllPages ? 0 : std::min(index, available - 1);
     const int last = request.AllPages ? std::min(available, pages) - 1 : first;
-    qint64 pixels = 0;
+    qint64 pagePixels = 0;
     try {
         for (int i = first; i <= last; ++i) {
             MagickCore::Image* page =
@@ -551,8 +797,8 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
                 result.Error = ImagingError::ErrorReadingFile;
                 return;
             }
-            pixels += qint64(page->columns) * qint64(page->rows);
-            if (pixels > DecodeLimits::MaxPixels) {
+            pagePixels += qint64(page->columns) * qint64(page->rows);
+            if (pagePixels > DecodeLimits::MaxPixels) {
                 result.Error = ImagingError::NotEnoughMemory;
                 return;
             }
@@ -567,6 +813,20 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
             if (result.Format != PictureFormat::Tga)
                 image.autoOrient();
             QImage frame = QImageOfMagick(image);
+            if (i == first) {
+                if (const MagickCore::StringInfo* icc = MagickCore::GetImageProfile(page, "icc"))
+                    frame.setColorSpace(QColorSpace::fromIccProfile(QByteArray(
+                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(icc)),
+                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(icc)))));
+                if (const MagickCore::StringInfo* exif =
+                        MagickCore::GetImageProfile(page, "exif")) {
+                    result.Exif = QByteArray(
+                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(exif)),
+                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(exif)));
+                    if (result.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
+                        result.Exif.remove(0, 6);
+                }
+            }
             if (frame.isNull()) {
                 result.Error = ImagingError::NotEnoughMemory;
                 return;
@@ -728,6 +988,17 @@ void EnsureMagickInitialised()
         // Qt's own cap on one decoded picture, in megabytes.
         QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
                                          16);
+        previousMessageHandler = qInstallMessageHandler(NoteJpegWarnings);
+        // Magick's TIFF coder points libtiff's global message handlers at
+        // the exception of its last TIFF read on each thread, which is gone
+        // by the time Qt reads a damaged TIFF there: the program would
+        // crash. The coder is loaded now and the handlers put to rest; both
+        // readers check libtiff's results themselves.
+        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+        MagickCore::GetMagickInfo("TIFF", exception);
+        MagickCore::DestroyExceptionInfo(exception);
+        TIFFSetErrorHandler(nullptr);
+        TIFFSetWarningHandler(nullptr);
     });
 }
 
@@ -760,8 +1031,8 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
         result.Error = ImagingError::InvalidFileFormat;
         return result;
     }
-    if (result.Format == PictureFormat::Jpeg && !JpegLooksComplete(bytes)) {
-        // libjpeg would fill the missing rows with grey and call it a success.
+    if (EndsEarly(result.Format, bytes)) {
+        // The readers would fill the missing rows and call it a success.
         result.Error = ImagingError::ErrorReadingFile;
         return result;
     }
@@ -773,6 +1044,8 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
     if (result.Error != 0) {
         result.Image = QImage();
         result.Frames.clear();
+    } else if (result.Exif.isEmpty()) {
+        result.Exif = ExifOfFile(bytes);
     }
     return result;
 }
@@ -786,24 +1059,122 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         result.Error = ImagingError::InvalidFileName;
         return result;
     }
-    QFile file(request.Path);
-    const QFileInfo info(request.Path);
-    if (!info.exists()) {
-        result.Error = ImagingError::FileNotFound;
+    // Never blocks: a FIFO or a device of a picture's name is refused by its
+    // type, unread.
+    const int fd = ::open(QFile::encodeName(request.Path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.Error = errno == ENOENT ? ImagingError::FileNotFound : ImagingError::CannotOpenFile;
         return result;
     }
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         result.Error = ImagingError::CannotOpenFile;
         return result;
     }
-    if (file.size() > DecodeLimits::MaxFileBytes) {
+    const auto readUpTo = [fd](QByteArray& into, qint64 total) {
+        while (into.size() < total) {
+            const qint64 want = std::min<qint64>(total - into.size(), 1 << 20);
+            const qsizetype at = into.size();
+            into.resize(at + want);
+            const ssize_t got = ::read(fd, into.data() + at, static_cast<size_t>(want));
+            if (got < 0 && errno == EINTR) {
+                into.resize(at);
+                continue;
+            }
+            into.resize(at + std::max<ssize_t>(got, 0));
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+        }
+        return true;
+    };
+    // The kind of file from its first bytes: the rest is read only for a
+    // picture of the allow-list.
+    QByteArray bytes;
+    if (!readUpTo(bytes, 4096)) {
+        result.Error = ImagingError::ErrorReadingFile;
+        return result;
+    }
+    result.FileSize = status.st_size;
+    if (DetectPictureFormat(bytes, GetFileExt(request.Path)) == PictureFormat::Unknown &&
+        !MayBePictureContainer(bytes)) {
+        result.Error = ImagingError::InvalidFileFormat;
+        return result;
+    }
+    if (status.st_size > DecodeLimits::MaxFileBytes) {
         result.Error = ImagingError::NotEnoughMemory;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // Up to one byte past the size stated, to notice a file still growing.
+    bytes.reserve(static_cast<qsizetype>(status.st_size) + 1);
+    if (!readUpTo(bytes, std::min<qint64>(status.st_size + 1, DecodeLimits::MaxFileBytes))) {
         result.Error = ImagingError::ErrorReadingFile;
         return result;
     }
     return DecodePictureBytes(bytes, request.Path, request);
+}
+
+QByteArray ExifOfFile(const QByteArray& bytes)
+{
+    static const char exifHeader[] = {'E', 'x', 'i', 'f', '\0', '\0'};
+    if (StartsWith(bytes, "\xFF\xD8", 2)) {
+        // The segments before the first scan, by their lengths.
+        qsizetype at = 2;
+        while (at + 4 <= bytes.size() && ByteAt(bytes, at) == 0xFF) {
+            const quint8 marker = ByteAt(bytes, at + 1);
+            if (marker == 0xDA || marker == 0xD9)
+                break;
+            const int length = Be16(bytes, at + 2);
+            if (length < 2 || at + 2 + length > bytes.size())
+                break;
+            if (marker == 0xE1 && length >= 8 &&
+                std::memcmp(bytes.constData() + at + 4, exifHeader, 6) == 0)
+                return bytes.mid(at + 10, length - 8);
+            at += 2 + length;
+        }
+        return {};
+    }
+    if (StartsWith(bytes, "\x89PNG\r\n\x1A\n", 8)) {
+        for (qsizetype at = 8; at + 12 <= bytes.size();) {
+            const qint64 length = Be32(bytes, at);
+            if (at + 12 + length > bytes.size())
+                break;
+            if (StartsWith(bytes, "eXIf", 4, at + 4))
+                return bytes.mid(at + 8, length);
+            if (StartsWith(bytes, "IDAT", 4, at + 4))
+                break;
+            at += 12 + length;
+        }
+    }
+    return {};
+}
+
+QByteArray ExifUpright(QByteArray exif)
+{
+    const bool little = StartsWith(exif, "II*\0", 4);
+    if (!little && !StartsWith(exif, "MM\0*", 4))
+        return exif;
+    const auto u16 = [&](qsizetype at) { return little ? Le16(exif, at) : Be16(exif, at); };
+    const auto u32 = [&](qsizetype at) -> qint64 {
+        return little ? (qint64(Le16(exif, at + 2)) << 16) | Le16(exif, at) : Be32(exif, at);
+    };
+    const qint64 first = u32(4);
+    if (first < 8 || first + 2 > exif.size())
+        return exif;
+    const int count = u16(first);
+    for (int i = 0; i < count; ++i) {
+        const qsizetype entry = first + 2 + qsizetype(i) * 12;
+        if (entry + 12 > exif.size())
+            break;
+        // Orientation, a SHORT held in the entry itself.
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {
+            exif[entry + 8] = little ? '\1' : '\0';
+            exif[entry + 9] = little ? '\0' : '\1';
+            break;
+        }
+    }
+    return exif;
 }

@@ -117,6 +117,9 @@ struct DecodedPicture
     QSize DotsPerInch;    // resolution stored in the file; empty when it holds none
     PictureFormat Format = PictureFormat::Unknown;
     qint64 FileSize = 0;
+    // The camera data (EXIF, as its TIFF-structured body) where the file
+    // holds it; the colour profile travels with Image (its colour space).
+    QByteArray Exif;
 
     bool Ok() const { return Error == 0; }
 };
@@ -127,6 +130,14 @@ DecodedPicture DecodePicture(const DecodeRequest& request);
 // Decodes bytes already read (name is used only for its extension).
 DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
                                   const DecodeRequest& request);
+
+// The EXIF body of a JPEG (its "Exif" APP1 segment) or PNG (its eXIf
+// chunk); empty when the file holds none.
+QByteArray ExifOfFile(const QByteArray& bytes);
+
+// The EXIF body with its orientation set to upright (1), for pixels that
+// are already turned; other bodies are given back as they are.
+QByteArray ExifUpright(QByteArray exif);
 
 // Initialises Magick++ and sets its resource limits, once per process; safe
 // to call from several threads at once. DecodePicture calls it itself.

@@ -94,6 +94,9 @@ int SavePicturePages(const PictureValue& picture, const QString& path, int forma
         return ImagingError::InvalidParameter;
     if (path.isEmpty())
         return ImagingError::InvalidFileName;
+    // Pages of 16 bits a channel are written here at 8.
+    if (bits == 48 || bits == 64)
+        bits = bits == 48 ? 24 : 32;
     if (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return ImagingError::InvalidBitsPerPixel;
     const int depth = NearestDepth(std::max(bits == 0 ? picture.BitsPerPixel : bits, 1),

@@ -1,3 +1,5 @@
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "components/pictures/ImagingEngine.h"
+#include "components/pictures/PictureSaving.h"
 #include "support/FileTestHelpers.h"
 
 namespace {
@@ -62,7 +65,7 @@ const SaveCase kWritable[] = {
     {"psd", SaveFormat::Psd, {8, 24, 32}},
     {"ico", SaveFormat::Ico, {32}},
     {"cur", SaveFormat::Cur, {32}},
-    {"pbm", SaveFormat::Pbm, {1, 8, 24}},
+    {"pbm", SaveFormat::Pbm, {1}},
     {"xpm", SaveFormat::Xpm, {8}},
     {"xwd", SaveFormat::Xwd, {8, 24}},
     {"jbg", SaveFormat::Jbig, {1}},
@@ -187,6 +190,9 @@ TEST_F(ImagingEngineTest, DepthsAFormatCannotHoldBecomeTheNearestItCan)
                        {24, "jbg", SaveFormat::Jbig, 1},
                        {32, "bmp", SaveFormat::Bmp, 24},
                        {1, "ico", SaveFormat::Ico, 32},
+                       // A portable bitmap holds one bit a pixel, whatever it is given.
+                       {8, "pbm", SaveFormat::Pbm, 1},
+                       {24, "pbm", SaveFormat::Pbm, 1},
                        {8, "gif", SaveFormat::ByExtension, 8}};
     for (const auto& c : cases) {
         const QString path = PathOf(QStringLiteral("d.") + QLatin1StringView(c.ext));
@@ -234,4 +240,210 @@ TEST_F(ImagingEngineTest, LoadKeepsThePictureOnFailureAndReadsAllPages)
     EXPECT_EQ(info.FormatName, QStringLiteral("PNG"));
     EXPECT_EQ(info.PageCount, 1);
     EXPECT_EQ(info.FileSize, QFileInfo(PathOf("a.png")).size());
+}
+
+namespace {
+
+// A picture of 16 bits a channel whose low bytes matter: it cannot be told
+// from its 8-bit reduction by the high bytes alone.
+QImage DeepPicture(bool grey, bool alpha)
+{
+    QImage image(40, 30,
+                 grey ? QImage::Format_Grayscale16
+                      : (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const quint16 v = static_cast<quint16>(x * 1500 + y * 37);
+            image.setPixelColor(
+                x, y,
+                QColor::fromRgba64(v, static_cast<quint16>(65535 - v),
+                                   static_cast<quint16>(y * 2000),
+                                   alpha ? static_cast<quint16>(30000 + x * 800) : 65535));
+            if (grey)
+                reinterpret_cast<quint16*>(image.scanLine(y))[x] = v;
+        }
+    return image;
+}
+
+} // namespace
+
+// Pictures of 16 bits a channel were refused by every format. They are
+// written keeping 16 bits where the format holds them (PNG, TIFF, PSD, SGI)
+// and reduced to 8 where not, and they read back as written.
+TEST_F(ImagingEngineTest, SixteenBitPicturesSaveKeepingTheirDepthWhereTheFormatHoldsIt)
+{
+    struct Source
+    {
+        const char* name;
+        QImage image;
+    };
+    const Source sources[] = {{"rgb48", DeepPicture(false, false)},
+                              {"rgba64", DeepPicture(false, true)},
+                              {"grey16", DeepPicture(true, false)}};
+    struct Target
+    {
+        const char* ext;
+        int code;
+        bool deep;
+    } const targets[] = {{"png", SaveFormat::Png, true},       {"tif", SaveFormat::Tiff, true},
+                         {"psd", SaveFormat::Psd, true},       {"sgi", SaveFormat::Sgi, true},
+                         {"jpg", SaveFormat::Jpeg, false},     {"bmp", SaveFormat::Bmp, false},
+                         {"tga", SaveFormat::Tga, false},      {"pcx", SaveFormat::Pcx, false},
+                         {"ras", SaveFormat::SunRaster, false}};
+    for (const Source& source : sources) {
+        // Through a file first, as the program meets such pictures.
+        const QString original = PathOf(QStringLiteral("%1.png").arg(source.name));
+        ASSERT_TRUE(source.image.save(original, "PNG"));
+        PictureValue loaded;
+        int page = 1;
+        ASSERT_EQ(LoadPictureFile(original, loaded, 0, page), 0);
+        const bool grey = source.image.format() == QImage::Format_Grayscale16;
+        const bool alpha = source.image.hasAlphaChannel();
+        EXPECT_EQ(loaded.BitsPerPixel, grey ? 16 : alpha ? 64 : 48) << source.name;
+
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(source.name) + " as " + target.ext);
+            const QString path =
+                PathOf(QStringLiteral("%1-out.%2").arg(source.name).arg(target.ext));
+            ASSERT_EQ(SavePictureFile(loaded, path, target.code, loaded.BitmapBits(), 9), 0);
+            PictureValue back;
+            int backPage = 1;
+            ASSERT_EQ(LoadPictureFile(path, back, 0, backPage), 0);
+            ASSERT_EQ(back.Size(), loaded.Size());
+            if (target.deep) {
+                EXPECT_GE(back.BitsPerPixel, 16);
+                // The low bytes survive: the same 16-bit values come back.
+                const QImage want = loaded.Image().convertToFormat(QImage::Format_RGBA64);
+                const QImage got = back.Image().convertToFormat(QImage::Format_RGBA64);
+                // (The library reads a transparent PSD's colours back
+                // changed at any depth; its transparency survives.)
+                const bool colours = !(alpha && target.code == SaveFormat::Psd);
+                for (const QPoint at : {QPoint(3, 2), QPoint(39, 29), QPoint(17, 11)}) {
+                    const QRgba64 a = want.pixelColor(at).rgba64();
+                    const QRgba64 b = got.pixelColor(at).rgba64();
+                    if (colours) {
+                        EXPECT_NEAR(a.red(), b.red(), 1) << at.x() << "," << at.y();
+                        EXPECT_NEAR(a.green(), b.green(), 1);
+                        EXPECT_NEAR(a.blue(), b.blue(), 1);
+                    }
+                    if (alpha) {
+                        EXPECT_NEAR(a.alpha(), b.alpha(), 1);
+                    }
+                }
+            } else {
+                EXPECT_LE(back.BitsPerPixel, 32);
+                const QColor a = loaded.Image().pixelColor(17, 11);
+                const QColor b = back.Image().pixelColor(17, 11);
+                EXPECT_NEAR(a.red(), b.red(), target.code == SaveFormat::Jpeg ? 12 : 2);
+            }
+        }
+    }
+}
+
+// Every page of a 16-bit picture goes into one TIFF, at 8 bits a channel.
+TEST_F(ImagingEngineTest, SixteenBitPagesSaveTogether)
+{
+    PictureValue pages;
+    pages.Pages = {DeepPicture(false, false), DeepPicture(false, true)};
+    pages.BitsPerPixel = 64;
+    pages.FilePageCount = 2;
+    const QString path = PathOf("pages.tif");
+    ASSERT_EQ(SavePicturePages(pages, path, SaveFormat::Tiff, pages.BitmapBits(), 9, true), 0);
+    EXPECT_EQ(GetPictureFileInfo(path).PageCount, 2);
+}
+
+// An 8-bit palette picture saved as PSD once gave a file nothing could
+// read, reported as saved: it reads back with its colours.
+TEST_F(ImagingEngineTest, APalettePictureSavedAsPsdReadsBack)
+{
+    PictureValue palette = PictureOfDepth(24);
+    palette.SetImage(palette.Image().convertToFormat(QImage::Format_Indexed8));
+    palette.BitsPerPixel = 8;
+    ASSERT_EQ(SavePictureFile(palette, PathOf("palette.psd"), SaveFormat::Psd, 0, 9), 0);
+    PictureValue back;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(PathOf("palette.psd"), back, 0, page), 0);
+    ASSERT_EQ(back.Size(), palette.Size());
+    const QColor a = palette.Image().pixelColor(30, 20);
+    const QColor b = back.Image().pixelColor(30, 20);
+    EXPECT_NEAR(a.red(), b.red(), 8);
+    EXPECT_NEAR(a.green(), b.green(), 8);
+    EXPECT_NEAR(a.blue(), b.blue(), 8);
+}
+
+namespace {
+
+// A JPEG taken "by a camera": a wide-gamut colour profile, and EXIF data
+// naming the camera and saying the picture is to be turned a quarter.
+QByteArray CameraJpeg()
+{
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 30));
+    image.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "JPEG", 95));
+
+    // Big-endian TIFF body: IFD0 with the model (ASCII, 8 bytes, held after
+    // the entries) and the orientation 6.
+    QByteArray tiff("MM\0*\0\0\0\x08", 8);
+    tiff += QByteArray("\0\x02", 2);
+    tiff += QByteArray("\x01\x10\0\x02\0\0\0\x08\0\0\0\x26", 12); // model at offset 38
+    tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12);
+    tiff += QByteArray(4, '\0');
+    tiff += QByteArray("Lumix10\0", 8);
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(tiff.size()) + 8;
+    segment += char(length >> 8);
+    segment += char(length & 0xFF);
+    segment += QByteArray("Exif\0\0", 6) + tiff;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+} // namespace
+
+// Save As once dropped a photo's camera data and colour profile, so a
+// wide-gamut photo changed colour. Both are kept where the target holds
+// them, the orientation set upright since the pixels already are.
+TEST_F(ImagingEngineTest, CameraDataAndColourProfileSurviveSaveAs)
+{
+    const QString source = PathOf("camera.jpg");
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(CameraJpeg());
+    }
+    PictureValue photo;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(source, photo, 0, page), 0);
+    ASSERT_EQ(photo.Size(), QSize(40, 60)); // turned upright on loading
+    ASSERT_TRUE(photo.Exif.contains("Lumix10"));
+    ASSERT_EQ(photo.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+    struct
+    {
+        const char* ext;
+        int code;
+        bool exif;
+    } const targets[] = {{"jpg", SaveFormat::Jpeg, true},
+                         {"png", SaveFormat::Png, true},
+                         {"tif", SaveFormat::Tiff, false},
+                         {"psd", SaveFormat::Psd, false}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.ext);
+        const QString path = PathOf(QStringLiteral("saved.") + QLatin1StringView(target.ext));
+        ASSERT_EQ(SavePictureFile(photo, path, target.code, 0, 9), 0);
+        PictureValue back;
+        int backPage = 1;
+        ASSERT_EQ(LoadPictureFile(path, back, 0, backPage), 0);
+        // Not turned a second time.
+        EXPECT_EQ(back.Size(), QSize(40, 60));
+        EXPECT_EQ(back.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        if (target.exif) {
+            EXPECT_TRUE(back.Exif.contains("Lumix10"));
+            EXPECT_EQ(ExifUpright(back.Exif), back.Exif); // already upright
+            EXPECT_NE(ExifUpright(photo.Exif), photo.Exif);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/pictures/PictureDecoder.h"
 
@@ -188,6 +189,82 @@ TEST_F(PictureDecoderTest, BrokenAndMissingFilesGiveTheirCodes)
 
     // A whole JPEG with bytes after its end marker still reads.
     EXPECT_EQ(Decode(Write("tail.jpg", jpeg + QByteArray(100, '\0'))).Error, 0);
+}
+
+// The height field of a JPEG's frame header set to height, so the header
+// claims more rows than the scan holds.
+QByteArray WithJpegHeight(QByteArray jpeg, int height)
+{
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const quint8 marker = static_cast<quint8>(jpeg.at(at + 1));
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height & 0xFF);
+            break;
+        }
+        at += 2 +
+              ((static_cast<quint8>(jpeg.at(at + 2)) << 8) | static_cast<quint8>(jpeg.at(at + 3)));
+    }
+    return jpeg;
+}
+
+// Pictures whose data ends early used to show as a black or grey block:
+// each one is a read error, with no picture, whichever library reads it.
+TEST_F(PictureDecoderTest, PicturesWhoseDataEndsEarlyAreReadErrors)
+{
+    const QImage picture = TestPicture(200, 150);
+    const QByteArray bmp = QtBytes(picture, "bmp");
+    QByteArray tallBmp = bmp;
+    tallBmp[22] = char(300 & 0xFF); // height 300 where the data holds 150 rows
+    tallBmp[23] = char(300 >> 8);
+    const QByteArray gif = MagickBytes(picture, "GIF");
+    const QByteArray sgi = MagickBytes(picture, "SGI");
+    const QByteArray jpeg = QtBytes(picture, "jpeg");
+    // Written by Magick first: its TIFF coder once left libtiff reporting
+    // into a stale exception, and the cut TIFF below crashed Qt's reader.
+    const QByteArray tiff = MagickBytes(picture, "TIFF");
+    const QByteArray psd = MagickBytes(picture, "PSD");
+    const QByteArray pcx = MagickBytes(picture, "PCX");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut.bmp", bmp.left(256)},
+        {"tall.bmp", tallBmp},
+        {"cut.gif", gif.left(gif.size() / 2)},
+        {"cut.sgi", sgi.left(sgi.size() / 2)},
+        {"tall.jpg", WithJpegHeight(jpeg, 600)},
+        {"cut.tif", tiff.left(tiff.size() / 2)},
+        {"cut.psd", psd.left(psd.size() / 2)},
+        {"cut.pcx", pcx.left(pcx.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = Decode(Write(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_EQ(decoded.Error, ImagingError::ErrorReadingFile);
+        EXPECT_TRUE(decoded.Image.isNull());
+    }
+    // The whole files still read.
+    for (const auto& whole : {bmp, gif, sgi, jpeg, tiff, psd, pcx}) {
+        const QString name = QStringLiteral("whole.%1").arg(qHash(whole));
+        const DecodedPicture decoded = Decode(Write(name, whole));
+        EXPECT_EQ(decoded.Error, 0) << whole.left(4).toHex().toStdString();
+        EXPECT_EQ(decoded.Image.size(), QSize(200, 150));
+    }
+}
+
+// A huge file that is no picture is refused from its first bytes, unread;
+// a FIFO with a picture's name is refused without blocking.
+TEST_F(PictureDecoderTest, OnlyTheLeadingBytesOfANonPictureAreRead)
+{
+    const QString huge = Write("huge.jpg", "not a picture at all");
+    ASSERT_TRUE(QFile::resize(huge, 600LL << 20)); // sparse: takes no disk
+    EXPECT_EQ(Decode(huge).Error, ImagingError::InvalidFileFormat);
+
+    const QString fifo = dir_.filePath("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(Decode(fifo).Error, ImagingError::CannotOpenFile);
 }
 
 TEST_F(PictureDecoderTest, OversizedPicturesAreRefusedByTheLimits)
