@@ -327,9 +327,10 @@ QWidget* SlideShowTab::BuildRightColumn()
     preview->addLayout(previewButtons);
     Image4 = new EffectPreview(column);
     Image4->setObjectName(QStringLiteral("Image4"));
-    Image4->setMinimumHeight(120);
+    Image4->setFixedHeight(TwipsToPixels(2700, Dpi(this)));
     preview->addWidget(Image4, 1);
-    layout->addLayout(preview, 1);
+    layout->addLayout(preview);
+    layout->addStretch(1);
 
     Label2[3] = new QLabel(QStringLiteral("4. Save and Run"), column);
     layout->addWidget(Label2[3]);
