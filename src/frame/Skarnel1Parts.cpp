@@ -2,6 +2,9 @@
 // program, and fills the slots through which they reach one another.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -97,6 +100,10 @@ void Skarnel1::CreateToolbar()
     tabHooks.FocusPictureView = [this] { pictures_->FocusPictureView(); };
     tabHooks.SlideShowFile = [this] {
         return slideShow_ ? slideShow_->CURSLIDESHOW_FILE : QString();
+    };
+    tabHooks.SlideTabSelected = [this] {
+        CallIfProvided(Services.SlideShow.SetSlideListFolder,
+                       finding_->PTxShList1->CurrentFolder());
     };
     tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
     tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
@@ -314,8 +321,22 @@ void Skarnel1::ComposeSlideShow()
         }
         return files;
     };
+    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hooks.Tab.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    hooks.Tab.ShowContextHelp = [this](int context) {
+        CallIfProvided(Services.Frame.ShowContextHelp, context);
+    };
+    hooks.Tab.ShowFavoriteChooser = [this] {
+        CallIfProvided(Services.Finding.ShowFavoriteChooser);
+    };
+    hooks.Tab.BringMainWindowToFront = [this] {
+        raise();
+        activateWindow();
+    };
+    hooks.Tab.ImagingErrorText = [](int code) { return GetLeadErrorText(code); };
     slideShow_ = std::make_unique<SlideShowPart>(std::move(hooks));
     slideShow_->ProvideServices(Services.SlideShow);
+    PageLayout(TabPanels[SlideTab - 1])->addWidget(slideShow_->Page());
 }
 
 void Skarnel1::ComposeMediaTabs()
@@ -471,6 +492,20 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
     targets.SetFileListOption = [list](bool on) { list->SetShowHidden(on); };
     targets.Text1 = documents_->Text1();
     ToolsPage->AddColorTargets(targets);
+    const SlideShowTab* slides = slideShow_->Page();
+    targets.PTxShList2 = slides->PTxShList2;
+    targets.Frame6 = slides->Frame6;
+    targets.Label3 = slides->Label3;
+    for (QWidget* label : slides->Label2)
+        targets.Label2 << label;
+    targets.List7 = {slides->List7[0], slides->List7[1]};
+    targets.CHKFRAME = slides->CHKFRAME;
+    targets.RDEFFECT = {slides->RDEFFECT[0], slides->RDEFFECT[1]};
+    targets.CMBFILTER = slides->CMBFILTER;
+    targets.CMBSSPASS = slides->CMBSSPASS;
+    targets.CMBSSTIME = slides->CMBSSTIME;
+    targets.SSPaintBtn = slides->SSPaintBtn;
+    targets.SSTransitionEffectBtn = slides->SSTransitionEffectBtn;
     const MediaPart& media = *media_;
     targets.Frame1[1] = media.VideoPage();
     targets.Frame1[2] = media.MusicPage();

@@ -75,7 +75,7 @@ bool SLSRun1::Form_Load()
     bool ready = false;
     if (state.RunSlideShowFile) {
         ShowFilePath = hooks_.SlideShowFile ? hooks_.SlideShowFile() : QString();
-        ready = ReadShow();
+        ready = hooks_.ShowAsBuilt ? ReadBuiltShow() : ReadShow();
     } else if (state.RunSlideShowOnFolder) {
         show_ = RunnerShow::FromFolder(hooks_.FolderFiles ? hooks_.FolderFiles() : QStringList());
         ready = true;
@@ -136,6 +136,20 @@ bool SLSRun1::ReadShow()
     if (const SlideShowReadResult error = ReadSlideShowFile(ShowFilePath, file)) {
         ShowMessage(QStringLiteral("Error - %1 - ").arg(error->Number) + error->Description +
                     QStringLiteral(" - ") + ShowFilePath);
+        return false;
+    }
+    show_ = RunnerShow::FromFile(file);
+    return true;
+}
+
+bool SLSRun1::ReadBuiltShow()
+{
+    const std::optional<QByteArray> bytes = hooks_.ShowAsBuilt();
+    if (!bytes)
+        return false;
+    SlideShowFileContents file;
+    if (const SlideShowReadResult error = ParseSlideShowFile(*bytes, file)) {
+        ShowMessage(QStringLiteral("Error - %1 - ").arg(error->Number) + error->Description);
         return false;
     }
     show_ = RunnerShow::FromFile(file);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "slideshow/SlideShowRunner.h"
 
@@ -14,6 +16,9 @@ struct SLSRun1Hooks
     std::function<QStringList()> FolderFiles;
     // CURSLIDESHOW_FILE, the show the Slide Show tab has open.
     std::function<QString()> SlideShowFile;
+    // The show as the Slide Show tab has built it, in the file's form; when
+    // given, the runner plays it instead of reading SlideShowFile.
+    std::function<std::optional<QByteArray>()> ShowAsBuilt;
     // The player the music goes through; without one the music is skipped.
     std::function<std::unique_ptr<SlideMusicPlayer>()> MakeMusic;
     // Replaced by tests; empty ones get the real decoder and clock.
@@ -62,6 +67,7 @@ protected:
 private:
     bool OpenSlideShowFile();
     bool ReadShow();
+    bool ReadBuiltShow();
     void EnableTools(bool enabled);
 
     SLSRun1Hooks hooks_;

@@ -6,13 +6,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
 #include "components/files/ShellFileList.h"
+#include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
 #include "frame/CommandDispatcher.h"
+#include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
+#include "shared/FileFilters.h"
 #include "shared/SharedState.h"
 #include "slideshow/SLSRun1.h"
 #include "slideshow/SlideShowPart.h"
@@ -118,4 +125,37 @@ TEST_F(SlideShowWiringTest, RunSlideShowAsksForAFileAndACancelEndsAtOnce)
     EXPECT_EQ(dialogs.OpenRequests()[0].Title, "Open File to Run Slide Show");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(ToolsEnabled());
+}
+
+TEST_F(SlideShowWiringTest, TheSlideShowTabIsComposedAndFollowsTheFindFolder)
+{
+    SlideShowTab* tab = window->SlideShow().Page();
+    ASSERT_TRUE(tab);
+    EXPECT_TRUE(window->TabPanels[SlideTab - 1]->isAncestorOf(tab));
+
+    // The history's and the chooser's AddFile show in the tab's lists.
+    window->Services.SlideShow.AddFile("/p/a.jpg");
+    window->Services.SlideShow.AddFile("/m/b.mp3");
+    ASSERT_EQ(tab->List7[0]->count(), 1);
+    EXPECT_EQ(tab->List7[0]->item(0)->text(), "/p/a.jpg");
+    EXPECT_EQ(tab->List7[1]->count(), 1);
+
+    // Entering the tab lists the Find tab's folder; the chooser's OK in
+    // slide mode sets it directly.
+    QTemporaryDir folder;
+    ASSERT_TRUE(window->Finding().ChangeListFolder(folder.path()));
+    window->TabStrip1->Select(SlideTab);
+    EXPECT_EQ(tab->PTxShList2->CurrentFolder(), folder.path());
+    window->Services.SlideShow.SetSlideListFolder(programDir.path());
+    EXPECT_EQ(tab->PTxShList2->CurrentFolder(), programDir.path());
+
+    // The filter box starts on the slide-show patterns.
+    EXPECT_EQ(tab->CMBFILTER->currentIndex(), 33);
+    EXPECT_EQ(tab->PTxShList2->FilterMaskText(), FileFilters().SlideFilterSpec);
+
+    // Help opens context 26, the slide-show page.
+    int context = -1;
+    window->Services.Frame.ShowContextHelp = [&](int c) { context = c; };
+    tab->SSHelpBtn->click();
+    EXPECT_EQ(context, 26);
 }
