@@ -1,0 +1,125 @@
+#include "media/PlayListFiles.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+
+#include "shared/ProgramFiles.h"
+#include "shared/TextFiles.h"
+
+namespace {
+
+const QString kExtension = QStringLiteral("PLST");
+// A play list is a short text; anything larger is no list of ours.
+constexpr qint64 kMaxListBytes = 16LL << 20;
+// Bytes one file name may hold here.
+constexpr qsizetype kMaxNameBytes = 255;
+
+// The list name of a file name, or nothing when it is no list file.
+std::optional<QString> NameOfListFile(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || QStringView(fileName).sliced(dot + 1).compare(kExtension, Qt::CaseInsensitive))
+        return std::nullopt;
+    return fileName.left(dot);
+}
+
+AppError AccessError()
+{
+    return {ErrorNumber::PathFileAccessError, ErrorDescription(ErrorNumber::PathFileAccessError)};
+}
+
+} // namespace
+
+QString PlayListFolder(const QString& programFolder, int kind)
+{
+    return ProgramFile(programFolder, kind == 0 ? QStringLiteral("\\VideoPlayList")
+                                                : QStringLiteral("\\MusicPlayList"));
+}
+
+QStringList ListPlayListNames(const QString& folder)
+{
+    QStringList names;
+    if (folder.isEmpty())
+        return names;
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QString& file : files) {
+        const auto name = NameOfListFile(file);
+        if (name && !PlayListNameProblem(*name))
+            names << *name;
+    }
+    names.removeDuplicates();
+    // Numbers by value, case ignored; the C locale would ignore the numbers.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
+}
+
+std::optional<QString> PlayListNameProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("You must Enter the Name for the New Play List of Music or "
+                              "Multimedia Files");
+    if (name.contains(QLatin1Char('/')) || name.contains(QChar(0)))
+        return QStringLiteral("A Play List Name cannot hold \"/\" - ") + name;
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("A Play List cannot be Named - ") + name;
+    if ((name + QLatin1Char('.') + kExtension).toUtf8().size() > kMaxNameBytes)
+        return QStringLiteral("The Play List Name is too Long - ") + name;
+    return std::nullopt;
+}
+
+QString PlayListFilePath(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    const QString exact = dir.filePath(name + QLatin1Char('.') + kExtension);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        if (NameOfListFile(file) == name)
+            return dir.filePath(file);
+    }
+    return exact;
+}
+
+PlayListContents ReadPlayList(const QString& filePath)
+{
+    PlayListContents contents;
+    const QFileInfo info(filePath);
+    if (!info.exists() && !info.isSymLink())
+        return contents;
+    // A FIFO or device would block or never end; a huge file is no list.
+    if (!info.isFile() || info.size() > kMaxListBytes) {
+        contents.Error = AccessError();
+        return contents;
+    }
+    const FileContents file = ReadWholeFile(filePath);
+    if (file.Error) {
+        contents.Error = file.Error;
+        return contents;
+    }
+    contents.Entries = SplitLines(DecodeText(file.Bytes));
+    return contents;
+}
+
+std::optional<AppError> WritePlayList(const QString& filePath, const QStringList& entries)
+{
+    TextLinesWriter writer;
+    for (const QString& entry : entries) {
+        if (!writer.AddText(entry))
+            return AppError{ErrorNumber::BadFileNameOrNumber,
+                            QStringLiteral("An entry holds a line break: ") + entry};
+    }
+    return WriteFileAtomically(filePath, writer.Bytes());
+}
