@@ -6,14 +6,12 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "shared/EntryListFiles.h"
 #include "shared/ProgramFiles.h"
-#include "shared/TextFiles.h"
 
 namespace {
 
 const QString kExtension = QStringLiteral("PLST");
-// A play list is a short text; anything larger is no list of ours.
-constexpr qint64 kMaxListBytes = 16LL << 20;
 // Bytes one file name may hold here.
 constexpr qsizetype kMaxNameBytes = 255;
 
@@ -24,11 +22,6 @@ std::optional<QString> NameOfListFile(const QString& fileName)
     if (dot <= 0 || QStringView(fileName).sliced(dot + 1).compare(kExtension, Qt::CaseInsensitive))
         return std::nullopt;
     return fileName.left(dot);
-}
-
-AppError AccessError()
-{
-    return {ErrorNumber::PathFileAccessError, ErrorDescription(ErrorNumber::PathFileAccessError)};
 }
 
 } // namespace
@@ -95,31 +88,10 @@ QString PlayListFilePath(const QString& folder, const QString& name)
 
 PlayListContents ReadPlayList(const QString& filePath)
 {
-    PlayListContents contents;
-    const QFileInfo info(filePath);
-    if (!info.exists() && !info.isSymLink())
-        return contents;
-    // A FIFO or device would block or never end; a huge file is no list.
-    if (!info.isFile() || info.size() > kMaxListBytes) {
-        contents.Error = AccessError();
-        return contents;
-    }
-    const FileContents file = ReadWholeFile(filePath);
-    if (file.Error) {
-        contents.Error = file.Error;
-        return contents;
-    }
-    contents.Entries = SplitLines(DecodeText(file.Bytes));
-    return contents;
+    return ReadEntryListFile(filePath);
 }
 
 std::optional<AppError> WritePlayList(const QString& filePath, const QStringList& entries)
 {
-    TextLinesWriter writer;
-    for (const QString& entry : entries) {
-        if (!writer.AddText(entry))
-            return AppError{ErrorNumber::BadFileNameOrNumber,
-                            QStringLiteral("An entry holds a line break: ") + entry};
-    }
-    return WriteFileAtomically(filePath, writer.Bytes());
+    return WriteEntryListFile(filePath, entries);
 }

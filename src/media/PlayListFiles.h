@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "shared/AppError.h"
+#include "shared/EntryListFiles.h"
 
 // Play lists: one text file per list, "<name>.PLST" in the program folder's
 // VideoPlayList or MusicPlayList folder. One entry (a full path) per line,
@@ -31,13 +31,7 @@ std::optional<QString> PlayListNameProblem(const QString& name);
 // itself), else "<name>.PLST".
 QString PlayListFilePath(const QString& folder, const QString& name);
 
-struct PlayListContents
-{
-    QStringList Entries;
-    // Set when the file exists but could not be read whole. A missing file
-    // is no error: it reads as an empty list.
-    std::optional<AppError> Error;
-};
+using PlayListContents = EntryListContents;
 
 // Reads a list file: CR LF, LF and CR all end a line, text that is not
 // valid UTF-8 is taken as Windows-1252, every line is one entry, and a last
