@@ -1,12 +1,11 @@
 #include "media/PlayListFiles.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 
 #include "shared/EntryListFiles.h"
+#include "shared/FileNameOrder.h"
 #include "shared/ProgramFiles.h"
 
 namespace {
@@ -44,13 +43,7 @@ QStringList ListPlayListNames(const QString& folder)
             names << *name;
     }
     names.removeDuplicates();
-    // Numbers by value, case ignored; the C locale would ignore the numbers.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = FileNameCollator();
     std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
         const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;

@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 #include <optional>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "components/window/NameDialog.h"
 
 // The new-play-list dialog: asks for the name of a new play list. Modal;
 // it leaves its answer in the shared NewPlayListName (the name as typed,
 // blanks included; empty unless OK accepted one) and NewPlayListCancelled
 // (Cancel was pressed). Every showing starts with an empty answer.
-class SetPlayNew1 : public QDialog
+class SetPlayNew1 : public NameDialog
 {
     Q_OBJECT
 
@@ -24,20 +20,9 @@ public:
     explicit SetPlayNew1(std::function<std::optional<QString>(const QString&)> check = {},
                          QWidget* parent = nullptr);
 
-    void OKBtn_Click();
-    void CancelBtn_Click();
-
-    QFrame* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OKBtn_Click() override;
+    void CancelBtn_Click() override;
 
 private:
-    void Form_Activate();
-
     std::function<std::optional<QString>(const QString&)> check_;
 };
