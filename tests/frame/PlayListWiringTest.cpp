@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
@@ -55,6 +56,9 @@ TEST_F(PlayListWiringTest, StartUpOpensTheListsAndTheSavePointsWriteThem)
     ASSERT_EQ(media.List4[1]->count(), 1);
     EXPECT_EQ(media.List4[1]->item(0)->text(), "/v/a.avi");
     EXPECT_FALSE(media.ListButtons[1].AddToListBtn->isEnabled()); // no music list
+    // The file tools leave the list toggle on while the video list has entries.
+    EXPECT_TRUE(window.ToolBarComp1->Enabled("ID_ListToggle"));
+    EXPECT_TRUE(media.ListToggleBtn->isEnabled());
 
     State().CurrentFile = "/v/b.mpg";
     media.ListButtons[0].AddToListBtn->click();
