@@ -4,14 +4,12 @@
 #include <QFileInfo>
 
 #include "components/files/ShellFileList.h"
+#include "shared/EntryListFiles.h"
 #include "shared/ProgramFiles.h"
-#include "shared/TextFiles.h"
 
 namespace {
 
 const QString kExtension = QStringLiteral("FLST");
-// A list file is a short text; anything larger is no list of ours.
-constexpr qint64 kMaxListFileBytes = 16LL << 20;
 // Bytes a file name may hold on the file systems here.
 constexpr qsizetype kMaxFileNameBytes = 255;
 
@@ -90,39 +88,13 @@ QString FavoriteListFilePath(const QString& folder, const QString& name)
 
 FavoriteListContents ReadFavoriteList(const QString& filePath)
 {
-    FavoriteListContents contents;
-    const QFileInfo info(filePath);
-    if (!info.exists() && !info.isSymLink())
-        return contents;
-    // Only a plain file is read: a FIFO or device would block or never end.
-    if (!info.isFile()) {
-        contents.Error = AppError{ErrorNumber::PathFileAccessError,
-                                  ErrorDescription(ErrorNumber::PathFileAccessError)};
-        return contents;
-    }
-    if (info.size() > kMaxListFileBytes) {
-        contents.Error = AppError{ErrorNumber::PathFileAccessError,
-                                  ErrorDescription(ErrorNumber::PathFileAccessError)};
-        return contents;
-    }
-    const FileContents file = ReadWholeFile(filePath);
-    if (file.Error) {
-        contents.Error = file.Error;
-        return contents;
-    }
-    contents.Entries = SplitLines(DecodeText(file.Bytes));
-    return contents;
+    EntryListContents contents = ReadEntryListFile(filePath);
+    return {std::move(contents.Entries), std::move(contents.Error)};
 }
 
 std::optional<AppError> WriteFavoriteList(const QString& filePath, const QStringList& entries)
 {
-    TextLinesWriter writer;
-    for (const QString& entry : entries) {
-        if (!writer.AddText(entry))
-            return AppError{ErrorNumber::BadFileNameOrNumber,
-                            QStringLiteral("An entry holds a line break: ") + entry};
-    }
-    return WriteFileAtomically(filePath, writer.Bytes());
+    return WriteEntryListFile(filePath, entries);
 }
 
 QString SaveErrorMessage(const QString& filePath)

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "components/window/NameDialog.h"
 
 // The new-favourite-list dialog: asks for the name of a new list. Modal;
 // the caller reads the answer after it has closed. A name is refused, with a
 // message, when it is blank, is no valid file name, or names a list that
 // already exists.
-class SetFavNew1 : public QDialog
+class SetFavNew1 : public NameDialog
 {
     Q_OBJECT
 
@@ -25,20 +21,9 @@ public:
     // On when the dialog was cancelled with its Cancel button.
     bool CANCEL_FLG = false;
 
-    void OKBtn_Click();
-    void CancelBtn_Click();
-
-    QFrame* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
+    void OKBtn_Click() override;
+    void CancelBtn_Click() override;
 
 private:
-    void Form_Activate();
-
     QStringList existingNames_;
 };

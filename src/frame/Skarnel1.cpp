@@ -334,7 +334,8 @@ void Skarnel1::closeEvent(QCloseEvent* event)
     steps.StoreWindowGeometry = [this] { StoreWindowGeometry(); };
     steps.CurrentFolder = [this] { return finding_->PTxShList1->CurrentFolder(); };
     steps.SaveOptions = [this] { SaveOptions(); };
-    steps.CloseQuestions = {Services.Finding.QueryUnloadFavoriteLists};
+    steps.CloseQuestions = {Services.Finding.QueryUnloadFavoriteLists,
+                            Services.Media.QueryUnloadPlayLists};
     steps.UnloadWindows = {Services.Finding.UnloadHistoryAndFavorites,
                            Services.Finding.UnloadWindows,
                            Services.Documents.UnloadWindows,

@@ -142,6 +142,13 @@ void Skarnel1::ComposeFindTab()
         toolbar_->SetPicture(id, picture);
     };
     hooks.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hooks.VideoPlayListCount = [this] {
+        return media_ ? static_cast<int>(media_->Procedures().Video.Lists.Entries.size()) : 0;
+    };
+    hooks.SetListToggleBtnEnabled = [this](bool enabled) {
+        if (media_)
+            media_->ListToggleBtn->setEnabled(enabled);
+    };
     hooks.SetStatusText = [this](const QString& text) { statusBar()->showMessage(text); };
 
     finding_ = std::make_unique<FindingPart>(std::move(hooks), this);

@@ -10,12 +10,16 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
 
 #include "components/media/MediaPlayer.h"
+#include "media/PlayLists.h"
+#include "media/SetPlayNew1.h"
+#include "shared/DragTypes.h"
 #include "shared/ProgramFiles.h"
 #include "shared/Twips.h"
 
@@ -128,6 +132,47 @@ protected:
     }
 };
 
+// Takes drops of favourites from the chooser on a list's viewport while
+// Accepting says so.
+class FavoriteDropFilter : public QObject
+{
+public:
+    std::function<bool()> Accepting;
+    std::function<void(const FavoriteDrop&)> Dropped;
+
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (ReadFavoriteDrop(drag->mimeData()) && Accepting && Accepting())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::optional<FavoriteDrop> favorites = ReadFavoriteDrop(drop->mimeData());
+            if (!favorites || !Accepting || !Accepting()) {
+                drop->ignore();
+                return true;
+            }
+            drop->acceptProposedAction();
+            if (Dropped)
+                Dropped(*favorites);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
 } // namespace
 
 class MediaPart::Port : public PlayerPort
@@ -197,7 +242,23 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
         return QSize(ToTwips(musicPage_->width(), musicPage_),
                      ToTwips(musicPage_->height(), musicPage_));
     };
+    hooks.OpenSelectedPlayList = [this](int kind) { playLists_->OpenSelectedPlayList(kind); };
+    PlayListHooks listHooks;
+    listHooks.ShowSetPlayNew1 = [this, runModal = hooks.RunModal](const PlayListNameCheck& check) {
+        SetPlayNew1 dialog(check, videoPage_ ? videoPage_->window() : nullptr);
+        if (runModal)
+            runModal(dialog);
+        else
+            dialog.exec();
+    };
+    listHooks.Changed = [this](int kind) {
+        if (kind == PlayLists::VideoKind)
+            LayoutVideoPage();
+        else
+            LayoutMusicPage();
+    };
     procedures_ = std::make_unique<MediaProcedures>(*port1_, *port2_, *cd, std::move(hooks));
+    playLists_ = std::make_unique<PlayLists>(*procedures_, *port1_, *port2_, std::move(listHooks));
 
     connect(mediaPlayer1_, &MediaPlayer::PlayStateChange, this,
             [this](int old, int now) { procedures_->MediaPlayer1_PlayStateChange(old, now); });
@@ -281,6 +342,7 @@ void MediaPart::BuildVideoPage()
                     procedures_->List4_Click(i);
                 });
     }
+    BuildPlayListControls(PlayLists::VideoKind, Frame3[0], List4);
     CHKVIDEOLOOP = MakeCheckBox(page, "CHKVIDEOLOOP", QStringLiteral("Play Continous Loop"),
                                 QStringLiteral("Replay current Video or if Playing Entire Play "
                                                "List then restart at beginning of Play List when "
@@ -315,6 +377,7 @@ void MediaPart::BuildMusicPage()
                     procedures_->List5_Click(i);
                 });
     }
+    BuildPlayListControls(PlayLists::MusicKind, Frame3[1], List5);
     CHKMUSICLOOP =
         MakeCheckBox(page, "CHKMUSICLOOP", QStringLiteral("Play Continous Loop"),
                      QStringLiteral("Replay current Music File or if Playing Entire Play List "
@@ -362,6 +425,87 @@ void MediaPart::BuildMusicPage()
     connect(MinMusicBtn, &QToolButton::clicked, this, [this] { procedures_->MinMusicBtn_Click(); });
 }
 
+void MediaPart::BuildPlayListControls(int kind, QFrame* panel,
+                                      const std::array<QListWidget*, 2>& lists)
+{
+    const bool video = kind == PlayLists::VideoKind;
+    const QStyle* style = panel->style();
+    PlayListButtons& b = ListButtons[static_cast<size_t>(kind)];
+    b.AddListBtn = MakeButton(panel, video ? "AddVideoListBtn" : "AddMusicListBtn",
+                              QStringLiteral("Create a New Play List"),
+                              QStringLiteral(":/tools/playlist.svg"));
+    b.AddToListBtn = MakeButton(panel, video ? "AddToVideoListBtn" : "AddToMusicListBtn",
+                                video ? QStringLiteral("Add Selected File to Video Play List")
+                                      : QStringLiteral("Add Selected File to Music Play List"),
+                                QStringLiteral(":/tools/favorites-add.svg"));
+    b.OpenBtn =
+        MakeButton(panel, video ? "OpenVideoBtn" : "OpenMusicBtn",
+                   video ? QStringLiteral("Find and Add Video File to the Play List")
+                         : QStringLiteral("Find and Add Music or Wave File to the Play List"),
+                   QStringLiteral(":/tools/open.svg"));
+    b.DeleteBtn = MakeButton(panel, video ? "DeleteVideoBtn" : "DeleteMusicBtn",
+                             video ? QStringLiteral("Delete Video File from the Play List")
+                                   : QStringLiteral("Delete Music or Wave File from the Play List"),
+                             QStringLiteral(":/tools/delete.svg"));
+    b.UpBtn =
+        MakeButton(panel, video ? "UpVideoBtn" : "UpMusicBtn",
+                   video ? QStringLiteral("Move Highlighted Video File Up one Position")
+                         : QStringLiteral("Move Highlighted Music or Wave File Up one Position"));
+    b.UpBtn->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
+    b.DownBtn =
+        MakeButton(panel, video ? "DownVideoBtn" : "DownMusicBtn",
+                   video ? QStringLiteral("Move Highlighted Video File Down one Position")
+                         : QStringLiteral("Move Highlighted Music or Wave File Down one Position"));
+    b.DownBtn->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
+
+    connect(b.AddListBtn, &QToolButton::clicked, this,
+            [this, kind] { playLists_->AddListBtn_Click(kind); });
+    connect(b.AddToListBtn, &QToolButton::clicked, this,
+            [this, kind] { playLists_->AddToListBtn_Click(kind); });
+    connect(b.OpenBtn, &QToolButton::clicked, this,
+            [this, kind] { playLists_->OpenBtn_Click(kind); });
+    connect(b.DeleteBtn, &QToolButton::clicked, this,
+            [this, kind] { playLists_->DeleteBtn_Click(kind); });
+    connect(b.UpBtn, &QToolButton::clicked, this, [this, kind] { playLists_->UpBtn_Click(kind); });
+    connect(b.DownBtn, &QToolButton::clicked, this,
+            [this, kind] { playLists_->DownBtn_Click(kind); });
+
+    for (int i = 0; i < 2; ++i) {
+        QListWidget* list = lists[static_cast<size_t>(i)];
+        connect(list, &QListWidget::itemDoubleClicked, this,
+                [this, kind, list, i](QListWidgetItem* item) {
+                    PlayListPair& pair = kind == PlayLists::VideoKind ? procedures_->Video.Lists
+                                                                      : procedures_->Music.Lists;
+                    (i == 0 ? pair.NamesIndex : pair.EntriesIndex) = list->row(item);
+                    playLists_->List_DblClick(kind, i);
+                });
+        // Favourites from the chooser drop on either list of the pair.
+        auto* filter = new FavoriteDropFilter(list);
+        filter->Accepting = [this, kind] { return playLists_->ListOpen(kind); };
+        filter->Dropped = [this, kind](const FavoriteDrop& drop) {
+            playLists_->List_DragDrop(kind, drop);
+        };
+        list->viewport()->setAcceptDrops(true);
+        list->viewport()->installEventFilter(filter);
+    }
+}
+
+void MediaPart::PlacePlayListButtons(int kind, const ControlPlace& entries)
+{
+    const PlayListButtons& b = ListButtons[static_cast<size_t>(kind)];
+    // A row below the entries, left of the panel's own button.
+    ControlPlace place{entries.Left, entries.Bottom() + 150, 405, 405};
+    for (QToolButton* button :
+         {b.AddListBtn, b.AddToListBtn, b.OpenBtn, b.DeleteBtn, b.UpBtn, b.DownBtn}) {
+        Place(button, place);
+        place.Left += 440;
+    }
+    // Adding needs an open list.
+    const bool open = playLists_ && playLists_->ListOpen(kind);
+    b.AddToListBtn->setEnabled(open);
+    b.OpenBtn->setEnabled(open);
+}
+
 void MediaPart::FillLists(QListWidget* names, QListWidget* entries, const PlayListPair& pair)
 {
     for (auto [list, items, row] : {std::tuple{names, &pair.Names, pair.NamesIndex},
@@ -391,6 +535,7 @@ void MediaPart::LayoutVideoPage()
     List4[0]->setToolTip(page.Lists.NamesToolTip);
     List4[1]->setToolTip(page.Lists.EntriesToolTip);
     FillLists(List4[0], List4[1], page.Lists);
+    PlacePlayListButtons(PlayLists::VideoKind, page.EntriesList);
     Place(CHKVIDEOLOOP, page.CHKVIDEOLOOP);
     Place(CHKVIDEOPLAYLIST, page.CHKVIDEOPLAYLIST);
     CHKVIDEOLOOP->setChecked(page.CHKVIDEOLOOP.Ticked);
@@ -409,6 +554,7 @@ void MediaPart::LayoutMusicPage()
     Place(List5[0], page.NamesList);
     Place(List5[1], page.EntriesList);
     FillLists(List5[0], List5[1], page.Lists);
+    PlacePlayListButtons(PlayLists::MusicKind, page.EntriesList);
     Place(CHKMUSICLOOP, page.CHKMUSICLOOP);
     Place(CHKMUSICPLAYLIST, page.CHKMUSICPLAYLIST);
     CHKMUSICLOOP->setChecked(page.CHKMUSICLOOP.Ticked);
@@ -430,4 +576,12 @@ void MediaPart::LayoutMusicPage()
 void MediaPart::ProvideServices(MediaServices& services)
 {
     procedures_->ProvideServices(services);
+    services.LoadVideoPlayListNames = [this] {
+        playLists_->LoadPlayListNames(PlayLists::VideoKind);
+    };
+    services.LoadMusicPlayListNames = [this] {
+        playLists_->LoadPlayListNames(PlayLists::MusicKind);
+    };
+    services.SaveModifiedPlayLists = [this] { playLists_->SaveModifiedPlayLists(); };
+    services.QueryUnloadPlayLists = [this] { return playLists_->QueryUnload(); };
 }

@@ -9,6 +9,7 @@
 #include "media/MediaProcedures.h"
 
 class MediaPlayer;
+class PlayLists;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -18,6 +19,18 @@ class QToolButton;
 // The MIME type that carries the player-controls panel in a drag.
 inline const QString kMusicPlayFrameMimeType =
     QStringLiteral("application/x-lumivex-control-musicplayframe");
+
+// The play-list buttons of one kind, on its list panel: new list, add the
+// current file, add from the Open dialog, delete, up and down.
+struct PlayListButtons
+{
+    QToolButton* AddListBtn = nullptr;
+    QToolButton* AddToListBtn = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* DeleteBtn = nullptr;
+    QToolButton* UpBtn = nullptr;
+    QToolButton* DownBtn = nullptr;
+};
 
 // The Videos and Music tabs: their pages with the video player MediaPlayer1,
 // the music player MediaPlayer2 in its strip Frame4, the play-list panels
@@ -42,6 +55,7 @@ public:
     MediaPlayer* MediaPlayer1() const { return mediaPlayer1_; }
     MediaPlayer* MediaPlayer2() const { return mediaPlayer2_; }
     MediaProcedures& Procedures() { return *procedures_; }
+    PlayLists& Lists() { return *playLists_; }
 
     // Controls the main window paints with the colour scheme.
     std::array<QListWidget*, 2> List4{};
@@ -59,6 +73,8 @@ public:
     QToolButton* MinMusicBtn = nullptr;
     QToolButton* MinPlayBtn = nullptr;
     QToolButton* PlayBtn = nullptr;
+    // Index 0 video (AddVideoListBtn...), 1 music (AddMusicListBtn...).
+    std::array<PlayListButtons, 2> ListButtons{};
 
     // Lays both pages out again from the procedures' places.
     void LayoutVideoPage();
@@ -70,6 +86,8 @@ private:
     void BuildVideoPage();
     void BuildMusicPage();
     void FillLists(QListWidget* names, QListWidget* entries, const PlayListPair& pair);
+    void BuildPlayListControls(int kind, QFrame* panel, const std::array<QListWidget*, 2>& lists);
+    void PlacePlayListButtons(int kind, const ControlPlace& entries);
     void SetLook(QToolButton* button, const ButtonLook& look);
     void Place(QWidget* widget, const ControlPlace& place) const;
     int Px(int twips) const;
@@ -79,6 +97,7 @@ private:
     std::unique_ptr<Port> port2_;
     std::unique_ptr<CDAudioPort> ownCd_;
     std::unique_ptr<MediaProcedures> procedures_;
+    std::unique_ptr<PlayLists> playLists_;
     QPointer<QWidget> videoPage_;
     QPointer<QWidget> musicPage_;
     MediaPlayer* mediaPlayer1_ = nullptr;

@@ -1,5 +1,6 @@
 #include "media/MediaProcedures.h"
 
+#include "media/FlagGuard.h"
 #include "shared/FileTypes.h"
 #include "shared/SharedState.h"
 
@@ -13,21 +14,6 @@ const QString kCaptionStart = QStringLiteral("Lumivex 2.0 - ");
 
 constexpr int kVideosTab = 3;
 constexpr int kMusicTab = 4;
-
-// Sets a flag for its lifetime and puts back the value it found, on every
-// way out.
-class FlagGuard
-{
-public:
-    explicit FlagGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-    ~FlagGuard() { flag_ = previous_; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
 
 bool InTypeRange(const QString& ext, int first, int last)
 {
@@ -673,7 +659,8 @@ void MediaProcedures::ListClick(int kind, int Index)
         if (hooks_.OpenSelectedPlayList)
             hooks_.OpenSelectedPlayList(kind);
         (video ? State().VideoListIndex : State().MusicListIndex) = 0;
-        if (video)
+        // Opening may have kept the list left selected (its write failed).
+        if (video && lists.NamesIndex >= 0 && lists.NamesIndex < lists.Names.size())
             lists.NamesToolTip = lists.Names.at(lists.NamesIndex);
     } else {
         return;

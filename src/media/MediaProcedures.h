@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
+
 #include "media/MediaPorts.h"
 #include "media/PlayerPages.h"
 #include "shared/services/MediaServices.h"
@@ -34,6 +36,9 @@ struct MediaHooks
     std::function<void(int kind)> OpenSelectedPlayList;
     // Runs a step from the event loop, after the current one returns.
     std::function<void(std::function<void()>)> Later;
+    // Runs a modal dialog and returns when it has closed (exec when empty);
+    // tests answer the dialog from here.
+    std::function<void(QDialog&)> RunModal;
 };
 
 // The procedures of the two players of the main window: routing a media

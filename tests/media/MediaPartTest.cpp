@@ -11,7 +11,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QListWidget>
+
 #include "media/MediaPart.h"
+#include "shared/DragTypes.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 
@@ -80,6 +84,83 @@ TEST_F(MediaPartTest, ControlPanelDropsOnlyOnTheFreePage)
     Drop(free);
     EXPECT_NEAR(part_->Frame2->x(), free.x(), 1);
     EXPECT_NEAR(part_->Frame2->y(), free.y(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The play-list controls as the part wires them: the buttons, a favourite
+// dropped on a list's viewport, the double-click.
+class PlayListControlsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(program_.isValid());
+        State().ProgramFolder = program_.path();
+        QDir(program_.path()).mkpath("VideoPlayList");
+        QDir(program_.path()).mkpath("MusicPlayList");
+        part_ = std::make_unique<MediaPart>(MediaHooks{});
+        part_->VideoPage()->resize(800, 500);
+    }
+    void TearDown() override
+    {
+        part_.reset();
+        ResetSharedState();
+    }
+    bool DropOn(QWidget* target, QMimeData* data)
+    {
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    QTemporaryDir program_;
+    std::unique_ptr<MediaPart> part_;
+};
+
+TEST_F(PlayListControlsTest, AddingNeedsAnOpenListAndFavouritesDropOnEitherList)
+{
+    const PlayListButtons& video = part_->ListButtons[0];
+    EXPECT_EQ(video.AddListBtn->objectName(), "AddVideoListBtn");
+    EXPECT_EQ(part_->ListButtons[1].OpenBtn->toolTip(),
+              "Find and Add Music or Wave File to the Play List");
+    EXPECT_FALSE(video.AddToListBtn->isEnabled());
+    EXPECT_FALSE(video.OpenBtn->isEnabled());
+
+    State().FavoriteChooserOpen = true;
+    std::unique_ptr<QMimeData> clip(MakeFavoriteEntryDrag("/v/clip.avi"));
+    EXPECT_FALSE(DropOn(part_->List4[1]->viewport(), clip.get())); // no list open
+
+    QFile list(QDir(program_.path()).filePath("VideoPlayList/Clips.PLST"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
+    MediaServices services;
+    part_->ProvideServices(services);
+    services.LoadVideoPlayListNames();
+    EXPECT_TRUE(video.AddToListBtn->isEnabled());
+    ASSERT_EQ(part_->List4[0]->count(), 1);
+    EXPECT_EQ(part_->List4[0]->currentRow(), 0);
+
+    std::unique_ptr<QMimeData> whole(MakeFavoriteListDrag({"/p/a.jpg", "/v/b.mpg"}));
+    EXPECT_TRUE(DropOn(part_->List4[1]->viewport(), clip.get()));
+    EXPECT_TRUE(DropOn(part_->List4[0]->viewport(), whole.get()));
+    ASSERT_EQ(part_->List4[1]->count(), 2);
+    EXPECT_EQ(part_->List4[1]->item(1)->text(), "/v/b.mpg");
+
+    State().FavoriteChooserOpen = false;
+    EXPECT_FALSE(DropOn(part_->List4[1]->viewport(), clip.get()));
+
+    services.SaveModifiedPlayLists();
+    EXPECT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_EQ(list.readAll(), "/v/clip.avi\r\n/v/b.mpg\r\n");
 }
 
 } // namespace

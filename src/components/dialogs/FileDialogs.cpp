@@ -78,8 +78,14 @@ std::optional<QString> QtFileDialogs::GetOpenFileName(const OpenFileRequest& req
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.DefaultSuffix);
-    if (!request.Patterns.isEmpty())
+    if (!request.Filters.isEmpty()) {
+        QStringList filters;
+        for (const FileFilterChoice& filter : request.Filters)
+            filters << NameFilter(filter.Patterns, filter.Name);
+        dialog.setNameFilters(filters);
+    } else if (!request.Patterns.isEmpty()) {
         dialog.setNameFilter(NameFilter(request.Patterns, request.FilterName));
+    }
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

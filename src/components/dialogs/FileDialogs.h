@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,6 +22,13 @@ struct SaveFileRequest
     bool ConfirmOverwrite = true;
 };
 
+// One choice of a file dialog's filter box: its name and its patterns.
+struct FileFilterChoice
+{
+    QString Name;
+    QStringList Patterns;
+};
+
 struct OpenFileRequest
 {
     QString Title;
@@ -31,6 +39,9 @@ struct OpenFileRequest
     // patterns ("*.SLS"), matched without regard to case.
     QString FilterName;
     QStringList Patterns;
+    // Several filters to choose from, the first one chosen; when given,
+    // FilterName and Patterns are not used.
+    QList<FileFilterChoice> Filters;
 };
 
 class FileDialogService

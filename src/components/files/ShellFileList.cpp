@@ -48,17 +48,6 @@ bool FilterMask::Matches(const QString& fileName) const
     });
 }
 
-QCollator FileNameCollator()
-{
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
 void SortLikeFileManager(QList<ShellFileItem>& items)
 {
     // Each name's collation key is made once; comparing two keys is then a

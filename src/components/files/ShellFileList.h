@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "shared/FileNameOrder.h"
+
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -42,10 +44,6 @@ private:
     bool matchesAll_ = true;
     QList<QRegularExpression> patterns_;
 };
-
-// Compares names as a file manager does: numbers by value, case ignored.
-// Under the C locale, which compares bytes, English rules stand in.
-QCollator FileNameCollator();
 
 // Folders first, then files; each by name as a file manager orders them
 // (numbers by value, case ignored).

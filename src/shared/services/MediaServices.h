@@ -21,4 +21,7 @@ struct MediaServices
     Procedure PresetPlayers;
     // Writes the open video or music play list if it was changed.
     Procedure SaveModifiedPlayLists;
+    // Closing the program: writes changed play lists; false (the user kept
+    // the program open after a failed write) stops the close.
+    std::function<bool()> QueryUnloadPlayLists;
 };
