@@ -99,6 +99,14 @@ TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
     media.Video.CHKVIDEOPLAYLIST.Ticked = true;
     media.Video.CHKVIDEOLOOP.Ticked = true;
     media.PlayBtn_Click(0);
+    // Each failure is reported through the event loop: wait for the last
+    // entry's, then a while longer to see that nothing starts again.
+    EXPECT_TRUE(WaitFor(
+        [this] {
+            return State().VideoListIndex == 2 &&
+                   window->Media().MediaPlayer1()->PlayState() == MediaPlayer::Closed;
+        },
+        20000));
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(State().VideoListIndex, 2);
     EXPECT_EQ(window->Media().MediaPlayer1()->MediaFileName(), File("c.avi"));
