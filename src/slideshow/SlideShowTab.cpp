@@ -1,5 +1,7 @@
 #include "slideshow/SlideShowTab.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -132,7 +134,9 @@ SlideShowTab::SlideShowTab(SlideShowBuilder& builder, SlideShowTabHooks hooks, Q
     page->setContentsMargins(6, 6, 6, 6);
     page->addWidget(BuildLeftArea(), 1);
     RightColumn = BuildRightColumn();
-    RightColumn->setFixedWidth(TwipsToPixels(kColumnTwips, Dpi(this)));
+    // The column's width in twips, unless its captions need more in this font.
+    RightColumn->setFixedWidth(std::max(TwipsToPixels(kColumnTwips, Dpi(this)),
+                                        RightColumn->minimumSizeHint().width()));
     page->addWidget(RightColumn);
 
     // The filter box lists the 36 filters and starts on "All MultiMedia
