@@ -8,15 +8,9 @@
 
 #include "finding/FolderWalk.h"
 #include "finding/SearchPatterns.h"
+#include "support/FileTestHelpers.h"
 
 namespace {
-
-void MakeFile(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
 
 // The real folders, except those a test makes fail or change on the way.
 class ScriptedFolders : public LocalFolders
@@ -159,12 +153,12 @@ TEST(SearchPatternsTest, OnlyStarAndQuestionMarkAreWildcardsAndCaseIsIgnored)
 //   home/photo.jpg/ (a folder, no match)
 TEST_F(FolderWalkTest, FindNextVisitsTheMatchesInTreeOrderThenEndsAndStartsAgain)
 {
-    MakeFile(top + "/home/a.jpg");
-    MakeFile(top + "/home/Album/Best/b.jpg");
-    MakeFile(top + "/home/notes/n.txt");
+    ASSERT_TRUE(MakeFile(top + "/home/a.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/Album/Best/b.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/notes/n.txt"));
     QDir().mkpath(top + "/home/photo.jpg");
-    MakeFile(top + "/fs/2/x.JPG");
-    MakeFile(top + "/fs/10/y.jpg");
+    ASSERT_TRUE(MakeFile(top + "/fs/2/x.JPG"));
+    ASSERT_TRUE(MakeFile(top + "/fs/10/y.jpg"));
     QDir().mkpath(top + "/fs/10/sub");
 
     for (const int threads : {0, 1, 4}) {
@@ -184,7 +178,7 @@ TEST_F(FolderWalkTest, FindNextVisitsTheMatchesInTreeOrderThenEndsAndStartsAgain
     // A match in the very last folder ends the list with it, and the walk
     // after it starts at the top: no second find of the same folder.
     settings.Roots.removeLast(); // no Network node after it
-    MakeFile(top + "/fs/10/sub/z.jpg");
+    ASSERT_TRUE(MakeFile(top + "/fs/10/sub/z.jpg"));
     const WalkOutcome last = Walk(SearchStart::Folder(top + "/fs/10/sub"));
     EXPECT_EQ(Relative(last.FoundFolder), "fs/10/sub");
     EXPECT_TRUE(last.EndReached);
@@ -194,11 +188,11 @@ TEST_F(FolderWalkTest, FindNextVisitsTheMatchesInTreeOrderThenEndsAndStartsAgain
 
 TEST_F(FolderWalkTest, TheWalkStartsAtTheSelectedFolderItself)
 {
-    MakeFile(top + "/home/a.jpg");
-    MakeFile(top + "/home/Album/b.jpg");
-    MakeFile(top + "/home/Album/Best/c.jpg");
-    MakeFile(top + "/home/Zoo/d.jpg");
-    MakeFile(top + "/fs/e.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/a.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/Album/b.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/Album/Best/c.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/Zoo/d.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/fs/e.jpg"));
 
     EXPECT_EQ(Relative(Walk(SearchStart::Folder(top + "/home/Album")).FoundFolder), "home/Album");
     EXPECT_EQ(Relative(Walk(SearchStart::Folder(top + "/home/Album/Best")).FoundFolder),
@@ -220,8 +214,8 @@ TEST_F(FolderWalkTest, AFolderUnderTwoRootsIsSearchedAtItsFirstPlaceOnly)
 {
     // The home root lies inside the file-system root, as on a real machine.
     settings.Roots = {{top + "/fs/home", "Home"}, {top + "/fs", "File System"}, {"", "Network"}};
-    MakeFile(top + "/fs/home/Pictures/a.jpg");
-    MakeFile(top + "/fs/usr/b.jpg");
+    ASSERT_TRUE(MakeFile(top + "/fs/home/Pictures/a.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/fs/usr/b.jpg"));
 
     EXPECT_EQ(FindAll(), (QStringList{"fs/home/Pictures", "fs/usr", "<end>"}));
     // Selected under the file-system root, it is still the home root's.
@@ -234,11 +228,11 @@ TEST_F(FolderWalkTest, AFolderUnderTwoRootsIsSearchedAtItsFirstPlaceOnly)
 
 TEST_F(FolderWalkTest, LinksAreFollowedOnceAndNeverRoundALoop)
 {
-    MakeFile(top + "/home/real/pic.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/real/pic.jpg"));
     QDir().mkpath(top + "/home/deep/er");
     ASSERT_TRUE(QFile::link(top + "/home", top + "/home/deep/er/loop"));
     ASSERT_TRUE(QFile::link(top + "/home/real", top + "/home/alias")); // before "real"
-    MakeFile(top + "/fs/target.jpg");
+    ASSERT_TRUE(MakeFile(top + "/fs/target.jpg"));
     QDir().mkpath(top + "/fs/files");
     ASSERT_TRUE(QFile::link(top + "/fs/target.jpg", top + "/fs/files/shortcut.jpg"));
     QDir().mkpath(top + "/fs/dangling");
@@ -264,9 +258,9 @@ TEST_F(FolderWalkTest, LinksAreFollowedOnceAndNeverRoundALoop)
 
 TEST_F(FolderWalkTest, FoldersThatCannotBeReadOrVanishArePassedOver)
 {
-    MakeFile(top + "/home/a/skip.jpg");
-    MakeFile(top + "/home/b/c/gone.jpg");
-    MakeFile(top + "/home/d/found.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/a/skip.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/b/c/gone.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/d/found.jpg"));
     folders.Unreadable = {top + "/home/a"};
     // b goes while the walk is in its parent.
     folders.BeforeListing = [this](const QString& folder) {
@@ -281,10 +275,10 @@ TEST_F(FolderWalkTest, FoldersThatCannotBeReadOrVanishArePassedOver)
 
 TEST_F(FolderWalkTest, HiddenAndPseudoFoldersAreNotEntered)
 {
-    MakeFile(top + "/home/.cache/a.jpg");
-    MakeFile(top + "/home/plain/.hidden.jpg");
-    MakeFile(top + "/home/proc/b.jpg");
-    MakeFile(top + "/home/shown/c.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/.cache/a.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/plain/.hidden.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/proc/b.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/home/shown/c.jpg"));
     settings.Mounts = {{top + "/home/proc", "proc", "proc", ""}};
 
     EXPECT_EQ(FindAll(), (QStringList{"home/shown", "<end>"}));
@@ -296,7 +290,7 @@ TEST_F(FolderWalkTest, TheContinueQuestionComesAfterTheGivenNumberOfFolders)
 {
     for (const char* name : {"f1", "f2", "f3", "f4", "f5", "f6"})
         QDir().mkpath(top + "/home/" + name);
-    MakeFile(top + "/home/f6/last.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/f6/last.jpg"));
     settings.InitialSearchCount = 2;
     settings.NextSearchCount = 1;
 
@@ -323,7 +317,7 @@ TEST_F(FolderWalkTest, CancellingEndsTheWalkWithTheStartKept)
 {
     for (const char* name : {"f1", "f2", "f3", "f4"})
         QDir().mkpath(top + "/home/" + name);
-    MakeFile(top + "/home/f4/x.jpg");
+    ASSERT_TRUE(MakeFile(top + "/home/f4/x.jpg"));
     settings.InitialSearchCount = 1;
     settings.NextSearchCount = 1;
     continueAnswers = {true, true, true};
@@ -344,9 +338,9 @@ protected:
     {
         FolderWalkTest::SetUp();
         settings.NetworkComputer = "MYPC";
-        MakeFile(top + "/net/photos/a.jpg");
-        MakeFile(top + "/net/own/b.jpg");
-        MakeFile(top + "/home/MYPC/c.jpg"); // a local folder named like the computer
+        ASSERT_TRUE(MakeFile(top + "/net/photos/a.jpg"));
+        ASSERT_TRUE(MakeFile(top + "/net/own/b.jpg"));
+        ASSERT_TRUE(MakeFile(top + "/home/MYPC/c.jpg")); // a local folder named like the computer
         settings.Mounts = {{top + "/net/photos", "//nas.local/photos", "cifs", ""},
                            {top + "/net/own", "//mypc.local/own", "cifs", ""}};
     }
@@ -370,8 +364,8 @@ TEST_F(NetworkWalkTest, TheNetworkIsSearchedOnlyWithConsentAndNeverTheOwnCompute
 TEST_F(NetworkWalkTest, AShareMetUnderALocalFolderIsAskedForOnce)
 {
     settings.Roots = {{top, "File System"}, {"", "Network"}};
-    MakeFile(top + "/net/photos/sub/d.jpg");
-    MakeFile(top + "/zz/e.jpg");
+    ASSERT_TRUE(MakeFile(top + "/net/photos/sub/d.jpg"));
+    ASSERT_TRUE(MakeFile(top + "/zz/e.jpg"));
 
     // No at the first share leaves it out; the walk goes on locally.
     networkAnswers = {false};
