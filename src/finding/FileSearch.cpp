@@ -156,7 +156,6 @@ WalkSettings FileSearch::Settings() const
     WalkSettings settings;
     for (const ShellNodeInfo& root : tree->RootNodes())
         settings.Roots.append({root.FolderPath, root.Name});
-    settings.Mounts = tree->Mounts();
     settings.ShowHidden = tree->ShowHidden();
     settings.Patterns = state.FILE_TYPE;
     settings.NetworkComputer = state.Options.NetworkComputer;

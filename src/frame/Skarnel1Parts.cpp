@@ -181,8 +181,9 @@ void Skarnel1::ComposeFindTab()
     };
     find.ChooseComputerName = [this, part] {
         ChooseComputerName(State().Options, [this, part] {
+            const MountSource& mounts = part->PTxShTree1->TreeModel()->Mounts();
             return BrowseForComputerName(State().Options, QSysInfo::machineHostName(),
-                                         part->PTxShTree1->TreeModel()->Mounts(), this);
+                                         mounts ? mounts() : QList<MountEntry>{}, this);
         });
     };
     ComposeHistoryAndFavorites();

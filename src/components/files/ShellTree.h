@@ -64,10 +64,11 @@ public:
     void SetShowHidden(bool show);
     bool ShowHidden() const { return showHidden_; }
 
-    // The roots in display order (the Network node last), and the mounts
-    // they were read from.
+    // The roots in display order (the Network node last), and where the
+    // mounts they come from are read (reading may stat every mount: keep it
+    // off the UI thread where a network mount may hang).
     QList<ShellNodeInfo> RootNodes() const;
-    QList<MountEntry> Mounts() const { return mounts_ ? mounts_() : QList<MountEntry>{}; }
+    const MountSource& Mounts() const { return mounts_; }
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
