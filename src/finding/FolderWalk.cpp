@@ -82,8 +82,12 @@ public:
             if (found != done_.end()) {
                 FolderListing listing = std::move(found->second);
                 done_.erase(found);
-                if (full_)
-                    work_.notify_one(); // room for one more
+                // Readers that ran far enough ahead wait until the walk has
+                // taken a good part of it, not for each listing it takes.
+                if (full_ && done_.size() + inFlight_.size() <= kResumeAhead) {
+                    full_ = false;
+                    work_.notify_all();
+                }
                 return listing;
             }
             if (!inFlight_.count(key))
@@ -170,7 +174,8 @@ private:
         std::vector<Read> batch;
         std::unique_lock lock(mutex_);
         while (!stop_) {
-            full_ = done_.size() + inFlight_.size() >= kMostAhead;
+            if (done_.size() + inFlight_.size() >= kMostAhead)
+                full_ = true;
             if (pending_.empty() || full_) {
                 ++idle_;
                 work_.wait(lock);
@@ -208,6 +213,7 @@ private:
 
     static constexpr std::size_t kBatch = 4;
     static constexpr std::size_t kMostAhead = 4096;
+    static constexpr std::size_t kResumeAhead = kMostAhead * 3 / 4;
 
     const FolderSource& source_;
     const ListingRules rules_;
@@ -221,7 +227,7 @@ private:
     WalkKey passed_;
     WalkKey awaited_;   // what the walk waits for, if anything
     int idle_ = 0;      // readers waiting for work
-    bool full_ = false; // readers wait until the walk takes a listing
+    bool full_ = false; // readers wait until the walk has taken some
     bool stop_ = false;
     std::vector<std::thread> threads_;
 };
