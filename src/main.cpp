@@ -8,6 +8,7 @@
 #include "components/dialogs/ImagingDialogs.h"
 #include "components/dialogs/MessageBoxes.h"
 #include "components/web/WebEngineSetup.h"
+#include "components/dialogs/ModalDialogs.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
 #include "shared/TextFiles.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     ScopedFileDialogService useFileDialogs(&fileDialogs);
     QtImagingDialogs imagingDialogs(nullptr, MakeImagingPreview);
     ScopedImagingDialogService useImagingDialogs(&imagingDialogs);
+    ExecModalDialogs modalDialogs;
+    ScopedModalDialogService useModalDialogs(&modalDialogs);
 
     Skarnel1 window(QCoreApplication::arguments().mid(1), ProgramPlaces::FromSystem());
     messageBoxes.SetParent(&window);

@@ -217,34 +217,22 @@ void FindingPart::CollapseFolderTree()
     }
 }
 
-// The first node of the list that stands for the selected node: by folder
-// path, or by name for a place that is no folder.
+// The next search starts at the selected node: its folder, taken at its
+// first place in the tree, or the Network node, the one place without one.
 void FindingPart::NodeSearch()
 {
     const auto selected = PTxShTree1->Node(PTxShTree1->SelectedNodeIndex());
     if (!selected)
         return;
-    const int count = PTxShTree1->NodeCount();
-    for (int i = 0; i < count; ++i) {
-        const auto node = PTxShTree1->Node(i);
-        if (!node)
-            return;
-        const bool match = node->FolderPath.trimmed().isEmpty()
-                               ? node->Name == selected->Name
-                               : node->FolderPath == selected->FolderPath;
-        if (match) {
-            State().TreeTopNodeIndex = i;
-            return;
-        }
-    }
+    State().TreeTopNode = selected->FolderPath.isEmpty()
+                              ? SearchStart::Network()
+                              : SearchStart::Folder(selected->FolderPath);
 }
 
 void FindingPart::ShowSelectedFolderCaption()
 {
-    const int selected = PTxShTree1->SelectedNodeIndex();
-    if (selected < 0)
+    if (PTxShTree1->SelectedNodeIndex() < 0)
         return;
-    State().TreeTopNodeIndex = selected;
     if (PTxShTree1->CurrentFolderPath().trimmed().isEmpty())
         SetCaption(kProgramTitle);
     else
@@ -328,11 +316,7 @@ void FindingPart::SelectListItem()
 
 void FindingPart::SelectClickedListItem()
 {
-    const int selected = PTxShTree1->SelectedNodeIndex();
-    if (selected >= 0) {
-        State().TreeTopNodeIndex = selected;
-        NodeSearch();
-    }
+    NodeSearch();
     SelectItemSteps();
 }
 

@@ -17,6 +17,7 @@
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
+#include "finding/FileSearch.h"
 #include "finding/FindingPart.h"
 #include "frame/About1.h"
 #include "frame/ColorsFile.h"
@@ -146,6 +147,7 @@ void Skarnel1::Form_Load()
         const int tree = total * state.Options.SplitterPercent / 100;
         finding_->Splitter1->setSizes({tree, total - tree});
     }
+    CallIfProvided(Services.Finding.GetLocalComputerName);
 
     // The play-list folders exist from the first start on.
     for (const QString& folder :

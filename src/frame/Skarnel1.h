@@ -11,6 +11,7 @@
 class CommandDispatcher;
 class DocumentsPart;
 class FileRouter;
+class FileSearch;
 class FindingPart;
 class MediaPart;
 class PicturesPart;
@@ -79,6 +80,7 @@ public:
     InternetPictureLoad& InternetLoad() { return *internetLoad_; }
     GetURL1* UrlWindow() const;
     DocumentsPart& Documents() { return *documents_; }
+    FileSearch& Search() { return *search_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<FileRouter> router_;
     std::unique_ptr<TabChange> tabChange_;
     std::unique_ptr<FindingPart> finding_;
+    std::unique_ptr<FileSearch> search_;
     std::unique_ptr<PicturesPart> pictures_;
     std::unique_ptr<SaneScanner> scanner_;
     std::unique_ptr<ScanningCommands> scanning_;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include "components/devices/PrintSurface.h"
@@ -24,6 +25,8 @@
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
+#include "finding/ComputerName.h"
+#include "finding/FileSearch.h"
 #include "finding/FindingPart.h"
 #include "finding/HistoryAndFavorites.h"
 #include "frame/About1.h"
@@ -167,6 +170,28 @@ void Skarnel1::ComposeFindTab()
     find.ShowListDetails = [part] { part->ShowListDetails(); };
     find.SetFileListPattern = [part](const QString& patterns) {
         part->PTxShList1->SetFilterMask(patterns);
+    };
+
+    FileSearchHooks search;
+    search.SetToolEnabled = [this](const QString& id, bool on) { toolbar_->SetEnabled(id, on); };
+    search.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
+    search.SetToolStateAndRun = [this](const QString& id, int state) {
+        dispatcher_->SetToolStateAndRun(id, state);
+    };
+    search.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    search.Repaint = [this] { repaint(); };
+    search_ = std::make_unique<FileSearch>(*part, std::move(search));
+    find.FindFileRoutine = [this] { search_->FindFileRoutine(); };
+    find.FindNext = [this] { search_->FindNext(); };
+    find.GetLocalComputerName = [] {
+        GetLocalComputerName(State().Options, QSysInfo::machineHostName());
+    };
+    find.ChooseComputerName = [this, part] {
+        ChooseComputerName(State().Options, [this, part] {
+            const MountSource& mounts = part->PTxShTree1->TreeModel()->Mounts();
+            return BrowseForComputerName(State().Options, QSysInfo::machineHostName(),
+                                         mounts ? mounts() : QList<MountEntry>{}, this);
+        });
     };
     ComposeHistoryAndFavorites();
 }

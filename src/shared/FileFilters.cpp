@@ -4,31 +4,23 @@
 
 namespace {
 
-QString Patterns(std::initializer_list<const char*> extensions)
-{
-    QStringList patterns;
-    for (const char* ext : extensions)
-        patterns << QStringLiteral("*.") + QLatin1StringView(ext);
-    return patterns.join(QLatin1Char(';'));
-}
-
 // The first 36 picture patterns, which "All MultiMedia Files" shares.
 QString PicturePatternsToSgi()
 {
-    return Patterns({"JPG", "JPE", "JPEG", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO",
-                     "CUR", "PCX", "DCX",  "PCD", "FPX",  "DIC", "WMF", "EMF", "FAX",
-                     "AWD", "XPM", "IFF",  "PBM", "CUT",  "PSD", "PNG", "TGA", "EPS",
-                     "JBG", "RAS", "WPG",  "PCT", "CLP",  "XWD", "FLC", "ANI", "SGI"});
+    return PatternList({"JPG", "JPE", "JPEG", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO",
+                        "CUR", "PCX", "DCX",  "PCD", "FPX",  "DIC", "WMF", "EMF", "FAX",
+                        "AWD", "XPM", "IFF",  "PBM", "CUT",  "PSD", "PNG", "TGA", "EPS",
+                        "JBG", "RAS", "WPG",  "PCT", "CLP",  "XWD", "FLC", "ANI", "SGI"});
 }
 
 FileFilterTable BuildFileFilters()
 {
-    const QString allPictures =
-        PicturePatternsToSgi() + QLatin1Char(';') + Patterns({"MAC", "IMG", "MSP", "ICA", "CAL"});
+    const QString allPictures = PicturePatternsToSgi() + QLatin1Char(';') +
+                                PatternList({"MAC", "IMG", "MSP", "ICA", "CAL"});
     const QString allMultiMedia =
         PicturePatternsToSgi() + QLatin1Char(';') +
-        Patterns({"WAV", "MID", "RMI", "AVI", "MPG", "MPEG", "MOV", "MP2", "ASF", "ASX", "MP3",
-                  "M3U", "MAC", "IMG", "MSP", "ICA", "CAL"});
+        PatternList({"WAV", "MID", "RMI", "AVI", "MPG", "MPEG", "MOV", "MP2", "ASF", "ASX", "MP3",
+                     "M3U", "MAC", "IMG", "MSP", "ICA", "CAL"});
 
     const struct
     {
@@ -85,10 +77,10 @@ FileFilterTable BuildFileFilters()
             filters[i].patterns.leftJustified(kFilterSpecLength, QLatin1Char(' '));
     }
     table.SlideFilterSpec =
-        Patterns({"JPG", "JPE", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO", "CUR", "PCX",
-                  "DCX", "PCD", "FPX", "DIC",  "WMF", "EMF", "FAX", "AWD", "XPM", "IFF",
-                  "PBM", "CUT", "PSD", "PNG",  "TGA", "EPS", "JBG", "RAS", "WPG", "PCT",
-                  "CLP", "XWD", "FLC", "ANI",  "SGI", "WAV", "MID", "RMI", "MP3", "M3U"});
+        PatternList({"JPG", "JPE", "CMP", "TIFF", "TIF", "MPT", "BMP", "ICO", "CUR", "PCX",
+                     "DCX", "PCD", "FPX", "DIC",  "WMF", "EMF", "FAX", "AWD", "XPM", "IFF",
+                     "PBM", "CUT", "PSD", "PNG",  "TGA", "EPS", "JBG", "RAS", "WPG", "PCT",
+                     "CLP", "XWD", "FLC", "ANI",  "SGI", "WAV", "MID", "RMI", "MP3", "M3U"});
     return table;
 }
 
@@ -130,4 +122,12 @@ int FilterIndexByName(const QString& name)
             return i;
     }
     return -1;
+}
+
+QString PatternList(std::initializer_list<const char*> extensions)
+{
+    QStringList patterns;
+    for (const char* ext : extensions)
+        patterns << QStringLiteral("*.") + QLatin1StringView(ext);
+    return patterns.join(QLatin1Char(';'));
 }

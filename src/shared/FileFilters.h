@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <initializer_list>
 
 // The named file filters of the filter menu, the thumbnails, the search, the
 // Open dialog and the slide-show tab. A filter name is also the identifier
@@ -37,3 +38,6 @@ QStringList SlideFilterPatterns();
 
 // The index (0 to 35) of the filter with exactly this name, or -1.
 int FilterIndexByName(const QString& name);
+
+// "*.JPG;*.JPE" from {"JPG", "JPE"}.
+QString PatternList(std::initializer_list<const char*> extensions);

@@ -4,6 +4,7 @@
 
 #include "shared/ColorScheme.h"
 #include "shared/OptionsRecord.h"
+#include "shared/SearchStart.h"
 
 // The flags and texts that every window reads before anything has set them,
 // with their start values. InitRuntimeState() puts them back to these
@@ -17,7 +18,8 @@ struct RuntimeState
     bool RUNSEARCH_FLG = false;
     bool CANCELSEARCH_FLG = false;
     int FindOptionIndex = 0;
-    int TreeTopNodeIndex = 0;
+    // Where the next search walks from; follows the tree's selection.
+    SearchStart TreeTopNode;
 
     // Thumbnails
     bool CANCEL_FLG = false;
@@ -120,6 +122,10 @@ struct SharedState : RuntimeState
     bool FirstActivationPending = false;
 
     QString LastThumbFolder;
+    // The search's pattern list and the filter that matches it, as the
+    // find dialog chose them.
+    QString FILE_TYPE;
+    int FindFileType = 0;
     bool QuickTipsOpen = false;
     bool FindDialogOpen = false;
     bool HistoryWindowOpen = false;

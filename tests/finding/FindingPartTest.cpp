@@ -305,7 +305,7 @@ TEST_F(FindingPartTest, TreeSelectionMovesTheListAndNamesTheWindow)
     tree->setCurrentIndex(tree->TreeModel()->ModelIndexOf(2)); // as the user does
     EXPECT_EQ(list->CurrentFolder(), pics);
     EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0 - pics");
-    EXPECT_EQ(State().TreeTopNodeIndex, 2);
+    EXPECT_EQ(State().TreeTopNode, SearchStart::Folder(pics));
     EXPECT_EQ(recorder.List3.size(), 3); // the folder change filled it
 
     // A place that is no folder: the plain title, found by its name.
@@ -313,13 +313,14 @@ TEST_F(FindingPartTest, TreeSelectionMovesTheListAndNamesTheWindow)
     ASSERT_EQ(tree->Node(network)->Name, "Network");
     tree->setCurrentIndex(tree->TreeModel()->ModelIndexOf(network));
     EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0");
-    EXPECT_EQ(State().TreeTopNodeIndex, network);
+    EXPECT_EQ(State().TreeTopNode, SearchStart::Network());
     EXPECT_EQ(list->ItemCount(), 0);
 }
 
-TEST_F(FindingPartTest, TheSearchStartIsTheFirstNodeOfTheSelectedFolder)
+TEST_F(FindingPartTest, TheSearchStartIsTheSelectedFolder)
 {
-    // The same folder under two roots: the first in the list wins.
+    // The same folder under two roots: the start holds its path, which the
+    // search takes at its first place.
     part = std::make_unique<FindingPart>(
         recorder.Hooks(),
         [this] {
@@ -332,13 +333,13 @@ TEST_F(FindingPartTest, TheSearchStartIsTheFirstNodeOfTheSelectedFolder)
     ASSERT_EQ(tree->Node(volume)->Name, "Pictures");
 
     tree->setCurrentIndex(tree->TreeModel()->ModelIndexOf(volume));
-    EXPECT_EQ(State().TreeTopNodeIndex, 2); // Home/pics
+    EXPECT_EQ(State().TreeTopNode, SearchStart::Folder(pics));
 
-    // A click in the list does the same search from the tree's selection.
-    State().TreeTopNodeIndex = 0;
+    // A click in the list takes the start from the tree's selection again.
+    State().TreeTopNode = SearchStart::Top();
     part->PTxShList1->SetCurrentItem(0);
     part->SelectClickedListItem();
-    EXPECT_EQ(State().TreeTopNodeIndex, 2);
+    EXPECT_EQ(State().TreeTopNode, SearchStart::Folder(pics));
 }
 
 TEST_F(FindingPartTest, UpOneFolderForgetsTheThumbnailsFolderAndRefreshes)

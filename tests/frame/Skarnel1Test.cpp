@@ -15,6 +15,14 @@
 #include "components/web/DocumentTextView.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
+#include "fakes/ScriptedModalDialogs.h"
+#include "finding/FileSearch.h"
+#include "shared/FileFilters.h"
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -384,4 +392,44 @@ TEST_F(Skarnel1Test, DocumentsShowOnTheirTabAndItsToolsActOnThem)
     ASSERT_TRUE(shows("second text"));
     EXPECT_EQ(window.Services.List6.SelectedEntry(), second);
     EXPECT_EQ(window.Services.List6.ListCount(), 2);
+}
+
+TEST_F(Skarnel1Test, TheSearchCommandsAndTheComputerNameAreWired)
+{
+    // The computer's own name is taken at the first start-up.
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    EXPECT_EQ(State().Options.NetworkComputer, QSysInfo::machineHostName().toUpper());
+    EXPECT_FALSE(State().Options.AskComputerName);
+
+    // Find Next through the toolbar: the filter of the file type is applied
+    // and the walk from the top finds the folder under the home folder.
+    const QString folder = QDir::home().filePath("wiring/found");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + "/match.lumivexfind");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    State().FILE_TYPE = "*.LUMIVEXFIND";
+    State().FindFileType = kAllFilesFilter;
+    State().CurrentFilterIndex = 0;
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_FindNext");
+    EXPECT_FALSE(window.ToolBarComp1->Enabled("ID_Find"));
+    ASSERT_TRUE(WaitFor([&window] { return !window.Search().Running(); }));
+    EXPECT_EQ(window.Finding().PTxShList1->CurrentFolder(), folder);
+    EXPECT_EQ(State().CurrentFilterIndex, kAllFilesFilter);
+    EXPECT_TRUE(window.ToolBarComp1->Enabled("ID_Find"));
+    EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - found");
+    QDir(QDir::home().filePath("wiring")).removeRecursively();
+
+    // Set Computer Name: the name chosen in the chooser.
+    ScriptedModalDialogs dialogs;
+    dialogs.Then([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>("ComputerList");
+        list->setCurrentRow(0); // this machine
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    State().Options.NetworkComputer = "SOMEONE";
+    window.Dispatcher().ToolBarComp1_ToolClick("ID_mnuUtilitiesSetComputer");
+    EXPECT_EQ(State().Options.NetworkComputer, QSysInfo::machineHostName().toUpper());
+    EXPECT_FALSE(State().Options.AskComputerName);
 }

@@ -1,7 +1,15 @@
 #include "support/FileTestHelpers.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
+
+bool MakeFile(const QString& path)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
+}
 
 QByteArray ReadBack(const QString& path)
 {

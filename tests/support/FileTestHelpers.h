@@ -4,6 +4,10 @@
 #include <QString>
 #include <sys/resource.h>
 
+// Creates an empty file at path, and the folders above it; false when it
+// cannot.
+bool MakeFile(const QString& path);
+
 // The bytes of a file as they are on disk, or "<unreadable>".
 QByteArray ReadBack(const QString& path);
 

@@ -1,59 +1,17 @@
 #include "components/files/ShellTree.h"
 
-#include "components/files/ShellFileList.h"
-
 #include <QApplication>
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
-#include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
 
 namespace {
 
 enum class NodeKind { Home, FileSystemRoot, Volume, Network, NetworkPlace, Folder };
-
-const QStringList& PseudoTypes()
-{
-    static const QStringList types = {
-        QStringLiteral("proc"),        QStringLiteral("sysfs"),      QStringLiteral("devtmpfs"),
-        QStringLiteral("devpts"),      QStringLiteral("cgroup"),     QStringLiteral("cgroup2"),
-        QStringLiteral("securityfs"),  QStringLiteral("debugfs"),    QStringLiteral("tracefs"),
-        QStringLiteral("configfs"),    QStringLiteral("fusectl"),    QStringLiteral("mqueue"),
-        QStringLiteral("hugetlbfs"),   QStringLiteral("pstore"),     QStringLiteral("bpf"),
-        QStringLiteral("binfmt_misc"), QStringLiteral("autofs"),     QStringLiteral("efivarfs"),
-        QStringLiteral("nsfs"),        QStringLiteral("rpc_pipefs"), QStringLiteral("selinuxfs"),
-    };
-    return types;
-}
-
-const QStringList& NetworkTypes()
-{
-    static const QStringList types = {
-        QStringLiteral("cifs"),       QStringLiteral("smb3"),
-        QStringLiteral("smbfs"),      QStringLiteral("nfs"),
-        QStringLiteral("nfs4"),       QStringLiteral("sshfs"),
-        QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.gvfsd-fuse"),
-    };
-    return types;
-}
-
-bool IsGvfsRoot(const MountEntry& mount)
-{
-    return mount.FileSystemType == QLatin1String("fuse.gvfsd-fuse");
-}
-
-// path equals folder or lies below it.
-bool IsAtOrBelow(const QString& path, const QString& folder)
-{
-    if (folder == QLatin1String("/"))
-        return path.startsWith(QLatin1Char('/'));
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
 
 QString ChildPath(const QString& parent, const QString& name)
 {
@@ -64,14 +22,6 @@ QString LastComponent(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
-}
-
-void SortByName(QStringList& names)
-{
-    const QCollator collator = FileNameCollator();
-    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
-        return collator.compare(a, b) < 0;
-    });
 }
 
 } // namespace
@@ -101,27 +51,6 @@ struct ShellTreeModel::TreeNode
         return -1;
     }
 };
-
-MountSource SystemMounts()
-{
-    return [] {
-        QList<MountEntry> mounts;
-        for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-            mounts.append({volume.rootPath(), QString::fromLocal8Bit(volume.device()),
-                           QString::fromLatin1(volume.fileSystemType()), volume.name()});
-        }
-        return mounts;
-    };
-}
-
-MountKind ClassifyMount(const MountEntry& mount)
-{
-    if (PseudoTypes().contains(mount.FileSystemType))
-        return MountKind::Pseudo;
-    if (NetworkTypes().contains(mount.FileSystemType))
-        return MountKind::Network;
-    return MountKind::Local;
-}
 
 ShellTreeModel::ShellTreeModel(MountSource mounts, QString homeFolder, QObject* parent)
     : QAbstractItemModel(parent), mounts_(std::move(mounts)),
@@ -199,21 +128,11 @@ void ShellTreeModel::BuildRoots()
     flat_.clear();
 
     const QList<MountEntry> mounts = mounts_ ? mounts_() : QList<MountEntry>{};
-    pseudoRoots_ = {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev")};
+    pseudoRoots_ = PseudoFolders(mounts);
     networkRoots_.clear();
     for (const MountEntry& mount : mounts) {
-        const QString root = QDir::cleanPath(mount.RootPath);
-        switch (ClassifyMount(mount)) {
-        case MountKind::Pseudo:
-            if (root != QLatin1String("/") && !pseudoRoots_.contains(root))
-                pseudoRoots_.append(root);
-            break;
-        case MountKind::Network:
-            networkRoots_.append(root);
-            break;
-        case MountKind::Local:
-            break;
-        }
+        if (ClassifyMount(mount) == MountKind::Network)
+            networkRoots_.append(QDir::cleanPath(mount.RootPath));
     }
 
     auto addRoot = [this](NodeKind kind, const QString& name, const QString& path) {
@@ -255,30 +174,12 @@ void ShellTreeModel::BuildRoots()
     network->IsLocalPlace = false;
     network->InNetwork = true;
     network->Loaded = true;
-    for (const MountEntry& mount : mounts) {
-        if (ClassifyMount(mount) != MountKind::Network)
-            continue;
-        const QString root = QDir::cleanPath(mount.RootPath);
-        QList<QPair<QString, QString>> places; // name, path
-        if (IsGvfsRoot(mount)) {
-            QStringList names = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-            SortByName(names);
-            for (const QString& name : names)
-                places.append({name, ChildPath(root, name)});
-        } else {
-            places.append({mount.Label.isEmpty() ? LastComponent(root) : mount.Label, root});
-        }
-        for (const auto& [name, path] : places) {
-            std::unique_ptr<TreeNode> place = MakeFolderNode(name, path, network.get(), true);
-            place->Kind = NodeKind::NetworkPlace;
-            network->Children.push_back(std::move(place));
-        }
+    for (const NetworkPlace& found : NetworkPlacesOf(mounts)) {
+        std::unique_ptr<TreeNode> place =
+            MakeFolderNode(found.Name, found.Path, network.get(), true);
+        place->Kind = NodeKind::NetworkPlace;
+        network->Children.push_back(std::move(place));
     }
-    const QCollator collator = FileNameCollator();
-    std::stable_sort(network->Children.begin(), network->Children.end(),
-                     [&collator](const auto& a, const auto& b) {
-                         return collator.compare(a->Name, b->Name) < 0;
-                     });
     network->HasSubFolders = !network->Children.empty();
     roots_.push_back(std::move(network));
     RebuildFlat();
@@ -296,7 +197,7 @@ void ShellTreeModel::LoadChildren(TreeNode* node)
     if (showHidden_)
         filters |= QDir::Hidden;
     QStringList names = QDir(node->Path).entryList(filters, QDir::NoSort);
-    SortByName(names);
+    SortFolderNames(names);
 
     std::vector<std::unique_ptr<TreeNode>> children;
     children.reserve(static_cast<std::size_t>(names.size()));
@@ -516,6 +417,17 @@ void ShellTreeModel::Refresh()
     for (const auto& root : roots_)
         reopen(root.get(), root->Name);
     RebuildFlat();
+}
+
+QList<ShellNodeInfo> ShellTreeModel::RootNodes() const
+{
+    QList<ShellNodeInfo> roots;
+    for (const auto& root : roots_) {
+        const auto it = std::find(flat_.begin(), flat_.end(), root.get());
+        if (it != flat_.end())
+            roots.append(*Node(static_cast<int>(it - flat_.begin())));
+    }
+    return roots;
 }
 
 void ShellTreeModel::SetShowHidden(bool show)

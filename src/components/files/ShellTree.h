@@ -10,26 +10,7 @@
 #include <optional>
 #include <vector>
 
-// One mounted file system, as the folder tree needs to know it.
-struct MountEntry
-{
-    QString RootPath;       // where it is mounted
-    QString Device;         // "/dev/sda1", "//server/share", "host:/export"
-    QString FileSystemType; // "ext4", "cifs", "fuse.sshfs", ...
-    QString Label;          // the volume's name; may be empty
-};
-
-using MountSource = std::function<QList<MountEntry>()>;
-
-// Every mounted file system of this machine, pseudo file systems included.
-MountSource SystemMounts();
-
-enum class MountKind {
-    Pseudo,  // proc, sysfs, devtmpfs, cgroup ...: never walked into
-    Network, // cifs, smb3, nfs, nfs4, sshfs, gvfs
-    Local,
-};
-MountKind ClassifyMount(const MountEntry& mount);
+#include "components/files/Places.h"
 
 // A node of the tree as the program reads it.
 struct ShellNodeInfo
@@ -81,6 +62,13 @@ public:
 
     // Hidden folders are left out unless asked for.
     void SetShowHidden(bool show);
+    bool ShowHidden() const { return showHidden_; }
+
+    // The roots in display order (the Network node last), and where the
+    // mounts they come from are read (reading may stat every mount: keep it
+    // off the UI thread where a network mount may hang).
+    QList<ShellNodeInfo> RootNodes() const;
+    const MountSource& Mounts() const { return mounts_; }
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

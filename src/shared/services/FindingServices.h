@@ -29,5 +29,6 @@ struct FindingServices
     std::function<bool()> QueryUnloadFavoriteLists;
     Procedure UnloadHistoryAndFavorites;
     Procedure ChooseComputerName;
+    Procedure GetLocalComputerName; // start-up: the computer's own name
     Procedure UnloadWindows;
 };

@@ -1,0 +1,166 @@
+#include "finding/FindFle1.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
+#include "shared/SharedState.h"
+
+namespace {
+constexpr int kOptionRows = 17; // two columns of options
+} // namespace
+
+FindFle1::FindFle1(std::function<void()> releaseFindTool, QWidget* parent)
+    : QDialog(parent), releaseFindTool_(std::move(releaseFindTool))
+{
+    setObjectName(QStringLiteral("FindFle1"));
+    setWindowTitle(QStringLiteral("Enter File to Locate"));
+    setModal(true);
+
+    Label1 = new QLabel(QStringLiteral("Enter Name of File to Locate"), this);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(Frame1);
+    const auto& options = FindOptions();
+    for (int i = 0; i < kFindOptionCount; ++i) {
+        const FindOption& option = options[static_cast<std::size_t>(i)];
+        auto* button = new QRadioButton(option.Caption, Frame1);
+        button->setObjectName(QStringLiteral("RDSELECT_%1").arg(i));
+        button->setToolTip(option.ToolTip);
+        RDSELECT[static_cast<std::size_t>(i)] = button;
+        grid->addWidget(button, i % kOptionRows, i / kOptionRows);
+        connect(button, &QRadioButton::clicked, this, [this, i] { RDSELECT_Click(i); });
+    }
+    Text1 = new QLineEdit(Frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setToolTip(QStringLiteral("Enter File or Global Variable to Locate"));
+    grid->addWidget(Text1, kOptionRows, 1);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setToolTip(QStringLiteral("Click OK to Start File Search"));
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setToolTip(QStringLiteral("Click Cancel to Close File Search Window"));
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
+    // Enter is handled once, by the dialog itself.
+    for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+    SetHelpContext(this, 0);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    buttons->addWidget(HelpBtn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+
+    Form_Load();
+}
+
+FindFle1::~FindFle1()
+{
+    Form_Unload();
+}
+
+void FindFle1::Form_Load()
+{
+    SharedState& state = State();
+    state.USEFIND_FLG = false;
+    if (state.FindOptionIndex < 0 || state.FindOptionIndex >= kFindOptionCount)
+        state.FindOptionIndex = 0;
+    RDSELECT[static_cast<std::size_t>(state.FindOptionIndex)]->setChecked(true);
+    SelectedOption = state.FindOptionIndex;
+    state.FindDialogOpen = true;
+}
+
+void FindFle1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void FindFle1::Form_Activate()
+{
+    DialogColorTargets targets;
+    targets.Window = this;
+    targets.Panels = {Frame1};
+    targets.SelectionControls = {Label1};
+    for (QRadioButton* button : RDSELECT)
+        targets.SelectionControls.append(button);
+    targets.Entries = {Text1};
+    targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
+    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+}
+
+void FindFle1::RDSELECT_Click(int index)
+{
+    SelectedOption = index;
+    if (isVisible() && index == kTypedPatternOption)
+        Text1->setFocus();
+}
+
+void FindFle1::OKBtn_Click()
+{
+    if (!OKBtn->isEnabled())
+        return; // already on its way out
+    const FindChoice choice = ChooseFindPatterns(SelectedOption, Text1->text());
+    SelectedOption = choice.Option;
+    SharedState& state = State();
+    state.FILE_TYPE = choice.FileType;
+    state.USEFIND_FLG = true;
+    state.FindFileType = choice.Filter;
+    state.FindOptionIndex = choice.Option;
+    OKBtn->setEnabled(false);
+    CancelBtn->setEnabled(false);
+    accept();
+}
+
+void FindFle1::CancelBtn_Click()
+{
+    State().USEFIND_FLG = false;
+    reject();
+}
+
+void FindFle1::HelpBtn_Click()
+{
+    ShowContextHelp(0);
+}
+
+void FindFle1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OKBtn_Click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FindFle1::Form_Unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    {
+        ToolStateGuard guard; // putting the tool up runs no command
+        if (releaseFindTool_)
+            releaseFindTool_();
+    }
+    State().FindDialogOpen = false;
+}
