@@ -1,0 +1,232 @@
+#include "components/cd/CdAudioStream.h"
+
+#include "components/cd/CdDiscHandle.h"
+
+#include <QMetaObject>
+#include <QtEndian>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <cdio/cdio.h>
+#include <cdio/paranoia/cdda.h>
+#include <cdio/paranoia/paranoia.h>
+
+namespace {
+
+// About six seconds of sound: enough to ride over a slow spot of the disc,
+// small enough to drop cheaply when the player seeks.
+constexpr qint64 kAheadBytes = 1024 * 1024;
+// Consumed bytes are dropped in lumps, not at every read.
+constexpr qint64 kDropBytes = 256 * 1024;
+// A read gives up when the disc yields nothing for this long.
+constexpr auto kReadWait = std::chrono::seconds(10);
+
+thread_local bool readFailed = false;
+
+void NoteRead(long, paranoia_cb_mode_t mode)
+{
+    if (mode == PARANOIA_CB_READERR)
+        readFailed = true;
+}
+
+} // namespace
+
+struct CdAudioStream::Shared
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    QByteArray buffer;      // PCM bytes from bufferStart on
+    qint64 bufferStart = 0; // offset in the PCM data
+    qint64 wanted = 0;      // where the reader stands in the PCM data
+    int restartSector = -1; // relative to the first sector; -1 for none
+    bool cancelled = false;
+    bool failed = false;
+    bool done = false; // the worker has let the disc go
+    // Tells the stream of a failed read; cleared when the stream goes.
+    std::function<void()> reportFailure;
+};
+
+CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector, int sectorCount,
+                             QObject* parent)
+    : QIODevice(parent), shared_(std::make_shared<Shared>()),
+      dataBytes_(static_cast<qint64>(sectorCount) * SectorBytes)
+{
+    header_ = WavHeader(dataBytes_);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+
+    shared_->reportFailure = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!failReported_) {
+                    failReported_ = true;
+                    emit Failed();
+                }
+            },
+            Qt::QueuedConnection);
+    };
+    std::shared_ptr<Shared> shared = shared_;
+    std::thread([shared, disc = std::move(disc), firstSector, sectorCount]() mutable {
+        cdrom_drive_t* drive =
+            cdio_cddap_identify_cdio(disc->Get(), CDDA_MESSAGE_FORGETIT, nullptr);
+        cdrom_paranoia_t* paranoia = nullptr;
+        if (drive && cdio_cddap_open(drive) == 0)
+            paranoia = cdio_paranoia_init(drive);
+        if (paranoia) {
+            // Overlap checks without endless retries: a bad spot is given up.
+            cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+            cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
+        }
+
+        int sector = 0;
+        bool failed = paranoia == nullptr;
+        while (!failed) {
+            {
+                std::unique_lock lock(shared->mutex);
+                shared->changed.wait(lock, [&] {
+                    if (shared->cancelled || shared->restartSector >= 0)
+                        return true;
+                    const qint64 end = shared->bufferStart + shared->buffer.size();
+                    return sector < sectorCount && end - shared->wanted < kAheadBytes;
+                });
+                if (shared->cancelled)
+                    break;
+                if (shared->restartSector >= 0) {
+                    sector = shared->restartSector;
+                    shared->restartSector = -1;
+                    cdio_paranoia_seek(paranoia, firstSector + sector, SEEK_SET);
+                }
+            }
+            readFailed = false;
+            const int16_t* samples = cdio_paranoia_read_limited(paranoia, NoteRead, 3);
+            std::lock_guard lock(shared->mutex);
+            if (!samples || readFailed) {
+                failed = true;
+                break;
+            }
+            // A restart asked for while the sector was read makes it stale.
+            if (shared->restartSector < 0) {
+                shared->buffer.append(reinterpret_cast<const char*>(samples), SectorBytes);
+                ++sector;
+            }
+            shared->changed.notify_all();
+        }
+
+        if (paranoia)
+            cdio_paranoia_free(paranoia);
+        if (drive)
+            cdio_cddap_close_no_free_cdio(drive);
+        disc.reset();
+        {
+            std::lock_guard lock(shared->mutex);
+            shared->failed = failed && !shared->cancelled;
+            shared->done = true;
+            if (shared->failed && shared->reportFailure)
+                shared->reportFailure();
+            shared->changed.notify_all();
+        }
+    }).detach();
+}
+
+CdAudioStream::~CdAudioStream()
+{
+    Cancel();
+}
+
+void CdAudioStream::Cancel()
+{
+    std::lock_guard lock(shared_->mutex);
+    shared_->cancelled = true;
+    shared_->reportFailure = nullptr;
+    shared_->changed.notify_all();
+}
+
+bool CdAudioStream::HasFailed() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->failed;
+}
+
+qint64 CdAudioStream::size() const
+{
+    return HeaderBytes + dataBytes_;
+}
+
+bool CdAudioStream::atEnd() const
+{
+    return pos() >= size();
+}
+
+bool CdAudioStream::seek(qint64 pos)
+{
+    if (pos < 0 || pos > size())
+        return false;
+    return QIODevice::seek(pos);
+}
+
+qint64 CdAudioStream::readData(char* data, qint64 maxSize)
+{
+    const qint64 position = pos();
+    if (position >= size())
+        return -1;
+    if (position < HeaderBytes) {
+        const qint64 count = qMin(maxSize, HeaderBytes - position);
+        std::memcpy(data, header_.constData() + position, static_cast<size_t>(count));
+        return count;
+    }
+
+    const qint64 wanted = position - HeaderBytes;
+    std::unique_lock lock(shared_->mutex);
+    Shared& s = *shared_;
+    const qint64 bufferEnd = s.bufferStart + s.buffer.size();
+    if (wanted < s.bufferStart || wanted > bufferEnd + kAheadBytes) {
+        // Far from what is read: start again at the sector holding it.
+        const int sector = static_cast<int>(wanted / SectorBytes);
+        s.buffer.clear();
+        s.bufferStart = static_cast<qint64>(sector) * SectorBytes;
+        s.restartSector = sector;
+    }
+    s.wanted = wanted;
+    s.changed.notify_all();
+    const bool arrived = s.changed.wait_for(lock, kReadWait, [&] {
+        return s.cancelled || s.failed || s.done ||
+               (s.restartSector < 0 && s.bufferStart + s.buffer.size() > wanted);
+    });
+    const qint64 available = s.bufferStart + s.buffer.size() - wanted;
+    if (!arrived || available <= 0 || wanted < s.bufferStart)
+        return -1;
+    const qint64 count = qMin(maxSize, available);
+    std::memcpy(data, s.buffer.constData() + (wanted - s.bufferStart), static_cast<size_t>(count));
+    s.wanted = wanted + count;
+    const qint64 consumed = s.wanted - s.bufferStart;
+    if (consumed > kDropBytes) {
+        s.buffer.remove(0, consumed);
+        s.bufferStart += consumed;
+    }
+    s.changed.notify_all();
+    return count;
+}
+
+QByteArray CdAudioStream::WavHeader(qint64 dataBytes)
+{
+    QByteArray header(HeaderBytes, '\0');
+    char* h = header.data();
+    auto put32 = [h](int at, quint32 value) { qToLittleEndian(value, h + at); };
+    auto put16 = [h](int at, quint16 value) { qToLittleEndian(value, h + at); };
+    std::memcpy(h, "RIFF", 4);
+    put32(4, static_cast<quint32>(36 + dataBytes));
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1); // PCM
+    put16(22, 2); // stereo
+    put32(24, 44100);
+    put32(28, 44100 * 4);
+    put16(32, 4);
+    put16(34, 16);
+    std::memcpy(h + 36, "data", 4);
+    put32(40, static_cast<quint32>(dataBytes));
+    return header;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+
+typedef struct _CdIo CdIo_t;
+
+// One opened disc (a drive or a .cue image), closed when the handle goes.
+// OpenCount says how many are open in the program, so that a test can see
+// that a stop released its disc.
+class CdDiscHandle
+{
+public:
+    CdDiscHandle(const QString& device, bool image);
+    ~CdDiscHandle();
+    CdDiscHandle(const CdDiscHandle&) = delete;
+    CdDiscHandle& operator=(const CdDiscHandle&) = delete;
+
+    CdIo_t* Get() const { return cdio_; }
+    static int OpenCount() { return openCount_.load(); }
+
+private:
+    CdIo_t* cdio_ = nullptr;
+    static std::atomic<int> openCount_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CdAudioStream;
+class QAudioOutput;
+class QMediaPlayer;
+
+// Plays audio CD tracks, as a CD player does: from the chosen track on to
+// the end of the disc. It has no window; its QMediaPlayer plays a
+// CdAudioStream of the disc.
+//
+// A track is named by a CD track path ("cdda:///dev/sr0/Track03.cda",
+// whose device is a listed drive or a .cue image) or by a file with the
+// extension CDA named TrackNN, which plays track NN of the first drive
+// holding an audio disc. Play gives the reason a track cannot be played,
+// empty when it plays; nothing is held open after a failure.
+class CdPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CdPlayer(QObject* parent = nullptr);
+    ~CdPlayer() override;
+
+    QString Play(const QString& trackPath);
+    // Stops, cancels the reading and lets the disc go; returns at once and
+    // does nothing when idle.
+    void Stop();
+    bool IsPlaying() const { return stream_ != nullptr; }
+
+    // Takes the volume and mute of output, now and whenever they change.
+    void FollowOutput(QAudioOutput* output);
+
+    QMediaPlayer* Player() const { return player_; }
+    CdAudioStream* Stream() const { return stream_; }
+
+signals:
+    // The play ended by itself: the disc ran out, or could no longer be
+    // read (failed).
+    void Finished(bool failed);
+
+private:
+    QString Start(const QString& device, int track);
+    void End(bool failed);
+
+    QMediaPlayer* player_;
+    QAudioOutput* audio_;
+    CdAudioStream* stream_ = nullptr;
+    QPointer<QAudioOutput> followed_;
+};

@@ -1,0 +1,230 @@
+// The CD layer on generated BIN/CUE images, read by libcdio's image driver
+// and played by the real media back end: no drive is needed.
+
+#include <QAudioOutput>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/cd/CdAudioStream.h"
+#include "components/cd/CdDisc.h"
+#include "components/cd/CdDiscHandle.h"
+#include "components/cd/CdPlayer.h"
+#include "fakes/CdImage.h"
+#include "shared/CdTrackPaths.h"
+#include "support/EventLoopHelpers.h"
+
+namespace {
+
+constexpr int kSectors = 40; // about half a second a track
+
+class CdTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        image_ = WriteCdImage(dir_.path(), {440, 660, 880}, kSectors);
+        ASSERT_EQ(image_.Tracks.size(), 3);
+    }
+    void TearDown() override
+    {
+        SetCdDriveStandIns({});
+        // Every disc opened by a case is let go again.
+        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000));
+    }
+
+    // The whole stream, read as the player reads it.
+    static QByteArray ReadAll(QIODevice& device)
+    {
+        QByteArray all;
+        char chunk[4096];
+        for (;;) {
+            const qint64 n = device.read(chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            all.append(chunk, n);
+        }
+        return all;
+    }
+
+    std::unique_ptr<CdAudioStream> StreamOf(int trackIndex, int tracks)
+    {
+        auto disc = std::make_unique<CdDiscHandle>(image_.CuePath, true);
+        const CdDiscInfo info = ReadCdDisc(*disc);
+        return std::make_unique<CdAudioStream>(
+            std::move(disc), info.AudioTracks[trackIndex].FirstSector, tracks * kSectors);
+    }
+
+    QTemporaryDir dir_;
+    CdImage image_;
+};
+
+TEST_F(CdTest, ImageListsItsAudioTracks)
+{
+    EXPECT_EQ(CdAudioTrackNumbers(image_.CuePath), (QList<int>{1, 2, 3}));
+    const CdDiscInfo info = ReadCdDisc(image_.CuePath);
+    ASSERT_EQ(info.AudioTracks.size(), 3);
+    EXPECT_EQ(info.AudioTracks[2].FirstSector, 2 * kSectors);
+    EXPECT_EQ(info.AudioTracks[2].SectorCount, kSectors);
+    EXPECT_TRUE(info.Problem.isEmpty());
+
+    SetCdDriveStandIns({image_.CuePath});
+    EXPECT_EQ(CdDriveList(), QStringList{image_.CuePath});
+    EXPECT_TRUE(IsCdDevice(image_.CuePath));
+    EXPECT_FALSE(IsCdDevice(dir_.path() + QStringLiteral("/disc.bin")));
+}
+
+TEST_F(CdTest, StreamServesTheTracksAsOneWavFile)
+{
+    auto third = StreamOf(2, 1);
+    const QByteArray bytes = ReadAll(*third);
+    ASSERT_EQ(bytes.size(), CdAudioStream::HeaderBytes + image_.Tracks[2].size());
+    EXPECT_EQ(bytes.left(CdAudioStream::HeaderBytes),
+              CdAudioStream::WavHeader(image_.Tracks[2].size()));
+    EXPECT_TRUE(bytes.mid(CdAudioStream::HeaderBytes) == image_.Tracks[2]);
+
+    // From the second track on to the end of the disc.
+    auto rest = StreamOf(1, 2);
+    EXPECT_TRUE(ReadAll(*rest).mid(CdAudioStream::HeaderBytes) ==
+                image_.Tracks[1] + image_.Tracks[2]);
+}
+
+TEST_F(CdTest, SeeksRestartTheReadingWhereThePlayerGoes)
+{
+    auto stream = StreamOf(0, 3);
+    const QByteArray disc = image_.Tracks[0] + image_.Tracks[1] + image_.Tracks[2];
+    // Back, forward past what is read ahead, and mid-sector.
+    for (const qint64 at : {qint64(2 * kSectors * 2352 + 1000), qint64(100),
+                            qint64(kSectors * 2352 - 7), qint64(0)}) {
+        ASSERT_TRUE(stream->seek(CdAudioStream::HeaderBytes + at));
+        const QByteArray got = stream->read(5000);
+        EXPECT_TRUE(got == disc.mid(at, 5000)) << "at " << at;
+    }
+    EXPECT_FALSE(stream->seek(stream->size() + 1));
+}
+
+TEST_F(CdTest, PlaysOnToTheEndOfTheDiscAndLetsItGo)
+{
+    CdPlayer player;
+    QList<bool> finished;
+    QObject::connect(&player, &CdPlayer::Finished, [&](bool failed) { finished.append(failed); });
+    qint64 duration = 0;
+    QObject::connect(player.Player(), &QMediaPlayer::durationChanged,
+                     [&](qint64 ms) { duration = std::max(duration, ms); });
+    EXPECT_EQ(player.Play(CdTrackPath(image_.CuePath, 2)), QString());
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(CdDiscHandle::OpenCount(), 1);
+    ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty(); }, 20000));
+    EXPECT_FALSE(finished.first());
+    EXPECT_FALSE(player.IsPlaying());
+    // Two tracks' worth of sound, not one.
+    EXPECT_GE(duration, 900);
+}
+
+TEST_F(CdTest, StopReleasesTheDiscAndIsHarmlessWhenIdle)
+{
+    CdPlayer player;
+    player.Stop();
+    ASSERT_EQ(player.Play(CdTrackPath(image_.CuePath, 1)), QString());
+    ASSERT_TRUE(
+        WaitFor([&] { return player.Player()->playbackState() == QMediaPlayer::PlayingState; }));
+    player.Stop();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000));
+    player.Stop();
+}
+
+TEST_F(CdTest, FollowsTheVolumeAndMuteItIsGiven)
+{
+    CdPlayer player;
+    QAudioOutput music;
+    music.setVolume(0.25F);
+    player.FollowOutput(&music);
+    EXPECT_FLOAT_EQ(player.Player()->audioOutput()->volume(), 0.25F);
+    music.setMuted(true);
+    music.setVolume(0.5F);
+    EXPECT_TRUE(player.Player()->audioOutput()->isMuted());
+    EXPECT_FLOAT_EQ(player.Player()->audioOutput()->volume(), 0.5F);
+}
+
+TEST_F(CdTest, TracksThatCannotBePlayedSayWhyAndHoldNothing)
+{
+    QFile data(dir_.path() + QStringLiteral("/data.cue"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("FILE \"data.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+    data.close();
+    QFile dataBin(dir_.path() + QStringLiteral("/data.bin"));
+    ASSERT_TRUE(dataBin.open(QIODevice::WriteOnly));
+    dataBin.write(QByteArray(2352 * 10, '\0'));
+    dataBin.close();
+    const QString cue = image_.CuePath;
+    const QString missingBin = WriteCdImage(dir_.path(), {440}, 5, QStringLiteral("gone")).CuePath;
+    QFile::remove(dir_.path() + QStringLiteral("/gone.bin"));
+    const QString truncated =
+        WriteCdImage(dir_.path(), {440, 550}, 5, QStringLiteral("short")).CuePath;
+    QFile::resize(dir_.path() + QStringLiteral("/short.bin"), 2352 * 3);
+
+    SetCdDriveStandIns({});
+    const struct
+    {
+        QString path;
+        QString why;
+    } cases[] = {
+        {QStringLiteral("cdda://") + cue + QStringLiteral("/Track.cda"),
+         QStringLiteral("it names no track of a CD")},
+        {QStringLiteral("cdda://") + cue + QStringLiteral("/Track00.cda"),
+         QStringLiteral("it names no track of a CD")},
+        {QStringLiteral("cdda://") + cue + QStringLiteral("/Track100.cda"),
+         QStringLiteral("it names no track of a CD")},
+        {QStringLiteral("cdda://") + cue, QStringLiteral("it names no track of a CD")},
+        {CdTrackPath(image_.BinPath, 1), QStringLiteral("it names no CD drive or disc image")},
+        {CdTrackPath(QStringLiteral("/dev/null"), 1),
+         QStringLiteral("it names no CD drive or disc image")},
+        {CdTrackPath(cue, 4), QStringLiteral("the disc has no audio track 4")},
+        {CdTrackPath(data.fileName(), 1), QStringLiteral("the disc holds no audio tracks")},
+        {CdTrackPath(missingBin, 1), QStringLiteral("the disc image cannot be read")},
+        {CdTrackPath(truncated, 1), QStringLiteral("the disc cannot be read")},
+        {dir_.path() + QStringLiteral("/Song.cda"),
+         QStringLiteral("its name gives no track of a CD")},
+        {dir_.path() + QStringLiteral("/Track02.cda"), QStringLiteral("there is no CD drive")},
+    };
+    CdPlayer player;
+    for (const auto& c : cases) {
+        EXPECT_EQ(player.Play(c.path).toStdString(), c.why.toStdString()) << qPrintable(c.path);
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_EQ(CdDiscHandle::OpenCount(), 0) << qPrintable(c.path);
+    }
+}
+
+TEST_F(CdTest, ACdaFilePlaysItsTrackFromTheFirstDriveWithAnAudioDisc)
+{
+    QFile data(dir_.path() + QStringLiteral("/blank.cue"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("FILE \"nothing.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    data.close();
+    SetCdDriveStandIns({data.fileName(), image_.CuePath});
+    CdPlayer player;
+    EXPECT_EQ(player.Play(dir_.path() + QStringLiteral("/Track03.cda")), QString());
+    ASSERT_NE(player.Stream(), nullptr);
+    EXPECT_EQ(player.Stream()->size(), CdAudioStream::HeaderBytes + image_.Tracks[2].size());
+    player.Stop();
+}
+
+TEST_F(CdTest, ADiscThatCannotBeReadEndsTheStream)
+{
+    // A disc that went away: the handle holds nothing to read from.
+    auto gone = std::make_unique<CdDiscHandle>(dir_.path() + QStringLiteral("/gone.cue"), true);
+    ASSERT_EQ(gone->Get(), nullptr);
+    CdAudioStream stream(std::move(gone), 0, 3 * kSectors);
+    int failed = 0;
+    QObject::connect(&stream, &CdAudioStream::Failed, [&] { ++failed; });
+    ASSERT_TRUE(stream.seek(CdAudioStream::HeaderBytes));
+    char data[100];
+    EXPECT_EQ(stream.read(data, sizeof data), -1);
+    EXPECT_TRUE(WaitFor([&] { return failed == 1; }, 5000));
+    EXPECT_TRUE(stream.HasFailed());
+}
+
+} // namespace
