@@ -1,5 +1,7 @@
 #include "finding/FindingPart.h"
 
+#include "shared/CdTrackPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -253,6 +255,8 @@ bool FindingPart::IsFolderPath(const QString& path)
 {
     if (path.isEmpty())
         return true;
+    if (IsCdPlacePath(path)) // a CD track is a file; the drive's place is not
+        return !ParseCdTrackPath(path);
     const QFileInfo info(path);
     const bool plainFile = info.isFile() && !info.fileName().startsWith(QLatin1Char('.'));
     return !plainFile;

@@ -14,6 +14,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include "components/cd/CdDisc.h"
 #include "components/devices/PrintSurface.h"
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
@@ -155,6 +156,8 @@ void Skarnel1::ComposeFindTab()
     hooks.SetStatusText = [this](const QString& text) { statusBar()->showMessage(text); };
 
     finding_ = std::make_unique<FindingPart>(std::move(hooks), this);
+    finding_->PTxShTree1->SetCdDrives(CdDriveList);
+    finding_->PTxShList1->SetCdTrackSource(CdAudioTrackNumbers);
     PageLayout(TabPanels[FindTab - 1])->addWidget(finding_->Page());
     connect(finding_->Splitter1, &QSplitter::splitterMoved, this,
             [this] { RecordSplitterRatio(); });

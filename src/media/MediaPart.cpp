@@ -1,5 +1,7 @@
 #include "media/MediaPart.h"
 
+#include "media/CdAudio.h"
+
 #include <QCheckBox>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -226,9 +228,10 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     port1_ = std::make_unique<Port>(*mediaPlayer1_);
     port2_ = std::make_unique<Port>(*mediaPlayer2_);
     if (!cd) {
-        ownCd_ = std::make_unique<NoCDAudio>();
+        ownCd_ = std::make_unique<CDAudio>(mediaPlayer2_->AudioOutput());
         cd = ownCd_.get();
     }
+    cd_ = cd;
     hooks.Later = [this](std::function<void()> step) {
         QTimer::singleShot(0, this, std::move(step));
     };

@@ -43,7 +43,7 @@ class MediaPart : public QObject
     Q_OBJECT
 
 public:
-    // cd: the CD drive's code; without one CD tracks are not played.
+    // cd: what plays CD tracks; without one, the CD drives through CDAudio.
     MediaPart(MediaHooks hooks, CDAudioPort* cd = nullptr, QObject* parent = nullptr);
     ~MediaPart() override;
 
@@ -56,6 +56,7 @@ public:
     MediaPlayer* MediaPlayer2() const { return mediaPlayer2_; }
     MediaProcedures& Procedures() { return *procedures_; }
     PlayLists& Lists() { return *playLists_; }
+    CDAudioPort& CD() { return *cd_; }
 
     // Controls the main window paints with the colour scheme.
     std::array<QListWidget*, 2> List4{};
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<Port> port1_;
     std::unique_ptr<Port> port2_;
     std::unique_ptr<CDAudioPort> ownCd_;
+    CDAudioPort* cd_ = nullptr;
     std::unique_ptr<MediaProcedures> procedures_;
     std::unique_ptr<PlayLists> playLists_;
     QPointer<QWidget> videoPage_;

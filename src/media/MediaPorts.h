@@ -28,8 +28,7 @@ public:
     virtual QSize SizeTwips() const = 0;
 };
 
-// Audio CD tracks. The CD drive's own code implements it; until then the
-// program has NoCDAudio.
+// Audio CD tracks: CDAudio in the program, NoCDAudio where none may play.
 class CDAudioPort
 {
 public:

@@ -36,7 +36,8 @@ QString CdPlayer::Play(const QString& trackPath)
     Stop();
     if (const auto ref = ParseCdTrackPath(trackPath)) {
         if (!IsCdDevice(ref->Device))
-            return QStringLiteral("it names no CD drive or disc image");
+            return CdDriveList().isEmpty() ? QStringLiteral("there is no CD drive")
+                                           : QStringLiteral("it names no CD drive or disc image");
         return Start(ref->Device, ref->Track);
     }
     if (IsCdPlacePath(trackPath))

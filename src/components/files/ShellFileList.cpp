@@ -13,12 +13,15 @@
 #include <QMenu>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QThread>
 #include <QTreeView>
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "components/files/FileClassIcons.h"
+#include "shared/CdTrackPaths.h"
 
 FilterMask::FilterMask(const QString& mask) : text_(mask)
 {
@@ -255,15 +258,21 @@ void ShellFileList::List(const QString& folder)
 {
     const bool was = std::exchange(changingByCode_, true);
     folder_ = folder;
-    model_->SetItems(ListFolder(folder, mask_, showHidden_));
+    ++listing_;
+    if (IsCdPlacePath(folder)) {
+        model_->SetItems({});
+        ListCdTracks(folder);
+    } else {
+        model_->SetItems(ListFolder(folder, mask_, showHidden_));
+    }
     FitListColumns();
     changingByCode_ = was;
 }
 
 bool ShellFileList::SetCurrentFolder(const QString& path)
 {
-    if (path.isEmpty()) {
-        List(QString());
+    if (path.isEmpty() || IsCdPlacePath(path)) {
+        List(path);
         return true;
     }
     const QFileInfo info(path);
@@ -273,9 +282,41 @@ bool ShellFileList::SetCurrentFolder(const QString& path)
     return true;
 }
 
+void ShellFileList::ListCdTracks(const QString& place)
+{
+    if (!cdTracks_)
+        return;
+    // Reading a disc's contents waits for the drive to spin up: off the
+    // user-interface thread, and a listing the user has left is dropped.
+    const quint64 listing = listing_;
+    const QString device = place.mid(kCdPlaceScheme.size());
+    auto tracks = std::make_shared<QList<int>>();
+    QThread* reader =
+        QThread::create([tracks, device, read = cdTracks_] { *tracks = read(device); });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    connect(reader, &QThread::finished, this, [this, tracks, device, listing] {
+        if (listing != listing_)
+            return;
+        QList<ShellFileItem> items;
+        for (const int track : *tracks) {
+            ShellFileItem item;
+            item.Name = CdTrackName(track);
+            item.Path = CdTrackPath(device, track);
+            if (mask_.Matches(item.Name))
+                items.append(item);
+        }
+        const bool was = std::exchange(changingByCode_, true);
+        model_->SetItems(items);
+        FitListColumns();
+        changingByCode_ = was;
+        emit cdTracksListed();
+    });
+    reader->start();
+}
+
 bool ShellFileList::GoUp(int levels)
 {
-    if (folder_.isEmpty() || levels < 1)
+    if (folder_.isEmpty() || IsCdPlacePath(folder_) || levels < 1)
         return false;
     QString folder = folder_;
     for (int i = 0; i < levels; ++i) {

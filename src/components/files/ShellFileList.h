@@ -104,7 +104,9 @@ public:
 
     QString CurrentFolder() const { return folder_; }
     // Lists path. "" empties the list (a place that is no folder); a path
-    // that is not a folder changes nothing and gives false.
+    // that is not a folder changes nothing and gives false. A CD place
+    // ("cdda://" and its device) lists the disc's tracks, TrackNN.cda, once
+    // the CD track source has read them on a worker thread.
     bool SetCurrentFolder(const QString& path);
     // One folder up per level; false at the top or without a folder.
     bool GoUp(int levels);
@@ -137,6 +139,13 @@ public:
     // when the answer is yes. Without one the answer is yes.
     void SetRequestHandler(std::function<void(bool& answer)> handler);
 
+    // Reads the audio track numbers of a CD device; it runs on a worker
+    // thread. Without one a CD place lists nothing.
+    void SetCdTrackSource(std::function<QList<int>(const QString& device)> source)
+    {
+        cdTracks_ = std::move(source);
+    }
+
     // Enters the item's folder, or hands the file to the open route.
     void OpenItem(int index);
 
@@ -149,9 +158,12 @@ signals:
     void clicked();
     void doubleClicked();
     void folderChanged(const QString& path);
+    // The tracks of a CD place arrived in the list.
+    void cdTracksListed();
 
 private:
     void List(const QString& folder);
+    void ListCdTracks(const QString& place);
     void ApplyViewStyle();
     void FitListColumns();
     void SizeCellsToGrid();
@@ -171,4 +183,6 @@ private:
     bool changingByCode_ = false;
     std::function<void(const QString&)> openRoute_;
     std::function<void(bool&)> requestHandler_;
+    std::function<QList<int>(const QString&)> cdTracks_;
+    quint64 listing_ = 0; // one more for every listing started
 };

@@ -1,5 +1,7 @@
 #include "components/files/ShellTree.h"
 
+#include "shared/CdTrackPaths.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -11,7 +13,7 @@
 
 namespace {
 
-enum class NodeKind { Home, FileSystemRoot, Volume, Network, NetworkPlace, Folder };
+enum class NodeKind { Home, FileSystemRoot, Volume, CdPlace, Network, NetworkPlace, Folder };
 
 QString ChildPath(const QString& parent, const QString& name)
 {
@@ -164,6 +166,16 @@ void ShellTreeModel::BuildRoots()
             continue;
         seen.insert(root);
         addRoot(NodeKind::Volume, mount.Label.isEmpty() ? LastComponent(root) : mount.Label, root);
+    }
+
+    // Each CD drive is a place whose list holds the tracks of its disc.
+    for (const QString& drive : cdDrives_ ? cdDrives_() : QStringList{}) {
+        auto place = std::make_unique<TreeNode>();
+        place->Kind = NodeKind::CdPlace;
+        place->Name = QStringLiteral("Audio CD (%1)").arg(LastComponent(drive));
+        place->Path = CdPlacePath(drive);
+        place->Loaded = true;
+        roots_.push_back(std::move(place));
     }
 
     // The network: one place per mounted network file system, and one per
@@ -362,6 +374,13 @@ int ShellTreeModel::RevealFolder(const QString& rawPath)
 {
     if (rawPath.isEmpty())
         return -1;
+    if (IsCdPlacePath(rawPath)) {
+        for (const auto& root : roots_) {
+            if (root->Path == rawPath)
+                return NodeIndexOf(IndexOf(root.get()));
+        }
+        return -1;
+    }
     const QString path = QDir::cleanPath(rawPath);
     for (;;) {
         const auto& flat = flat_;
@@ -509,6 +528,8 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
             return style->standardIcon(QStyle::SP_ComputerIcon);
         case NodeKind::Volume:
             return style->standardIcon(QStyle::SP_DriveHDIcon);
+        case NodeKind::CdPlace:
+            return style->standardIcon(QStyle::SP_DriveCDIcon);
         case NodeKind::Network:
         case NodeKind::NetworkPlace:
             return style->standardIcon(QStyle::SP_DriveNetIcon);
@@ -635,4 +656,10 @@ void ShellTree::Refresh()
         }
     }
     selectingByCode_ = wasSelecting;
+}
+
+void ShellTree::SetCdDrives(std::function<QStringList()> drives)
+{
+    model_->SetCdDrives(std::move(drives));
+    Refresh();
 }

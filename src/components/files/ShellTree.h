@@ -70,6 +70,11 @@ public:
     QList<ShellNodeInfo> RootNodes() const;
     const MountSource& Mounts() const { return mounts_; }
 
+    // The CD drives, each shown as a place "Audio CD (sr0)" whose folder
+    // path is its CD place path (shared/CdTrackPaths.h). Takes effect at the
+    // next Refresh.
+    void SetCdDrives(std::function<QStringList()> drives) { cdDrives_ = std::move(drives); }
+
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -109,6 +114,7 @@ private:
                                              TreeNode* parent, bool network) const;
 
     MountSource mounts_;
+    std::function<QStringList()> cdDrives_;
     QString home_;
     bool showHidden_ = false;
     QStringList pseudoRoots_;
@@ -145,6 +151,8 @@ public:
 
     void Refresh();
     void SetShowHidden(bool show) { model_->SetShowHidden(show); }
+    // Shows the CD drives as places (see ShellTreeModel::SetCdDrives).
+    void SetCdDrives(std::function<QStringList()> drives);
 
     ShellTreeModel* TreeModel() const { return model_; }
 

@@ -17,6 +17,7 @@
 #include <QVideoWidget>
 
 #include "components/media/MediaAddress.h"
+#include "shared/FileTypes.h"
 
 namespace {
 
@@ -166,6 +167,12 @@ void MediaPlayer::Open()
     failure_.clear();
     tracker_->setValue(0);
 
+    // An audio CD track plays through the CD player; this player only
+    // names it.
+    if (GetFileExt(fileName_) == QLatin1String("CDA")) {
+        Close(QString());
+        return;
+    }
     const QUrl url = PlayableUrl(fileName_);
     if (!url.isValid()) {
         Close(fileName_.isEmpty()

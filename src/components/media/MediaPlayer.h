@@ -31,6 +31,9 @@ class QVideoWidget;
 // entry of a list) ends, the state goes to 0 and then EndOfStream follows
 // once, from the event loop, so its handler may put a new file and play.
 //
+// A file with the extension CDA stands for an audio CD track: the player
+// keeps its name and opens nothing (state 6, no failure shown).
+//
 // A Sound player has no picture and works without ever being shown, as
 // the slide-show runner uses it.
 class MediaPlayer : public QWidget
@@ -81,6 +84,9 @@ public:
     QSize NaturalSize() const { return naturalSize_; }
     // The natural size plus the display parts shown.
     QSize sizeHint() const override;
+
+    // The sound output, whose volume and mute the user sets here.
+    QAudioOutput* AudioOutput() const { return audio_; }
 
     // How long a web list may take to arrive.
     void SetListTimeout(int ms) { listTimeoutMs_ = ms; }

@@ -166,7 +166,8 @@ TEST_F(CdTest, TracksThatCannotBePlayedSayWhyAndHoldNothing)
         WriteCdImage(dir_.path(), {440, 550}, 5, QStringLiteral("short")).CuePath;
     QFile::resize(dir_.path() + QStringLiteral("/short.bin"), 2352 * 3);
 
-    SetCdDriveStandIns({});
+    // A drive is there, but not the one named.
+    SetCdDriveStandIns({cue});
     const struct
     {
         QString path;
@@ -188,13 +189,24 @@ TEST_F(CdTest, TracksThatCannotBePlayedSayWhyAndHoldNothing)
         {CdTrackPath(truncated, 1), QStringLiteral("the disc cannot be read")},
         {dir_.path() + QStringLiteral("/Song.cda"),
          QStringLiteral("its name gives no track of a CD")},
-        {dir_.path() + QStringLiteral("/Track02.cda"), QStringLiteral("there is no CD drive")},
     };
     CdPlayer player;
     for (const auto& c : cases) {
         EXPECT_EQ(player.Play(c.path).toStdString(), c.why.toStdString()) << qPrintable(c.path);
         EXPECT_FALSE(player.IsPlaying());
         EXPECT_EQ(CdDiscHandle::OpenCount(), 0) << qPrintable(c.path);
+    }
+    // A drive without a disc.
+    SetCdDriveStandIns({QStringLiteral("/nonexistent/drive")});
+    EXPECT_EQ(player.Play(dir_.path() + QStringLiteral("/Track02.cda")).toStdString(),
+              "there is no audio CD in a drive");
+    // No drive at all (where this machine has none).
+    SetCdDriveStandIns({});
+    if (CdDriveList().isEmpty()) {
+        EXPECT_EQ(player.Play(CdTrackPath(QStringLiteral("/dev/sr0"), 1)).toStdString(),
+                  "there is no CD drive");
+        EXPECT_EQ(player.Play(dir_.path() + QStringLiteral("/Track02.cda")).toStdString(),
+                  "there is no CD drive");
     }
 }
 
