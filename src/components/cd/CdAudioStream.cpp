@@ -4,6 +4,7 @@
 
 #include <QMetaObject>
 #include <QtEndian>
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,8 @@ constexpr qint64 kAheadBytes = 1024 * 1024;
 constexpr qint64 kDropBytes = 256 * 1024;
 // A read gives up when the disc yields nothing for this long.
 constexpr auto kReadWait = std::chrono::seconds(10);
+// What a look at a far place reads: enough for a player's probe.
+constexpr int kSideSectors = 16;
 
 thread_local bool readFailed = false;
 
@@ -42,6 +45,12 @@ struct CdAudioStream::Shared
     qint64 bufferStart = 0; // offset in the PCM data
     qint64 wanted = 0;      // where the reader stands in the PCM data
     int restartSector = -1; // relative to the first sector; -1 for none
+    // A look at a far place (a player probing the end of its file, or the
+    // first read after a seek), read without moving the sequential reading.
+    int sideSector = -1; // asked for; -1 for none
+    QByteArray side;
+    qint64 sideStart = -1;
+    bool sideFailed = false;
     bool cancelled = false;
     bool failed = false;
     bool done = false; // the worker has let the disc go
@@ -76,8 +85,12 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
         if (drive && cdio_cddap_open(drive) == 0)
             paranoia = cdio_paranoia_init(drive);
         if (paranoia) {
-            // Overlap checks without endless retries: a bad spot is given up.
-            cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+            // A drive gets overlap checks without endless retries (a bad spot
+            // is given up); an image file has no jitter to repair, and the
+            // checks would only slow its start.
+            cdio_paranoia_modeset(paranoia, disc->IsImage()
+                                                ? PARANOIA_MODE_DISABLE
+                                                : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
             cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
         }
 
@@ -87,13 +100,29 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
             {
                 std::unique_lock lock(shared->mutex);
                 shared->changed.wait(lock, [&] {
-                    if (shared->cancelled || shared->restartSector >= 0)
+                    if (shared->cancelled || shared->restartSector >= 0 || shared->sideSector >= 0)
                         return true;
                     const qint64 end = shared->bufferStart + shared->buffer.size();
                     return sector < sectorCount && end - shared->wanted < kAheadBytes;
                 });
                 if (shared->cancelled)
                     break;
+                if (shared->sideSector >= 0) {
+                    const int at = shared->sideSector;
+                    const int count = std::min(kSideSectors, sectorCount - at);
+                    QByteArray side(count * SectorBytes, '\0');
+                    lock.unlock();
+                    const bool read = count > 0 && cdio_read_audio_sectors(
+                                                       disc->Get(), side.data(), firstSector + at,
+                                                       count) == DRIVER_OP_SUCCESS;
+                    lock.lock();
+                    shared->side = read ? side : QByteArray();
+                    shared->sideStart = static_cast<qint64>(at) * SectorBytes;
+                    shared->sideFailed = !read;
+                    shared->sideSector = -1;
+                    shared->changed.notify_all();
+                    continue;
+                }
                 if (shared->restartSector >= 0) {
                     sector = shared->restartSector;
                     shared->restartSector = -1;
@@ -181,14 +210,36 @@ qint64 CdAudioStream::readData(char* data, qint64 maxSize)
     const qint64 wanted = position - HeaderBytes;
     std::unique_lock lock(shared_->mutex);
     Shared& s = *shared_;
+    const auto inSide = [&] {
+        return !s.side.isEmpty() && wanted >= s.sideStart && wanted < s.sideStart + s.side.size();
+    };
     const qint64 bufferEnd = s.bufferStart + s.buffer.size();
-    if (wanted < s.bufferStart || wanted > bufferEnd + kAheadBytes) {
-        // Far from what is read: start again at the sector holding it.
-        const int sector = static_cast<int>(wanted / SectorBytes);
-        s.buffer.clear();
-        s.bufferStart = static_cast<qint64>(sector) * SectorBytes;
-        s.restartSector = sector;
+    const bool reachable = wanted >= s.bufferStart && wanted <= bufferEnd + kAheadBytes;
+    if (!reachable && !inSide()) {
+        if (!s.side.isEmpty() && wanted == s.sideStart + s.side.size()) {
+            // Reading on past a far look: the player moved there. Start the
+            // sequential reading again at this sector.
+            const int sector = static_cast<int>(wanted / SectorBytes);
+            s.buffer.clear();
+            s.bufferStart = static_cast<qint64>(sector) * SectorBytes;
+            s.restartSector = sector;
+        } else {
+            s.side.clear();
+            s.sideFailed = false;
+            s.sideSector = static_cast<int>(wanted / SectorBytes);
+            s.changed.notify_all();
+            s.changed.wait_for(lock, kReadWait,
+                               [&] { return s.cancelled || s.done || s.sideSector < 0; });
+            if (!inSide())
+                return -1;
+        }
     }
+    if (inSide()) {
+        const qint64 count = qMin(maxSize, s.sideStart + s.side.size() - wanted);
+        std::memcpy(data, s.side.constData() + (wanted - s.sideStart), static_cast<size_t>(count));
+        return count;
+    }
+
     s.wanted = wanted;
     s.changed.notify_all();
     const bool arrived = s.changed.wait_for(lock, kReadWait, [&] {

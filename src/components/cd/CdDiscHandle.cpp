@@ -7,7 +7,7 @@
 
 std::atomic<int> CdDiscHandle::openCount_{0};
 
-CdDiscHandle::CdDiscHandle(const QString& device, bool image)
+CdDiscHandle::CdDiscHandle(const QString& device, bool image) : image_(image)
 {
     // libcdio reports a missing disc or a bad image on stderr as well; the
     // program says it in its own message.

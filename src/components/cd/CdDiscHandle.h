@@ -17,9 +17,11 @@ public:
     CdDiscHandle& operator=(const CdDiscHandle&) = delete;
 
     CdIo_t* Get() const { return cdio_; }
+    bool IsImage() const { return image_; }
     static int OpenCount() { return openCount_.load(); }
 
 private:
     CdIo_t* cdio_ = nullptr;
+    bool image_ = false;
     static std::atomic<int> openCount_;
 };

@@ -96,9 +96,9 @@ void CdPlayer::Stop()
     if (!stream_)
         return;
     CdAudioStream* stream = std::exchange(stream_, nullptr);
-    stream->Cancel();
     player_->stop();
     player_->setSourceDevice(nullptr);
+    stream->Cancel();
     stream->disconnect(this);
     stream->deleteLater();
 }

@@ -93,16 +93,31 @@ TEST_F(CdTest, StreamServesTheTracksAsOneWavFile)
 
 TEST_F(CdTest, SeeksRestartTheReadingWhereThePlayerGoes)
 {
-    auto stream = StreamOf(0, 3);
-    const QByteArray disc = image_.Tracks[0] + image_.Tracks[1] + image_.Tracks[2];
-    // Back, forward past what is read ahead, and mid-sector.
-    for (const qint64 at : {qint64(2 * kSectors * 2352 + 1000), qint64(100),
-                            qint64(kSectors * 2352 - 7), qint64(0)}) {
-        ASSERT_TRUE(stream->seek(CdAudioStream::HeaderBytes + at));
-        const QByteArray got = stream->read(5000);
-        EXPECT_TRUE(got == disc.mid(at, 5000)) << "at " << at;
+    // Longer than what is read ahead, so that far places are far.
+    constexpr int kLong = 300;
+    image_ = WriteCdImage(dir_.path(), {440, 660, 880}, kLong, QStringLiteral("long"));
+    auto disc = std::make_unique<CdDiscHandle>(image_.CuePath, true);
+    CdAudioStream stream(std::move(disc), 0, 3 * kLong);
+    const QByteArray all = image_.Tracks[0] + image_.Tracks[1] + image_.Tracks[2];
+    // Back, forward, mid-sector, a look at the end and back to the start.
+    for (const qint64 at : {qint64(2 * kLong * 2352 + 1000), qint64(100), qint64(kLong * 2352 - 7),
+                            all.size() - 128, qint64(0)}) {
+        ASSERT_TRUE(stream.seek(CdAudioStream::HeaderBytes + at));
+        const QByteArray got = stream.read(std::min<qint64>(5000, all.size() - at));
+        EXPECT_TRUE(got == all.mid(at, 5000)) << "at " << at;
     }
-    EXPECT_FALSE(stream->seek(stream->size() + 1));
+    // Playing on from a far place: past the few sectors read aside, the
+    // sequential reading takes over there.
+    const qint64 far = 2 * kLong * 2352 + 999;
+    ASSERT_TRUE(stream.seek(CdAudioStream::HeaderBytes + far));
+    QByteArray onwards;
+    while (onwards.size() < 60 * 2352) {
+        const QByteArray chunk = stream.read(4096);
+        ASSERT_FALSE(chunk.isEmpty());
+        onwards += chunk;
+    }
+    EXPECT_TRUE(onwards == all.mid(far, onwards.size()));
+    EXPECT_FALSE(stream.seek(stream.size() + 1));
 }
 
 TEST_F(CdTest, PlaysOnToTheEndOfTheDiscAndLetsItGo)
