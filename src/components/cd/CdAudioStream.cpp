@@ -79,23 +79,35 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
     };
     std::shared_ptr<Shared> shared = shared_;
     std::thread([shared, disc = std::move(disc), firstSector, sectorCount]() mutable {
-        cdrom_drive_t* drive =
-            cdio_cddap_identify_cdio(disc->Get(), CDDA_MESSAGE_FORGETIT, nullptr);
+        // A drive is read through paranoia, with overlap checks and without
+        // endless retries (a bad spot is given up). An image file has no
+        // jitter or scratches to repair: its sectors are read as they are.
+        const bool image = disc->Get() && disc->IsImage();
+        cdrom_drive_t* drive = nullptr;
         cdrom_paranoia_t* paranoia = nullptr;
-        if (drive && cdio_cddap_open(drive) == 0)
-            paranoia = cdio_paranoia_init(drive);
-        if (paranoia) {
-            // A drive gets overlap checks without endless retries (a bad spot
-            // is given up); an image file has no jitter to repair, and the
-            // checks would only slow its start.
-            cdio_paranoia_modeset(paranoia, disc->IsImage()
-                                                ? PARANOIA_MODE_DISABLE
-                                                : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-            cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
+        if (!image) {
+            drive = cdio_cddap_identify_cdio(disc->Get(), CDDA_MESSAGE_FORGETIT, nullptr);
+            if (drive && cdio_cddap_open(drive) == 0)
+                paranoia = cdio_paranoia_init(drive);
+            if (paranoia) {
+                cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+                cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
+            }
         }
+        QByteArray raw(SectorBytes, '\0');
+        const auto readNext = [&](int at) -> const char* {
+            if (image)
+                return cdio_read_audio_sectors(disc->Get(), raw.data(), firstSector + at, 1) ==
+                               DRIVER_OP_SUCCESS
+                           ? raw.constData()
+                           : nullptr;
+            readFailed = false;
+            const int16_t* samples = cdio_paranoia_read_limited(paranoia, NoteRead, 3);
+            return samples && !readFailed ? reinterpret_cast<const char*>(samples) : nullptr;
+        };
 
         int sector = 0;
-        bool failed = paranoia == nullptr;
+        bool failed = !image && paranoia == nullptr;
         while (!failed) {
             {
                 std::unique_lock lock(shared->mutex);
@@ -126,19 +138,19 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                 if (shared->restartSector >= 0) {
                     sector = shared->restartSector;
                     shared->restartSector = -1;
-                    cdio_paranoia_seek(paranoia, firstSector + sector, SEEK_SET);
+                    if (paranoia)
+                        cdio_paranoia_seek(paranoia, firstSector + sector, SEEK_SET);
                 }
             }
-            readFailed = false;
-            const int16_t* samples = cdio_paranoia_read_limited(paranoia, NoteRead, 3);
+            const char* samples = readNext(sector);
             std::lock_guard lock(shared->mutex);
-            if (!samples || readFailed) {
+            if (!samples) {
                 failed = true;
                 break;
             }
             // A restart asked for while the sector was read makes it stale.
             if (shared->restartSector < 0) {
-                shared->buffer.append(reinterpret_cast<const char*>(samples), SectorBytes);
+                shared->buffer.append(samples, SectorBytes);
                 ++sector;
             }
             shared->changed.notify_all();
