@@ -31,7 +31,7 @@ TEST(Skarnel1InternetPictureTest, AnAddressOpenedInItsWindowShowsThePictureUnsav
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "png");
     LocalHttpServer server;
-    server.Serve(QStringLiteral("/shot.png"), {200, "image/png", png});
+    server.Serve(QStringLiteral("/shot.png"), LocalHttpServer::Answer(200, "image/png", png));
     const QString address = server.Url(QStringLiteral("/shot.png"));
     {
         Skarnel1 window({}, {programDir.path(), dataDir.path()});

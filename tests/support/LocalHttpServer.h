@@ -26,6 +26,17 @@ public:
         bool Stall = false;          // never answer
     };
 
+    // An answer with a status, a content type and a body; a test sets the
+    // other fields on what this gives.
+    static Response Answer(int status, QByteArray contentType, QByteArray body = {})
+    {
+        Response response;
+        response.Status = status;
+        response.ContentType = std::move(contentType);
+        response.Body = std::move(body);
+        return response;
+    }
+
     LocalHttpServer()
     {
         server_.listen(QHostAddress::LocalHost, 0);

@@ -22,6 +22,20 @@ QByteArray Encoded(const char* format, QColor color)
     return bytes;
 }
 
+LocalHttpServer::Response Stalled()
+{
+    LocalHttpServer::Response response = LocalHttpServer::Answer(200, "image/png");
+    response.Stall = true;
+    return response;
+}
+
+LocalHttpServer::Response Redirect(const QByteArray& location)
+{
+    LocalHttpServer::Response response = LocalHttpServer::Answer(302, "text/plain");
+    response.Location = location;
+    return response;
+}
+
 // Loads address and waits for the load's last status (4, 3 or 0).
 struct LoadRun
 {
@@ -50,10 +64,12 @@ LoadRun LoadAndWait(NetworkPictureSource& source, const QString& address)
 TEST(NetworkPictureSourceTest, PicturesArriveDecoded)
 {
     LocalHttpServer server;
-    server.Serve(QStringLiteral("/a.png"), {200, "image/png", Encoded("png", Qt::red)});
-    server.Serve(QStringLiteral("/b.jpg"), {200, "image/jpeg", Encoded("jpeg", Qt::blue)});
+    server.Serve(QStringLiteral("/a.png"),
+                 LocalHttpServer::Answer(200, "image/png", Encoded("png", Qt::red)));
+    server.Serve(QStringLiteral("/b.jpg"),
+                 LocalHttpServer::Answer(200, "image/jpeg", Encoded("jpeg", Qt::blue)));
     NetworkPictureSource source;
-    for (const QString path : {QStringLiteral("/a.png"), QStringLiteral("/b.jpg")}) {
+    for (const QString& path : {QStringLiteral("/a.png"), QStringLiteral("/b.jpg")}) {
         SCOPED_TRACE(path.toStdString());
         const LoadRun run = LoadAndWait(source, server.Url(path));
         EXPECT_EQ(run.Statuses, (QList<int>{1, 4}));
@@ -67,14 +83,18 @@ TEST(NetworkPictureSourceTest, EveryBadAnswerEndsAsAFailure)
 {
     LocalHttpServer server;
     const QByteArray png = Encoded("png", Qt::green);
-    server.Serve(QStringLiteral("/cut.png"),
-                 {200, "image/png", png.left(png.size() / 2), {}, png.size(), false});
-    server.Serve(QStringLiteral("/big.png"), {200, "image/png", QByteArray(4096, 'x')});
-    server.Serve(QStringLiteral("/stall.png"), {200, "image/png", {}, {}, -1, true});
-    server.Serve(QStringLiteral("/away.png"), {302, "text/plain", {}, "ftp://127.0.0.1/a.png"});
-    server.Serve(QStringLiteral("/text.jpg"), {200, "image/jpeg", "<html>not a picture</html>"});
+    LocalHttpServer::Response cut =
+        LocalHttpServer::Answer(200, "image/png", png.left(png.size() / 2));
+    cut.AnnouncedLength = png.size();
+    server.Serve(QStringLiteral("/cut.png"), cut);
+    server.Serve(QStringLiteral("/big.png"),
+                 LocalHttpServer::Answer(200, "image/png", QByteArray(4096, 'x')));
+    server.Serve(QStringLiteral("/stall.png"), Stalled());
+    server.Serve(QStringLiteral("/away.png"), Redirect("ftp://127.0.0.1/a.png"));
+    server.Serve(QStringLiteral("/text.jpg"),
+                 LocalHttpServer::Answer(200, "image/jpeg", "<html>not a picture</html>"));
     server.Serve(QStringLiteral("/script.jpg"),
-                 {200, "image/jpeg", "%!PS-Adobe-3.0\n/showpage {} def\n"});
+                 LocalHttpServer::Answer(200, "image/jpeg", "%!PS-Adobe-3.0\n/showpage {} def\n"));
 
     struct Case
     {
@@ -107,8 +127,9 @@ TEST(NetworkPictureSourceTest, EveryBadAnswerEndsAsAFailure)
 TEST(NetworkPictureSourceTest, ANewLoadSilencesTheOneBefore)
 {
     LocalHttpServer server;
-    server.Serve(QStringLiteral("/stall.png"), {200, "image/png", {}, {}, -1, true});
-    server.Serve(QStringLiteral("/a.png"), {200, "image/png", Encoded("png", Qt::red)});
+    server.Serve(QStringLiteral("/stall.png"), Stalled());
+    server.Serve(QStringLiteral("/a.png"),
+                 LocalHttpServer::Answer(200, "image/png", Encoded("png", Qt::red)));
     NetworkPictureSource source;
     QList<int> statuses;
     source.SetStatusHandler([&](int status) { statuses << status; });
