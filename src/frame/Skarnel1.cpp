@@ -50,6 +50,7 @@
 #include "slideshow/SlideShowPart.h"
 #include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
+#include "web/InternetPart.h"
 
 ProgramPlaces ProgramPlaces::FromSystem()
 {
@@ -68,6 +69,7 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
     ComposePicturesTab();
     ComposeMediaTabs();
     ComposeDocumentsTab();
+    ComposeInternetTab();
     ComposeToolsTab();
     ComposeSlideShow();
     ComposeFrameServices();

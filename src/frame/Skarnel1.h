@@ -17,6 +17,7 @@ class MediaPart;
 class PicturesPart;
 class ProgramHelp;
 class GetURL1;
+class InternetPart;
 class InternetPictureLoad;
 class NetworkPictureSource;
 class PrintCommands;
@@ -81,6 +82,7 @@ public:
     GetURL1* UrlWindow() const;
     DocumentsPart& Documents() { return *documents_; }
     FileSearch& Search() { return *search_; }
+    InternetPart& Internet() { return *internet_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -114,6 +116,7 @@ private:
     void ComposePicturesTab();
     void ComposeMediaTabs();
     void ComposeDocumentsTab();
+    void ComposeInternetTab();
     void ComposeToolsTab();
     void ComposeSlideShow();
     void ComposeFrameServices();
@@ -146,5 +149,6 @@ private:
     std::unique_ptr<InternetPictureLoad> internetLoad_;
     QPointer<GetURL1> urlWindow_;
     std::unique_ptr<DocumentsPart> documents_;
+    std::unique_ptr<InternetPart> internet_;
     std::unique_ptr<ProgramHelp> help_;
 };

@@ -23,6 +23,7 @@
 #include "components/net/NetworkPictureSource.h"
 #include "components/pictures/PictureView.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/WebBrowserView.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -57,6 +58,7 @@
 #include "slideshow/SlideShowPart.h"
 #include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
+#include "web/InternetPart.h"
 
 namespace {
 
@@ -112,6 +114,7 @@ void Skarnel1::CreateToolbar()
     tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
     tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
     tabHooks.DocumentTitle = [this] { return Services.List6.SelectedEntry(); };
+    tabHooks.InternetPageTitle = [this] { return internet_->WebBrowser2()->Title(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
         tabChange_->TabStrip1_TabChange(key, TabStrip1->SelectedIndex());
@@ -427,6 +430,24 @@ void Skarnel1::ComposeDocumentsTab()
     documents_ = std::make_unique<DocumentsPart>(std::move(hooks), &Services.List6);
     PageLayout(TabPanels[DocumentsTab - 1])->addWidget(documents_->Page());
     documents_->ProvideServices(Services.Documents);
+}
+
+void Skarnel1::ComposeInternetTab()
+{
+    InternetHooks hooks;
+    hooks.Toolbar = toolbar_.get();
+    hooks.AddressBand = AddressBand;
+    hooks.InternetTabSelected = [this] { return TabStrip1->SelectedIndex() == InternetTab; };
+    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    hooks.ChoosePrinter = [this](bool& printerMissing) -> QPrinter* {
+        printerMissing = !ProgramPrinterAvailable();
+        if (printerMissing || !ShowPrinterSetupDialog(this))
+            return nullptr;
+        return &ProgramPrinter();
+    };
+    internet_ = std::make_unique<InternetPart>(std::move(hooks));
+    PageLayout(TabPanels[InternetTab - 1])->addWidget(internet_->Page());
+    internet_->ProvideServices(Services.Documents);
 }
 
 void Skarnel1::ComposeToolsTab()

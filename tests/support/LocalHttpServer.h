@@ -57,6 +57,7 @@ public:
     }
 
     int Requests() const { return requests_; }
+    int RequestsFor(const QString& path) const { return perPath_.value(path); }
 
 private:
     void Answer(QTcpSocket* socket)
@@ -70,6 +71,7 @@ private:
         buffers_.remove(socket);
         const QString path =
             requestLine.size() > 1 ? QString::fromLatin1(requestLine[1]) : QString();
+        ++perPath_[QUrl(path).path()];
         const auto found = routes_.constFind(QUrl(path).path());
         Response response;
         if (found == routes_.constEnd()) {
@@ -96,5 +98,6 @@ private:
     QTcpServer server_;
     QMap<QString, Response> routes_;
     QMap<QTcpSocket*, QByteArray> buffers_;
+    QMap<QString, int> perPath_;
     int requests_ = 0;
 };

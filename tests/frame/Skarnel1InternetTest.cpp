@@ -1,0 +1,84 @@
+// The composed main window's Internet tab: the first visit's home page, the
+// address box and Go, the Visited tool and band 7, the caption.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/web/WebBrowserView.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
+#include "fakes/ScriptedMessages.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/CommandTable.h"
+#include "frame/MainTabs.h"
+#include "frame/Skarnel1.h"
+#include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
+#include "support/LocalHttpServer.h"
+#include "web/InternetPart.h"
+
+TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnRequest)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir;
+    ScriptedMessages messages;
+    LocalHttpServer server;
+    server.Serve(QStringLiteral("/home.html"), {200, "text/html", "<title>Home page</title>home"});
+    server.Serve(QStringLiteral("/typed.html"),
+                 {200, "text/html", "<title>Typed page</title>typed"});
+    QSettings().setValue(QStringLiteral("Internet/HomePage"),
+                         server.Url(QStringLiteral("/home.html")));
+    {
+        Skarnel1 window({}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.show();
+        window.Form_Activate();
+        messages.Clear();
+        WebBrowserView& browser = *window.Internet().WebBrowser2();
+        ToolBarComponent& toolbar = *window.ToolBarComp1;
+
+        window.TabStrip1->Select(InternetTab);
+        ASSERT_TRUE(WaitFor([&] { return browser.Title() == QStringLiteral("Home page"); }));
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("Home page"); }));
+        EXPECT_FALSE(toolbar.BandVisible(AddressBand));
+
+        // The Visited tool shows band 7, and a later visit keeps it.
+        toolbar.SetState(QStringLiteral("ID_IntVisited"), 1);
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntVisited"));
+        EXPECT_TRUE(toolbar.BandVisible(AddressBand));
+        window.TabStrip1->Select(FindTab);
+        EXPECT_FALSE(toolbar.BandVisible(AddressBand));
+        window.TabStrip1->Select(InternetTab);
+        EXPECT_TRUE(toolbar.BandVisible(AddressBand));
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/home.html")), 1);
+
+        // Enter in the box opens the typed address, without its scheme.
+        const QString typed = server.Url(QStringLiteral("/typed.html"));
+        QComboBox* box = toolbar.ComboBox(QStringLiteral("ID_IntURLEnter"));
+        ASSERT_NE(box, nullptr);
+        box->setEditText(QStringLiteral("  ") + typed.mid(7) + QStringLiteral(" "));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(box->lineEdit(), &enter);
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("Typed page"); }));
+        EXPECT_EQ(State().CurrentURL, typed);
+        ASSERT_TRUE(WaitFor(
+            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; }, 20000))
+            << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
+        EXPECT_EQ(toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")),
+                  (QStringList{server.Url(QStringLiteral("/home.html")), typed}));
+
+        // Go takes the box's text through the same steps.
+        box->setEditText(QStringLiteral("mailto:someone@example.org"));
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntGo"));
+        EXPECT_EQ(messages.Texts().size(), 1);
+        EXPECT_EQ(browser.Title(), QStringLiteral("Typed page"));
+    }
+    QSettings().remove(QStringLiteral("Internet/HomePage"));
+    ResetSharedState();
+}
