@@ -438,6 +438,7 @@ void Skarnel1::ComposeInternetTab()
     hooks.Toolbar = toolbar_.get();
     hooks.AddressBand = AddressBand;
     hooks.InternetTabSelected = [this] { return TabStrip1->SelectedIndex() == InternetTab; };
+    hooks.SelectInternetTab = [this] { TabStrip1->Select(InternetTab); };
     hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.ChoosePrinter = [this](bool& printerMissing) -> QPrinter* {
         printerMissing = !ProgramPrinterAvailable();

@@ -69,6 +69,13 @@ bool BrowserController::NavigateTo(const QString& text)
     return true;
 }
 
+void BrowserController::LoadInternetPage(const QString& WrkTextPath)
+{
+    NavigateTo(QStringLiteral("http://") + WrkTextPath.trimmed());
+    if (State().AutoShowViewerTab)
+        CallIfProvided(hooks_.SelectInternetTab);
+}
+
 bool BrowserController::OnInternetTab() const
 {
     return !State().FirstActivationPending && hooks_.InternetTabSelected &&

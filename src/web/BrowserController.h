@@ -29,6 +29,7 @@ struct BrowserControllerHooks
     std::function<void(bool busy)> SetBusyPointer;
     // Shows the browser view when it is hidden.
     std::function<void()> ShowBrowser;
+    std::function<void()> SelectInternetTab;
 };
 
 // The rules of the Internet tab, without widgets: how the address box's
@@ -47,6 +48,10 @@ public:
     // Sends the browser to text as an address; refused with a message when
     // it is not a web page or a local file. False when nothing was opened.
     bool NavigateTo(const QString& text);
+    // Opens "http://" and the given address (the browser stays online),
+    // then brings the Internet tab to the front while AutoShowViewerTab is
+    // set.
+    void LoadInternetPage(const QString& WrkTextPath);
 
     // The browser's events.
     void BeforeNavigate2(const QUrl& address);

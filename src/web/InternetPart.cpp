@@ -63,6 +63,7 @@ InternetPart::InternetPart(InternetHooks hooks, const QString& storageName, QObj
               };
           }
           rules.InternetTabSelected = hooks_.InternetTabSelected;
+          rules.SelectInternetTab = hooks_.SelectInternetTab;
           rules.SetCaption = hooks_.SetCaption;
           rules.SetBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
           rules.ShowBrowser = [this] { webBrowser2_->show(); };

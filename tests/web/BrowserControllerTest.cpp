@@ -20,6 +20,7 @@ struct ScriptedBrowser
     int visitedState = 0;
     bool internetTab = true;
     int browserShown = 0;
+    int tabSelected = 0;
 
     BrowserControllerHooks Hooks()
     {
@@ -40,6 +41,7 @@ struct ScriptedBrowser
         hooks.SetCaption = [this](const QString& caption) { captions.append(caption); };
         hooks.SetBusyPointer = [this](bool on) { busy.append(on); };
         hooks.ShowBrowser = [this] { ++browserShown; };
+        hooks.SelectInternetTab = [this] { ++tabSelected; };
         return hooks;
     }
 };
@@ -211,4 +213,18 @@ TEST_F(BrowserControllerTest, TheVisitedToolShowsOrHidesBandSevenUnderTheGuard)
     EXPECT_EQ(browser.bandShown, (QList<bool>{true, false}));
     EXPECT_EQ(browser.guardHeld, (QList<bool>{true, true}));
     EXPECT_EQ(State().ToolStateUpdating, 0);
+}
+
+TEST_F(BrowserControllerTest, LoadInternetPageOpensTheWebAddressAndTheTabWhileAsked)
+{
+    State().AutoShowViewerTab = true;
+    controller.LoadInternetPage(QStringLiteral("example.org/page.html"));
+    ASSERT_EQ(browser.opened.size(), 1);
+    EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("http://example.org/page.html")));
+    EXPECT_EQ(browser.tabSelected, 1);
+
+    State().AutoShowViewerTab = false;
+    controller.LoadInternetPage(QStringLiteral("example.org/other.html"));
+    EXPECT_EQ(browser.opened.size(), 2);
+    EXPECT_EQ(browser.tabSelected, 1);
 }
