@@ -107,6 +107,10 @@ bool ToolBarComponent::AddTool(const QString& id, ToolKind kind)
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->lineEdit()->setProperty(kToolIdProperty, id);
         combo->lineEdit()->installEventFilter(this);
+        // The list keeps the keyboard focus itself at times and hands keys
+        // to its edit field directly, past that field's filters.
+        combo->setProperty(kToolIdProperty, id);
+        combo->installEventFilter(this);
         layout->addWidget(prompt);
         layout->addWidget(combo, 1);
         connect(combo, &QComboBox::activated, this, [this, id] { emit toolComboSelect(id); });
@@ -840,6 +844,17 @@ bool ToolBarComponent::eventFilter(QObject* watched, QEvent* event)
 
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A key the edit field leaves goes on to its list, as the same
+        // event: it is reported once.
+        const SeenKey seen{event, key->key(), key->timestamp()};
+        if (qobject_cast<QComboBox*>(watched)) {
+            const bool passedOn = seen == lastKey_;
+            lastKey_ = {};
+            if (passedOn)
+                return false;
+        } else {
+            lastKey_ = seen;
+        }
         emit toolKeyDown(id, key->key(), key->modifiers());
         if (!key->text().isEmpty())
             emit toolKeyPress(id, key->text());

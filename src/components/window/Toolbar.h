@@ -229,6 +229,14 @@ private:
     std::vector<std::pair<QString, std::vector<Entry>>> menuEntries_;
     std::unique_ptr<QMenu> arrowMenu_; // gives drop-down buttons their arrow
     QPointer<QToolButton> lastArrowButton_;
+    struct SeenKey
+    {
+        const QEvent* Event = nullptr; // compared only, never read
+        int Key = 0;
+        quint64 Timestamp = 0;
+        bool operator==(const SeenKey&) const = default;
+    };
+    SeenKey lastKey_;
     QPointer<QMainWindow> window_;
     bool areaVisible_ = true;
     bool toolbarEnabled_ = true;

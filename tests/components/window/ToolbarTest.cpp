@@ -348,6 +348,11 @@ TEST(ToolbarComboTest, TheComboToolKeepsItsPromptTextAndListAndReportsKeys)
     QApplication::sendEvent(combo->lineEdit(), &escape);
     EXPECT_EQ(keys, (QStringList{QStringLiteral("ID_IntURLEnter:%1").arg(Qt::Key_Return), "\r",
                                  QStringLiteral("ID_IntURLEnter:%1").arg(Qt::Key_Escape), "\x1b"}));
+    // A key that reaches the list itself (it hands keys to its edit field
+    // past that field's filters) is reported the same way, once.
+    keys.clear();
+    QApplication::sendEvent(combo, &enter);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("ID_IntURLEnter:%1").arg(Qt::Key_Return), "\r"}));
     EXPECT_EQ(chosen, 0); // Enter is no choice from the list
     EXPECT_EQ(combo->count(), 2);
     emit combo->activated(1);
