@@ -1,5 +1,6 @@
 #include "components/pictures/PictureView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,8 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+
+#include "components/pictures/PictureAdjustments.h"
 
 namespace {
 
@@ -91,7 +94,10 @@ void PictureView::SetPicture(const PictureValue& picture)
     picture_ = picture;
     display_ = QImage();
     scaled_ = QImage();
+    region_ = region_.intersected(QRect(QPoint(0, 0), picture_.Size()));
     UpdateLayout();
+    if (magGlass_)
+        magGlass_->update();
 }
 
 void PictureView::SetPaintSizeMode(int mode)
@@ -188,9 +194,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     const QSize pictureSize = picture_.Size();
-    QRect target = layout_.Target;
-    if (mode_ == PaintSize::Normal)
-        target.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRect target = TargetInViewport();
     const QRect piece = target.intersected(exposed);
 
     // Around the picture, and under it where it is transparent, the back
@@ -218,8 +222,239 @@ void PictureView::paintEvent(QPaintEvent* event)
                               SourceRectFor(piece, target, pictureSize));
         }
     }
+    PaintRegion(painter);
     painter.end();
     emit Painted();
+}
+
+QRect PictureView::TargetInViewport() const
+{
+    QRect target = layout_.Target;
+    if (mode_ == PaintSize::Normal)
+        target.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    return target;
+}
+
+QPointF PictureView::ViewportToPicture(QPointF point) const
+{
+    const QRect target = TargetInViewport();
+    const QSize picture = picture_.Size();
+    if (target.isEmpty() || picture.isEmpty())
+        return {};
+    return QPointF((point.x() - target.left()) * picture.width() / target.width(),
+                   (point.y() - target.top()) * picture.height() / target.height());
+}
+
+QRectF PictureView::PictureToViewport(const QRectF& rect) const
+{
+    const QRect target = TargetInViewport();
+    const QSize picture = picture_.Size();
+    if (target.isEmpty() || picture.isEmpty())
+        return {};
+    const double sx = double(target.width()) / picture.width();
+    const double sy = double(target.height()) / picture.height();
+    return QRectF(target.left() + rect.left() * sx, target.top() + rect.top() * sy,
+                  rect.width() * sx, rect.height() * sy);
+}
+
+void PictureView::PaintRegion(QPainter& painter)
+{
+    QRectF outline;
+    if (drag_.Dragging())
+        outline = drag_.DraggedViewportRect();
+    else if (HasRegion())
+        outline = PictureToViewport(region_);
+    else
+        return;
+    // Dashes in two colours show on any picture.
+    painter.setBrush(Qt::NoBrush);
+    const QRectF line = outline.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(line);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(line);
+}
+
+// --- The glass and the regions -----------------------------------------------
+
+void PictureView::StartMagGlass(const MagGlassSettings& settings)
+{
+    StopMagGlass();
+    magGlass_ = new MagGlass(this, settings);
+    viewport()->setMouseTracking(true);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    magGlass_->FollowPointer(pointer);
+    magGlass_->setVisible(viewport()->rect().contains(pointer));
+}
+
+void PictureView::StopMagGlass()
+{
+    delete magGlass_;
+    viewport()->setMouseTracking(false);
+}
+
+void PictureView::SetRegionDrawMode(int mode)
+{
+    regionDrawMode_ = mode;
+    if (mode == RegionDrawRectangle)
+        viewport()->setCursor(Qt::CrossCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void PictureView::SetRegion(const QRect& pictureRect)
+{
+    region_ = pictureRect.normalized().intersected(QRect(QPoint(0, 0), picture_.Size()));
+    viewport()->update();
+}
+
+void PictureView::ReleaseRegion()
+{
+    region_ = QRect();
+    viewport()->update();
+}
+
+int PictureView::FillRegion(const QColor& color)
+{
+    if (picture_.IsNull())
+        return ImagingError::InvalidParameter;
+    if (!HasRegion())
+        return 0;
+    QImage image = picture_.Image();
+    const int error = ::FillRegion(image, region_, color);
+    if (error != 0)
+        return error;
+    PictureValue filled = picture_;
+    filled.SetImage(image);
+    SetPicture(filled);
+    return 0;
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        drag_.Press(event->position().toPoint());
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (magGlass_) {
+        magGlass_->show();
+        magGlass_->FollowPointer(point);
+    }
+    if (drag_.Move(point) && regionDrawMode_ == RegionDrawRectangle)
+        viewport()->update();
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && drag_.Pressed()) {
+        const QRect dragged = drag_.DraggedViewportRect();
+        const bool wasDrag = drag_.Release(point);
+        if (!wasDrag) {
+            emit Clicked();
+        } else if (regionDrawMode_ == RegionDrawRectangle) {
+            // The corners are pixel edges: the same picture pixels at any zoom.
+            const QPointF from = ViewportToPicture(dragged.topLeft());
+            const QPointF to =
+                ViewportToPicture(dragged.topLeft() + QPoint(dragged.width(), dragged.height()));
+            const QPoint first(qRound(from.x()), qRound(from.y()));
+            SetRegion(QRect(first, QSize(qRound(to.x()) - first.x(), qRound(to.y()) - first.y())));
+        }
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    emit MouseUp(event->button());
+}
+
+bool PictureView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && magGlass_)
+        magGlass_->hide();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+// --- The glass ----------------------------------------------------------------
+
+MagGlass::MagGlass(PictureView* view, const MagGlassSettings& settings)
+    : QWidget(view->viewport()), view_(view), settings_(settings)
+{
+    setObjectName(QStringLiteral("MagGlass"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(settings_.Width, settings_.Height);
+}
+
+void MagGlass::FollowPointer(QPoint viewportPoint)
+{
+    pointer_ = viewportPoint;
+    move(viewportPoint - QPoint(width() / 2, height() / 2));
+    update();
+}
+
+void MagGlass::PaintGlass(QPainter& painter)
+{
+    const QRect area(0, 0, settings_.Width, settings_.Height);
+    painter.fillRect(area, settings_.BackColor);
+    const QSize picture = view_->picture_.Size();
+    const QRect target = view_->TargetInViewport();
+    if (!picture.isEmpty() && !target.isEmpty()) {
+        // Glass pixels per picture pixel: the view's scale times the zoom.
+        const double zoom = settings_.ZoomPercent / 100.0;
+        const double sx = double(target.width()) / picture.width() * zoom;
+        const double sy = double(target.height()) / picture.height() * zoom;
+        const QPointF centre = view_->ViewportToPicture(pointer_);
+        const QRectF wanted(centre.x() - area.width() / (2 * sx),
+                            centre.y() - area.height() / (2 * sy), area.width() / sx,
+                            area.height() / sy);
+        const QRectF source = wanted.intersected(QRectF(QPointF(0, 0), QSizeF(picture)));
+        if (!source.isEmpty()) {
+            const QRectF drawn((source.left() - wanted.left()) * sx,
+                               (source.top() - wanted.top()) * sy, source.width() * sx,
+                               source.height() * sy);
+            painter.drawImage(drawn, view_->DisplayImage(), source);
+        }
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+void MagGlass::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintGlass(painter);
+}
+
+// --- Region drag ----------------------------------------------------------------
+
+void RegionDrag::Press(QPoint viewportPoint)
+{
+    start_ = current_ = viewportPoint;
+    pressed_ = true;
+    dragged_ = false;
+}
+
+bool RegionDrag::Move(QPoint viewportPoint)
+{
+    if (!pressed_)
+        return false;
+    current_ = viewportPoint;
+    if ((current_ - start_).manhattanLength() >= QApplication::startDragDistance())
+        dragged_ = true;
+    return dragged_;
+}
+
+bool RegionDrag::Release(QPoint viewportPoint)
+{
+    Move(viewportPoint);
+    const bool dragged = pressed_ && dragged_;
+    pressed_ = false;
+    dragged_ = false;
+    return dragged;
 }
 
 void PictureView::resizeEvent(QResizeEvent* event)
