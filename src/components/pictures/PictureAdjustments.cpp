@@ -86,9 +86,13 @@ int ApplyTable(QImage& image, const Table& table)
     case QImage::Format_RGB888:
     case QImage::Format_BGR888: {
         const int bytes = image.width() * (image.format() == QImage::Format_Grayscale8 ? 1 : 3);
+        // Detached here once: scanLine() on a shared image would detach in
+        // every thread.
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         ForRows(image.height(), qint64(image.width()) * image.height(), [&](int first, int last) {
             for (int y = first; y < last; ++y) {
-                uchar* line = image.scanLine(y);
+                uchar* line = bits + y * stride;
                 for (int x = 0; x < bytes; ++x)
                     line[x] = table[line[x]];
             }
@@ -97,10 +101,13 @@ int ApplyTable(QImage& image, const Table& table)
     }
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32: {
-        ForRows(image.height(), qint64(image.width()) * image.height(), [&](int first, int last) {
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        const int width = image.width();
+        ForRows(image.height(), qint64(width) * image.height(), [&](int first, int last) {
             for (int y = first; y < last; ++y) {
-                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-                for (int x = 0; x < image.width(); ++x)
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (int x = 0; x < width; ++x)
                     line[x] = Mapped(line[x], table);
             }
         });

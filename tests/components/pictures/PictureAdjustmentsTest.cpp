@@ -117,6 +117,24 @@ TEST(PictureAdjustmentsTest, EveryPixelLayoutGivesTheSameColours)
     EXPECT_EQ(qRed(grey.pixel(3, 0)), 178);
 }
 
+TEST(PictureAdjustmentsTest, ALargeSharedPictureChangesEveryRowAndLeavesItsCopy)
+{
+    // Large enough to be split between threads; the view holds a copy of
+    // the same pixels while the command works on its own.
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        SCOPED_TRACE(int(format));
+        QImage original(1200, 1000, format);
+        original.fill(QColor(100, 100, 100));
+        QImage changed = original;
+        ASSERT_EQ(ChangeIntensity(changed, 500), 0);
+        for (int y = 0; y < changed.height(); ++y) {
+            ASSERT_EQ(qRed(changed.pixel(0, y)), 178) << y;
+            ASSERT_EQ(qRed(changed.pixel(1199, y)), 178) << y;
+            ASSERT_EQ(qRed(original.pixel(600, y)), 100) << y;
+        }
+    }
+}
+
 TEST(PictureAdjustmentsTest, FillCoversExactlyTheRectOnThePicture)
 {
     for (const QImage::Format format :
