@@ -30,6 +30,8 @@ ChangeDialog::ChangeDialog(QWidget* parent) : QDialog(parent)
     ValueBox = new QSpinBox(this);
     ValueBox->setObjectName(QStringLiteral("ValueBox"));
     ValueBox->setRange(AdjustmentScale::Minimum, AdjustmentScale::Maximum);
+    ValueBox->setMinimumWidth(ValueBox->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) +
+                              40);
     OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
