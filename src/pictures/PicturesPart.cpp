@@ -75,6 +75,9 @@ PicturesPart::PicturesPart(PicturesHooks hooks, ViewedFileList* list3, QObject* 
     // The paint notification ends a load from an address.
     connect(image1_, &PictureView::Painted, this, [this] { FinishInternetLoad(); });
     connect(image1_, &PictureView::PanWindowClosed, this, [this] { OnPanWindowClosed(); });
+    connect(image1_, &PictureView::Clicked, this, [this] { Image1_Click(); });
+    connect(image1_, &PictureView::MouseUp, this,
+            [this](Qt::MouseButton button) { Image1_MouseUp(button); });
 }
 
 PicturesPart::~PicturesPart()
@@ -96,6 +99,11 @@ void PicturesPart::ProvideServices(PictureServices& services)
     services.ViewZoom = [this] { ViewZoom(); };
     services.ResetPicture = [this] { ImageReset(); };
     services.ResizeImage = [this] { ResizeImage(); };
+    services.ViewMagnify = [this] { ViewMagnify(); };
+    services.RemoveRedEye = [this] { RemoveRedEye(); };
+    services.AdjustBrightness = [this] { AdjustBrightness(); };
+    services.AdjustContrast = [this] { AdjustContrast(); };
+    services.ResizePicture = [this] { ResizePicture(); };
 }
 
 void PicturesPart::SetAddressLoader(std::function<void(const QString&)> loader,
@@ -347,6 +355,8 @@ void PicturesPart::StopMagnifier()
         SetTool(PictureTools::ViewMagnify, 0);
     }
     image1_->StopMagGlass();
+    if (image1_->RegionDrawMode() == 0)
+        image1_->SetViewMouseSetting(true);
     viewState_.MagnifyOn = false;
 }
 

@@ -115,6 +115,19 @@ public:
     // The neighbours of the picture shown, read ahead.
     PreparedPictures& ReadAhead() { return prepared_; }
 
+    // Picture tools: the glass, the red-eye fill, brightness and contrast,
+    // and the resize command.
+    void ViewMagnify();
+    void StartMagnifier();
+    void RemoveRedEye();
+    void StartRegionSelection();
+    void Image1_Click();
+    void mnuColorFill_Click();
+    void AdjustBrightness();
+    void AdjustContrast();
+    void Image1_MouseUp(Qt::MouseButton button);
+    void ResizePicture();
+
     // How modal dialogs of this part are run (exec by default); tests drive
     // the dialog from here.
     void SetModalRunner(std::function<void(QDialog&)> runner);
@@ -126,6 +139,8 @@ private:
     void PrepareNeighbours();
     void OnPanWindowClosed();
     void LeaveStretchForZoom();
+    void AdjustPicture(bool brightness);
+    void RunModal(QDialog& dialog);
 
     PicturesHooks hooks_;
     QPointer<QWidget> page_;
@@ -140,4 +155,6 @@ private:
     std::function<void()> addressCancel_;
     std::function<void(QDialog&)> modalRunner_;
     PreparedPictures prepared_;
+    // The change dialog's bold switch: set by brightness, kept by contrast.
+    bool changeDialogBold_ = false;
 };

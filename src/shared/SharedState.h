@@ -50,6 +50,8 @@ struct RuntimeState
     bool ImageEditorOpen = false;
     bool ColorEditorOpen = false;
     bool RedEyeMode = false;
+    // The colour the main window's colour dialog last returned; it opens on it.
+    ColorValue CommonDialogColor = 0;
     bool AcquiredPictureUnsaved = false;
     bool InternetPictureLoading = false;
     bool InternetPictureShown = false;

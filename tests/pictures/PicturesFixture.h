@@ -90,6 +90,8 @@ protected:
             services_.ViewPan();
         else if (id == PictureTools::ViewSnap)
             services_.ViewSnap();
+        else if (id == PictureTools::ViewMagnify && services_.ViewMagnify)
+            services_.ViewMagnify();
     }
 
     // A picture file in the temporary folder, one colour, with a mark in

@@ -522,9 +522,10 @@ TEST_F(DisplayModesTest, ProvidesOnlyWhatItBuilds)
     EXPECT_TRUE(services.LoadImage && services.SaveFileAs && services.ShowPreviousPicture &&
                 services.ShowNextPicture && services.ViewFitImage && services.ViewNormal &&
                 services.ViewPan && services.ViewSnap && services.ViewStretch &&
-                services.ViewZoom && services.ResetPicture && services.ResizeImage);
-    EXPECT_FALSE(services.ViewMagnify || services.ResizePicture || services.RemoveRedEye ||
-                 services.ShowOpenFileDialog || services.CloseCurrentFile ||
+                services.ViewZoom && services.ResetPicture && services.ResizeImage &&
+                services.ViewMagnify && services.ResizePicture && services.RemoveRedEye &&
+                services.AdjustBrightness && services.AdjustContrast);
+    EXPECT_FALSE(services.ShowOpenFileDialog || services.CloseCurrentFile ||
                  services.CheckInternetPictureTimeout || services.PrintPicture);
 }
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/pictures/PictureAdjustments.h"
+
 namespace {
 
 // Content larger than this is clipped; QScrollBar ranges are ints and no
@@ -91,7 +93,10 @@ void PictureView::SetPicture(const PictureValue& picture)
     picture_ = picture;
     display_ = QImage();
     scaled_ = QImage();
+    region_ = region_.intersected(QRect(QPoint(0, 0), picture_.Size()));
     UpdateLayout();
+    if (magGlass_)
+        magGlass_->update();
 }
 
 void PictureView::SetPaintSizeMode(int mode)
@@ -188,9 +193,7 @@ void PictureView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     const QSize pictureSize = picture_.Size();
-    QRect target = layout_.Target;
-    if (mode_ == PaintSize::Normal)
-        target.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRect target = TargetInViewport();
     const QRect piece = target.intersected(exposed);
 
     // Around the picture, and under it where it is transparent, the back
@@ -218,8 +221,159 @@ void PictureView::paintEvent(QPaintEvent* event)
                               SourceRectFor(piece, target, pictureSize));
         }
     }
+    PaintRegion(painter);
     painter.end();
     emit Painted();
+}
+
+QRect PictureView::TargetInViewport() const
+{
+    QRect target = layout_.Target;
+    if (mode_ == PaintSize::Normal)
+        target.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    return target;
+}
+
+QPointF PictureView::ViewportToPicture(QPointF point) const
+{
+    const QRect target = TargetInViewport();
+    const QSize picture = picture_.Size();
+    if (target.isEmpty() || picture.isEmpty())
+        return {};
+    return QPointF((point.x() - target.left()) * picture.width() / target.width(),
+                   (point.y() - target.top()) * picture.height() / target.height());
+}
+
+QRectF PictureView::PictureToViewport(const QRectF& rect) const
+{
+    const QRect target = TargetInViewport();
+    const QSize picture = picture_.Size();
+    if (target.isEmpty() || picture.isEmpty())
+        return {};
+    const double sx = double(target.width()) / picture.width();
+    const double sy = double(target.height()) / picture.height();
+    return QRectF(target.left() + rect.left() * sx, target.top() + rect.top() * sy,
+                  rect.width() * sx, rect.height() * sy);
+}
+
+void PictureView::PaintRegion(QPainter& painter)
+{
+    QRectF outline;
+    if (drag_.Dragging())
+        outline = drag_.DraggedViewportRect();
+    else if (HasRegion())
+        outline = PictureToViewport(region_);
+    else
+        return;
+    // Dashes in two colours show on any picture.
+    painter.setBrush(Qt::NoBrush);
+    const QRectF line = outline.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(line);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(line);
+}
+
+// --- The glass and the regions -----------------------------------------------
+
+void PictureView::StartMagGlass(const MagGlassSettings& settings)
+{
+    StopMagGlass();
+    magGlass_ = new MagGlass(this, settings);
+    viewport()->setMouseTracking(true);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    magGlass_->FollowPointer(pointer);
+    magGlass_->setVisible(viewport()->rect().contains(pointer));
+}
+
+void PictureView::StopMagGlass()
+{
+    delete magGlass_;
+    viewport()->setMouseTracking(false);
+}
+
+void PictureView::SetRegionDrawMode(int mode)
+{
+    regionDrawMode_ = mode;
+    if (mode == RegionDrawRectangle)
+        viewport()->setCursor(Qt::CrossCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void PictureView::SetRegion(const QRect& pictureRect)
+{
+    region_ = pictureRect.normalized().intersected(QRect(QPoint(0, 0), picture_.Size()));
+    viewport()->update();
+}
+
+void PictureView::ReleaseRegion()
+{
+    region_ = QRect();
+    viewport()->update();
+}
+
+int PictureView::FillRegion(const QColor& color)
+{
+    if (picture_.IsNull())
+        return ImagingError::InvalidParameter;
+    if (!HasRegion())
+        return 0;
+    QImage image = picture_.Image();
+    const int error = ::FillRegion(image, region_, color);
+    if (error != 0)
+        return error;
+    PictureValue filled = picture_;
+    filled.SetImage(image);
+    SetPicture(filled);
+    return 0;
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        drag_.Press(event->position().toPoint());
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (magGlass_) {
+        magGlass_->show();
+        magGlass_->FollowPointer(point);
+    }
+    if (drag_.Move(point) && regionDrawMode_ == RegionDrawRectangle)
+        viewport()->update();
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && drag_.Pressed()) {
+        const QRect dragged = drag_.DraggedViewportRect();
+        const bool wasDrag = drag_.Release(point);
+        if (!wasDrag) {
+            emit Clicked();
+        } else if (regionDrawMode_ == RegionDrawRectangle) {
+            // The corners are pixel edges: the same picture pixels at any zoom.
+            const QPointF from = ViewportToPicture(dragged.topLeft());
+            const QPointF to =
+                ViewportToPicture(dragged.topLeft() + QPoint(dragged.width(), dragged.height()));
+            const QPoint first(qRound(from.x()), qRound(from.y()));
+            SetRegion(QRect(first, QSize(qRound(to.x()) - first.x(), qRound(to.y()) - first.y())));
+        }
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+    emit MouseUp(event->button());
+}
+
+bool PictureView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave && magGlass_)
+        magGlass_->hide();
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void PictureView::resizeEvent(QResizeEvent* event)

@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include "components/pictures/ImagingEngine.h"
+#include "components/pictures/PictureViewTools.h"
 
 // The picture control: shows one picture in a display mode, with scroll
 // bars when it is larger than the view, and an optional pan window. It
@@ -86,9 +87,37 @@ public:
     // Scrolls so that content point p is at the top left of the view.
     void ScrollContentTo(QPoint p);
 
-    // The magnifying glass of the view; StopMagGlass ends it.
-    bool MagGlassActive() const { return magGlass_; }
-    void StopMagGlass() { magGlass_ = false; }
+    // The view's own mouse handling; off while the glass or the region
+    // drawing has the mouse.
+    void SetViewMouseSetting(bool on) { viewMouse_ = on; }
+    bool ViewMouseSetting() const { return viewMouse_; }
+
+    // The magnifying glass; StopMagGlass ends it.
+    void StartMagGlass(const MagGlassSettings& settings);
+    void StopMagGlass();
+    bool MagGlassActive() const { return magGlass_ != nullptr; }
+    MagGlass* MagGlassWidget() const { return magGlass_; }
+
+    // Region drawing: mode 3 lets the user drag a rectangle under a cross
+    // pointer, 0 ends that. The region is in picture pixels and lies on the
+    // picture; it goes with ReleaseRegion or a picture it does not fit.
+    static constexpr int RegionDrawRectangle = 3;
+    void SetRegionDrawMode(int mode);
+    int RegionDrawMode() const { return regionDrawMode_; }
+    bool HasRegion() const { return !region_.isEmpty(); }
+    QRect Region() const { return region_; }
+    int RegionWidth() const { return region_.width(); }
+    int RegionHeight() const { return region_.height(); }
+    void SetRegion(const QRect& pictureRect);
+    void ReleaseRegion();
+    // Fills the region with the colour; without a region nothing changes.
+    // 0 or an ImagingError code.
+    int FillRegion(const QColor& color);
+
+    // Where a viewport point lies on the picture, in picture pixels, and
+    // the reverse for a rectangle of picture pixels.
+    QPointF ViewportToPicture(QPointF point) const;
+    QRectF PictureToViewport(const QRectF& rect) const;
 
     // The pan window: settings apply the next time it is shown. Showing
     // returns 0, or an error code when it cannot be shown.
@@ -102,6 +131,10 @@ public:
 
 signals:
     void DoubleClicked();
+    // A press and release of the left button without a drag.
+    void Clicked();
+    // Every release of a mouse button over the view.
+    void MouseUp(Qt::MouseButton button);
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // After every paint of the view (the paint notification).
     void Painted();
@@ -114,10 +147,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class MagGlass;
     void UpdateLayout();
+    void PaintRegion(QPainter& painter);
+    QRect TargetInViewport() const;
     const QImage& DisplayImage();
     const QImage& ScaledImage(QSize size);
 
@@ -129,7 +169,11 @@ private:
     QColor backColor_ = Qt::white;
     QColor foreColor_ = Qt::black;
     PictureLayout layout_;
-    bool magGlass_ = false;
+    QPointer<MagGlass> magGlass_;
+    bool viewMouse_ = true;
+    int regionDrawMode_ = 0;
+    QRect region_;
+    RegionDrag drag_;
     bool laying_ = false;
     PanWindowSettings panSettings_;
     QPointer<PanWindow> panWindow_;
