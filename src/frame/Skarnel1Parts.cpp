@@ -293,13 +293,13 @@ void Skarnel1::ComposePicturesTab()
             urlWindow_->activateWindow();
             return;
         }
-        GetURL1::Hooks hooks;
-        hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-        hooks.AddressLoadCount = [this] { return internetLoad_->LoadCount(); };
-        hooks.ShowContextHelp = [this](int context) {
+        GetURL1::Hooks urlHooks;
+        urlHooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+        urlHooks.AddressLoadCount = [this] { return internetLoad_->LoadCount(); };
+        urlHooks.ShowContextHelp = [this](int context) {
             CallIfProvided(Services.Frame.ShowContextHelp, context);
         };
-        urlWindow_ = new GetURL1(std::move(hooks), this);
+        urlWindow_ = new GetURL1(std::move(urlHooks), this);
         urlWindow_->show();
     };
 

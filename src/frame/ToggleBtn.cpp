@@ -75,9 +75,9 @@ void ToggleBtn::mouseMoveEvent(QMouseEvent* event)
     if ((event->buttons() & Qt::LeftButton) && StartToggleBtnDrag(SecondsSinceMidnight())) {
         setDown(false);
         auto* drag = new QDrag(this);
-        auto* data = new QMimeData;
-        data->setData(kToggleBtnMimeType, QByteArray());
-        drag->setMimeData(data);
+        auto* mime = new QMimeData;
+        mime->setData(kToggleBtnMimeType, QByteArray());
+        drag->setMimeData(mime);
         drag->setPixmap(grab());
         drag->exec(Qt::MoveAction);
         // However the drag ended, the button is idle again.
