@@ -103,8 +103,17 @@ TEST_F(CdTest, SeeksRestartTheReadingWhereThePlayerGoes)
     for (const qint64 at : {qint64(2 * kLong * 2352 + 1000), qint64(100), qint64(kLong * 2352 - 7),
                             all.size() - 128, qint64(0)}) {
         ASSERT_TRUE(stream.seek(CdAudioStream::HeaderBytes + at));
-        const QByteArray got = stream.read(std::min<qint64>(5000, all.size() - at));
-        EXPECT_TRUE(got == all.mid(at, 5000)) << "at " << at;
+        // A read may give fewer bytes than asked (a look aside ends at its
+        // last sector): read on until the span is whole.
+        const qint64 span = std::min<qint64>(5000, all.size() - at);
+        QByteArray got;
+        for (int reads = 0; got.size() < span && reads < 100; ++reads) {
+            const QByteArray chunk = stream.read(span - got.size());
+            if (chunk.isEmpty())
+                break;
+            got += chunk;
+        }
+        EXPECT_TRUE(got == all.mid(at, span)) << "at " << at << ", " << got.size() << " bytes";
     }
     // Playing on from a far place: past the few sectors read aside, the
     // sequential reading takes over there.
