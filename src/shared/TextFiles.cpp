@@ -236,7 +236,8 @@ FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
         ::close(fd);
-        return {{}, refused};
+        const bool regular = S_ISREG(status.st_mode);
+        return {{}, refused, regular ? FileRefusal::TooLarge : FileRefusal::NotRegular};
     }
     FileContents contents;
     contents.Bytes.reserve(static_cast<qsizetype>(status.st_size));
@@ -248,6 +249,7 @@ FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
             if (contents.Bytes.size() + got > maxBytes) {
                 contents.Bytes.clear();
                 contents.Error = refused;
+                contents.Refusal = FileRefusal::TooLarge;
                 break;
             }
             contents.Bytes.append(buffer, got);

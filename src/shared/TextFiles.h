@@ -93,10 +93,15 @@ std::optional<AppError> WriteFileAtomically(const QString& path, const QByteArra
 // disk. Called once at start-up.
 void LetOversizedWritesFail();
 
+// Why a file was refused before or while reading it, for callers that word
+// the refusal their own way.
+enum class FileRefusal { None, NotRegular, TooLarge };
+
 struct FileContents
 {
     QByteArray Bytes;
     std::optional<AppError> Error; // set when the file could not be read
+    FileRefusal Refusal = FileRefusal::None;
 };
 
 // Size caps of the program's own files, by kind: no such file is larger

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include "shared/TextFiles.h"
+
 namespace {
 
 class FileDescriptor
@@ -51,40 +53,19 @@ QString Windows1252(const QByteArray& bytes)
 
 DocumentBytes ReadDocumentFile(const QString& path, qint64 maxBytes)
 {
-    const QByteArray name = QFile::encodeName(path);
-    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return {{}, ErrorFromErrno(errno)};
-    struct stat info
-    {};
-    if (::fstat(fd.get(), &info) != 0)
-        return {{}, ErrorFromErrno(errno)};
-    if (!S_ISREG(info.st_mode))
+    FileContents contents = ReadWholeFile(path, maxBytes);
+    switch (contents.Refusal) {
+    case FileRefusal::NotRegular:
         return {{},
                 AppError{ErrorNumber::BadFileNameOrNumber, QStringLiteral("Not a regular file")}};
-    if (info.st_size > maxBytes)
+    case FileRefusal::TooLarge:
         return {{},
                 AppError{ErrorNumber::BadFileNameOrNumber,
                          QStringLiteral("The file is too large to show")}};
-
-    DocumentBytes result;
-    result.Bytes.reserve(static_cast<qsizetype>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got > 0) {
-            if (result.Bytes.size() + got > maxBytes)
-                return {{},
-                        AppError{ErrorNumber::BadFileNameOrNumber,
-                                 QStringLiteral("The file is too large to show")}};
-            result.Bytes.append(buffer, got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            return {{}, ErrorFromErrno(errno)};
-        }
+    case FileRefusal::None:
+        break;
     }
-    return result;
+    return {std::move(contents.Bytes), std::move(contents.Error)};
 }
 
 std::optional<AppError> CheckDocumentFile(const QString& path)
