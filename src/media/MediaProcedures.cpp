@@ -223,13 +223,9 @@ void MediaProcedures::ShowSoundControls()
         player1_.SetShowControlBar(true);
         player1_.SetShowVolumeControls(true);
         if (Tool(kTracker) == 0) {
-            Music.Frame4.Top = 4300;
-            Music.Frame4.Height = 445;
-            Music.MediaPlayer2Top = -3475;
+            PlaceMusicStrip(false);
         } else {
-            Music.Frame4.Top = 4100;
-            Music.Frame4.Height = 735;
-            Music.MediaPlayer2Top = -3200;
+            PlaceMusicStrip(true);
         }
         Music.Frame4.Visible = true;
         Music.MediaPlayer2Visible = true;
@@ -248,14 +244,21 @@ void MediaProcedures::ShowSoundControls()
     MusicChanged();
 }
 
+void MediaProcedures::PlaceMusicStrip(bool withTracker)
+{
+    // Volume alone is a short strip; with the tracker it is taller and the
+    // player sits higher in it.
+    Music.Frame4.Top = withTracker ? 4100 : 4300;
+    Music.Frame4.Height = withTracker ? 735 : 445;
+    Music.MediaPlayer2Top = withTracker ? -3200 : -3475;
+}
+
 void MediaProcedures::ShowTracker()
 {
     if (Tool(kTracker) == 1) {
         player1_.SetShowControlBar(true);
         player1_.SetShowPositionTracker(true);
-        Music.Frame4.Top = 4100;
-        Music.Frame4.Height = 735;
-        Music.MediaPlayer2Top = -3200;
+        PlaceMusicStrip(true);
         Music.Frame4.Visible = true;
         Music.MediaPlayer2Visible = true;
         player2_.SetShowControlBar(true);
@@ -266,9 +269,7 @@ void MediaProcedures::ShowTracker()
             Music.MediaPlayer2Visible = false;
             Music.Frame4.Visible = false;
         } else {
-            Music.Frame4.Top = 4300;
-            Music.Frame4.Height = 445;
-            Music.MediaPlayer2Top = -3475;
+            PlaceMusicStrip(false);
         }
         player1_.SetShowPositionTracker(false);
         player2_.SetShowPositionTracker(false);

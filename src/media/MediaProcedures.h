@@ -103,6 +103,8 @@ public:
     void ProvideServices(MediaServices& services);
 
 private:
+    // The Music page's control strip, short (volume) or tall (tracker).
+    void PlaceMusicStrip(bool withTracker);
     PlayerPort& Player(int index) { return index == 0 ? player1_ : player2_; }
     int Tool(const QString& id) const;
     void SetTool(const QString& id, int state);
