@@ -10,6 +10,7 @@
 
 #include "components/devices/SaneScanner.h"
 #include "support/EventLoopHelpers.h"
+#include <sane/sane.h>
 
 namespace {
 
@@ -200,35 +201,30 @@ TEST_F(SaneScannerTest, AHandScannerOfUnknownHeightGivesTheLinesItSent)
     EXPECT_EQ(progress.first(), -1); // no percentage without a known length
 }
 
-TEST_F(SaneScannerTest, TheDevicesStatusesBecomeImagingCodes)
+// The statuses are checked on the mapping itself: the test device can fail a
+// read with any of them, but its cancel then kills its reader thread
+// mid-flight, which now and then leaves that thread holding the allocator's
+// lock and the next scan hung inside the device library.
+TEST(SaneStatusTest, EveryStatusBecomesItsImagingCode)
 {
-    SaneScanner scanner;
-    const std::pair<const char*, int> table[] = {
-        {"SANE_STATUS_UNSUPPORTED", ScanError::Failure},
-        {"SANE_STATUS_CANCELLED", ScanError::Cancelled},
-        {"SANE_STATUS_DEVICE_BUSY", ScanError::DeviceBusy},
-        {"SANE_STATUS_INVAL", ScanError::InvalidValue},
-        {"SANE_STATUS_JAMMED", ScanError::Failure},
-        {"SANE_STATUS_NO_DOCS", ScanError::Failure},
-        {"SANE_STATUS_COVER_OPEN", ScanError::Failure},
-        {"SANE_STATUS_IO_ERROR", ScanError::Failure},
-        {"SANE_STATUS_NO_MEM", ScanError::NotEnoughMemory},
-        {"SANE_STATUS_ACCESS_DENIED", ScanError::Failure},
-        // An end of data before the first byte: the picture ended early.
-        {"SANE_STATUS_EOF", ScanError::Failure},
+    const std::pair<SANE_Status, int> table[] = {
+        {SANE_STATUS_GOOD, ScanError::None},
+        {SANE_STATUS_UNSUPPORTED, ScanError::Failure},
+        {SANE_STATUS_CANCELLED, ScanError::Cancelled},
+        {SANE_STATUS_DEVICE_BUSY, ScanError::DeviceBusy},
+        {SANE_STATUS_INVAL, ScanError::InvalidValue},
+        {SANE_STATUS_EOF, ScanError::Failure},
+        {SANE_STATUS_JAMMED, ScanError::Failure},
+        {SANE_STATUS_NO_DOCS, ScanError::Failure},
+        {SANE_STATUS_COVER_OPEN, ScanError::Failure},
+        {SANE_STATUS_IO_ERROR, ScanError::Failure},
+        {SANE_STATUS_NO_MEM, ScanError::NotEnoughMemory},
+        {SANE_STATUS_ACCESS_DENIED, ScanError::Failure},
+        {static_cast<SANE_Status>(999), ScanError::Failure},
     };
     for (const auto& [status, expected] : table) {
         SCOPED_TRACE(status);
-        // A scan of a few pixels: the test device's reader thread has sent
-        // them all before the failure is read. Its cancel kills a reader
-        // still at work, which can leave it stuck inside the allocator.
-        const ScanResult result = ScanWith(
-            scanner, Settings(QStringLiteral("Gray"), {{QStringLiteral("br-x"), 1},
-                                                       {QStringLiteral("br-y"), 1},
-                                                       {QStringLiteral("read-return-value"),
-                                                        QString::fromLatin1(status)}}));
-        EXPECT_EQ(result.Code, expected);
-        EXPECT_TRUE(result.Picture.IsNull());
+        EXPECT_EQ(ScanErrorFromSaneStatus(status), expected);
     }
 }
 
