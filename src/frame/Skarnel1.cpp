@@ -50,6 +50,7 @@
 #include "slideshow/SlideShowPart.h"
 #include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
+#include "web/InternetFavorites.h"
 #include "web/InternetPart.h"
 
 ProgramPlaces ProgramPlaces::FromSystem()

@@ -17,6 +17,7 @@ class MediaPart;
 class PicturesPart;
 class ProgramHelp;
 class GetURL1;
+class InternetFavorites;
 class InternetPart;
 class InternetPictureLoad;
 class NetworkPictureSource;
@@ -83,6 +84,7 @@ public:
     DocumentsPart& Documents() { return *documents_; }
     FileSearch& Search() { return *search_; }
     InternetPart& Internet() { return *internet_; }
+    InternetFavorites& Favorites() { return *favorites_; }
 
     CommandLineArgs Args;
     ToolBarComponent* ToolBarComp1 = nullptr;
@@ -150,5 +152,6 @@ private:
     QPointer<GetURL1> urlWindow_;
     std::unique_ptr<DocumentsPart> documents_;
     std::unique_ptr<InternetPart> internet_;
+    std::unique_ptr<InternetFavorites> favorites_;
     std::unique_ptr<ProgramHelp> help_;
 };

@@ -58,6 +58,7 @@
 #include "slideshow/SlideShowPart.h"
 #include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
+#include "web/InternetFavorites.h"
 #include "web/InternetPart.h"
 
 namespace {
@@ -449,6 +450,21 @@ void Skarnel1::ComposeInternetTab()
     internet_ = std::make_unique<InternetPart>(std::move(hooks));
     PageLayout(TabPanels[InternetTab - 1])->addWidget(internet_->Page());
     internet_->ProvideServices(Services.Documents);
+
+    InternetFavoritesHooks favorites;
+    favorites.Parent = this;
+    favorites.PageAddress = [this] { return internet_->WebBrowser2()->Address(); };
+    favorites.PageTitle = [this] { return internet_->WebBrowser2()->Title(); };
+    favorites.MainCaption = [this] { return windowTitle(); };
+    favorites.NavigateTo = [this](const QString& address) {
+        CallIfProvided(Services.Documents.NavigateTo, address);
+    };
+    favorites.ActivateMainWindow = [this] {
+        raise();
+        activateWindow();
+    };
+    favorites_ = std::make_unique<InternetFavorites>(std::move(favorites));
+    favorites_->ProvideServices(Services.Documents);
 }
 
 void Skarnel1::ComposeToolsTab()
