@@ -250,6 +250,12 @@ void IntFavorites1::Form_Activate()
     SetWidgetColors(Frame1, ColorRoleKind::Surface, colors.SelectionBackColor,
                     colors.SelectionTextColor);
     SetWidgetColors(TreeView1, ColorRoleKind::List, colors.ListBackColor, colors.ListTextColor);
+    // The branch arrows are drawn in the window text colour, which the
+    // tree would otherwise take from the window's selection pair.
+    QPalette treeColors = TreeView1->palette();
+    SetTextRole(treeColors, QPalette::WindowText, ToQColor(colors.ListTextColor),
+                ToQColor(colors.ListBackColor));
+    TreeView1->setPalette(treeColors);
 
     if (firstActivation_) {
         firstActivation_ = false;
