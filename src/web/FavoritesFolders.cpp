@@ -70,7 +70,7 @@ QStringList FavoriteFilesIn(const QString& folder)
 {
     QStringList names;
     const QStringList files =
-        QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+        QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
     for (const QString& name : files) {
         if (IsShortcutFileName(name))
             names << name;

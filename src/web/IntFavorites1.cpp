@@ -413,13 +413,17 @@ void IntFavorites1::OpenSelectedFavorite()
                     NodePath(node));
         return;
     }
-    // Marked as visited: it stands apart from the other nodes.
-    node->setForeground(0, ToQColor(State().Colors.SelectionTextColor, TreeView1->palette()));
+    // Marked as visited: it stands apart from the other nodes. The
+    // selection's text colour goes with its back colour, as on the list's
+    // own back it may not show at all.
+    const ColorScheme& colors = State().Colors;
+    node->setForeground(0, ToQColor(colors.SelectionTextColor, TreeView1->palette()));
+    node->setBackground(0, ToQColor(colors.SelectionBackColor, TreeView1->palette()));
     QFont font = node->font(0);
     font.setBold(!State().Options.BoldWindowFonts);
     node->setFont(0, font);
 
-    const QString address = read.Address->toString();
+    const QString address = read.Address->toString(QUrl::FullyEncoded);
     State().CurrentURL = address;
     if (hooks_.NavigateTo)
         hooks_.NavigateTo(address);

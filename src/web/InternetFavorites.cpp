@@ -9,7 +9,7 @@ void InternetFavorites::AddPageToInternetFavorites()
 {
     SharedState& state = State();
     const QUrl address = hooks_.PageAddress ? hooks_.PageAddress() : QUrl();
-    state.PageURL = address.toString();
+    state.PageURL = address.toString(QUrl::FullyEncoded);
     state.PageTitle = hooks_.PageTitle ? hooks_.PageTitle() : QString();
     if (PageTitleIsAddress(state.PageTitle, address))
         state.PageTitle = hooks_.MainCaption ? hooks_.MainCaption() : QString();

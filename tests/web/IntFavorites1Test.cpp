@@ -16,6 +16,7 @@
 
 #include "components/files/Trash.h"
 #include "fakes/ScriptedMessages.h"
+#include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 #include "support/FileTestHelpers.h"
 #include "web/IntFavorites1.h"
@@ -296,6 +297,8 @@ TEST_F(IntFavorites1Test, ANewFavoriteOpensAndDeletesAtOnce)
     EXPECT_EQ(State().CurrentURL, "https://example.org/docs/index.html");
     EXPECT_EQ(mainActivations, 1);
     EXPECT_NE(node->font(0).bold(), State().Options.BoldWindowFonts);
+    EXPECT_EQ(node->background(0).color(), ToQColor(State().Colors.SelectionBackColor));
+    EXPECT_EQ(node->foreground(0).color(), ToQColor(State().Colors.SelectionTextColor));
 
     messages.Clear();
     messages.Answer(MessageAnswer::Yes);
