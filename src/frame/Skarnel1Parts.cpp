@@ -46,6 +46,7 @@
 #include "frame/ToolbarDropDowns.h"
 #include "frame/ToolsTabPage.h"
 #include "media/MediaPart.h"
+#include "pictures/EditWindows.h"
 #include "pictures/FileCommands.h"
 #include "pictures/ImagingErrorTexts.h"
 #include "pictures/InternetPictureLoad.h"
@@ -309,6 +310,33 @@ void Skarnel1::ComposePicturesTab()
         printing_->UnloadWindow();
         if (urlWindow_)
             urlWindow_->close();
+    };
+
+    // The editing windows work on a copy of the picture the command was
+    // chosen for and hand it back to the picture view.
+    EditWindowHooks edit;
+    edit.Session.ViewedFile = [this] {
+        return pictures_->Image1()->HasPicture() ? State().LoadedPictureFile : QString();
+    };
+    edit.Session.LoadIntoView = [this](const QString& path) {
+        State().InternetPictureLoading = false;
+        pictures_->LoadImage(path);
+    };
+    edit.Session.SetViewPicture = [this](const PictureValue& picture) {
+        pictures_->Image1()->SetPicture(picture);
+        pictures_->ResizeImage();
+    };
+    edit.Session.ResetPicture = [this] { pictures_->ResetPicture(); };
+    edit.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
+    edit.ShowContextHelp = [this](int context) {
+        CallIfProvided(Services.Frame.ShowContextHelp, context);
+    };
+    auto* editing = new EditWindows(std::move(edit), ImagingEditOperations(), this);
+    Services.Pictures.EditImage = [editing] { editing->EditImage(); };
+    Services.Pictures.EditColors = [editing] { editing->EditColors(); };
+    Services.Pictures.UnloadWindows = [editing, before = Services.Pictures.UnloadWindows] {
+        CallIfProvided(before);
+        editing->UnloadWindows();
     };
 
     // The go-back button floats over the picture at the page's top left.

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+
+#include "pictures/EditWindowFrame.h"
+
+class QLineEdit;
+class QListWidget;
+
+// The effects window "Picture Image Editor": posterize, mosaic, median,
+// sharpen, noise and emboss as live previews that pile up on the Current
+// picture, free rotation following its slider by small steps, rotation by
+// 90, 180 or 270 degrees, flip and reverse. Accept applies a slider's
+// effect once more and makes the result the undo point; Accept of the
+// rotation turns the undo point once by the whole angle instead.
+class EdtImage1 final : public EditWindowFrame
+{
+    Q_OBJECT
+
+public:
+    EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget* parent = nullptr);
+
+    void SCRotateFree_Change();
+    void SCPosterize_Change();
+    void SCMosiac_Change();
+    void SCMedian_Change();
+    void SCSharpen_Change();
+    void SCNoise_Change();
+    void SCEmboss_Change();
+    void List1_Click();
+    void RotateAngle_Click(int Index);
+    void FlipBtn_Click();
+    void ReverseBtn_Click();
+    void RColorBtn_Click();
+    void ResetEffectSliders();
+    void ResetFreeRotate();
+
+    int EmbossDirection = 0;
+    int NoiseChannel = 0;
+    QColor RotateBackColor = Qt::white;
+    int LastRotateValue = 0;
+    int RotateAngleTotal = 0;
+    bool EditorFirstActivation = true;
+
+    QScrollBar* SCRotateFree;
+    QScrollBar* SCPosterize;
+    QScrollBar* SCMosiac;
+    QScrollBar* SCMedian;
+    QScrollBar* SCSharpen;
+    QScrollBar* SCNoise;
+    QScrollBar* SCEmboss;
+    QListWidget* List1;
+    QLineEdit* Text1;
+    QPushButton* RotateAngle[3];
+    QPushButton* FlipBtn;
+    QPushButton* ReverseBtn;
+    QPushButton* RColorBtn;
+
+protected:
+    void ResetSliders() override { ResetEffectSliders(); }
+    void AcceptAction(int index) override;
+    void FirstActivation() override;
+    void ApplyOwnColors() override;
+    QList<QWidget*> ColorLists() const override;
+
+private:
+    // A slider's effect on the Current picture, shown with its value.
+    void EffectChange(int labelIndex, QScrollBar* slider,
+                      const std::function<int(PictureValue&)>& op, bool busy = false);
+    void ShowRotateBackColor();
+};

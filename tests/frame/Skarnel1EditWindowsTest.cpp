@@ -1,0 +1,69 @@
+// The Pictures tab's Edit Image and Edit Colors tools open the editing
+// windows on the picture chosen in the viewed list, bring an open one to
+// the front, and hand the edited picture back to the picture view.
+
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/pictures/PictureView.h"
+#include "components/window/Toolbar.h"
+#include "fakes/ScriptedMessages.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/Skarnel1.h"
+#include "pictures/EdtColors1.h"
+#include "pictures/EdtImage1.h"
+#include "shared/SharedState.h"
+
+TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir, files;
+    const QString picture = QDir(files.path()).filePath(QStringLiteral("photo.png"));
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(picture));
+    ScriptedMessages messages;
+    {
+        Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
+        ASSERT_TRUE(view && view->HasPicture());
+        for (const char* id : {"ID_EditImage", "ID_EditColors"})
+            EXPECT_TRUE(window.ToolBarComp1->Enabled(QString::fromLatin1(id))) << id;
+
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditImage"));
+        auto* effects = window.findChild<EdtImage1*>();
+        ASSERT_TRUE(effects);
+        EXPECT_TRUE(effects->isVisible());
+        EXPECT_EQ(State().EditorPictureFile, picture);
+        EXPECT_TRUE(State().ImageEditorOpen);
+        EXPECT_EQ(window.ToolBarComp1->State(QStringLiteral("ID_EditImage")), 1);
+        EXPECT_TRUE(effects->Session().HasPicture());
+        // Chosen again while open: the same window.
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditImage"));
+        EXPECT_EQ(window.findChildren<EdtImage1*>().size(), 1);
+
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditColors"));
+        auto* colours = window.findChild<EdtColors1*>();
+        ASSERT_TRUE(colours);
+        EXPECT_TRUE(State().ColorEditorOpen);
+        colours->InvertBtn->click();
+        colours->ApplyBtn->click();
+        EXPECT_EQ(view->Picture().Image(), colours->Session().Current().Image());
+        EXPECT_TRUE(State().NEEDSAVE_FLG);
+
+        effects->CancelBtn->click();
+        EXPECT_FALSE(State().ImageEditorOpen);
+        EXPECT_EQ(window.ToolBarComp1->State(QStringLiteral("ID_EditImage")), 0);
+        EXPECT_TRUE(State().ColorEditorOpen);
+        messages.Answer(MessageAnswer::No); // closing asks to save the change
+        window.close();
+        EXPECT_FALSE(State().ColorEditorOpen);
+    }
+    ResetSharedState();
+}

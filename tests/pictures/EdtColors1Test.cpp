@@ -1,0 +1,173 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "EditWindowsFixture.h"
+#include "fakes/ScriptedModalDialogs.h"
+#include "pictures/ColorResolutionDialog.h"
+#include "pictures/EdtColors1.h"
+
+namespace {
+
+using EdtColors1Test = EditWindowsFixture;
+
+TEST_F(EdtColors1Test, PendingAdjustmentsAreRebuiltInTheirFixedOrder)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    EXPECT_EQ(window->windowTitle(), "Picture Image Color Editor");
+    window->SCBrightness->setValue(100);
+    window->SCContrast->setValue(200);
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png | Contrast(200) | Intensity(100)");
+    EXPECT_TRUE(window->ContrastPending && window->BrightnessPending);
+    EXPECT_EQ(window->Label3[0]->text(), "200");
+    EXPECT_TRUE(window->ImageModified());
+
+    window->SCGamma->setValue(150);
+    window->SCHue->setValue(40);
+    EXPECT_EQ(Tag(window->Session().Current()),
+              "a.png | Contrast(200) | Intensity(100) | Hue(40) | Gamma(150)");
+
+    // Back to neutral: applied once more with 0, then left out.
+    window->SCContrast->setValue(0);
+    EXPECT_EQ(Tag(window->Session().Current()),
+              "a.png | Contrast(0) | Intensity(100) | Hue(40) | Gamma(150)");
+    EXPECT_FALSE(window->ContrastPending);
+    window->SCSaturation->setValue(-300);
+    EXPECT_EQ(Tag(window->Session().Current()),
+              "a.png | Intensity(100) | Hue(40) | Saturation(-300) | Gamma(150)");
+}
+
+TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    window->InvertBtn->click();
+    window->SCHalfTone->setValue(30);
+    window->SCHalfTone->setValue(60);
+    window->SCHue->setValue(40);
+    EXPECT_EQ(Tag(window->Session().Current()),
+              "a.png | Invert | Halftone(0,30,0) | Halftone(0,60,0) | Hue(40)");
+    EXPECT_EQ(window->Label3[2]->text(), "60");
+
+    // Nothing was accepted: Undo goes back to the loaded picture, and the
+    // next rebuild starts from it.
+    window->UndoBtn_Click();
+    window->SCHue->setValue(80);
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png | Hue(80)");
+
+    // An accepted filter stays through Undo; the pending flags are kept.
+    window->RDOPTION[1]->click();
+    window->SorbelBtn->click();
+    window->AcceptBtn[4]->click();
+    EXPECT_TRUE(window->HuePending);
+    window->GrayBtn->click();
+    window->UndoBtn_Click();
+    window->SCHue->setValue(90);
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png | EdgeFilter(22) | Hue(90)");
+}
+
+TEST_F(EdtColors1Test, FilterCodesFollowTheDirection)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    struct Case
+    {
+        QPushButton* Button;
+        int Direction;
+        int Code;
+    };
+    const Case cases[] = {
+        {window->PrewittBtn, 0, 25}, {window->PrewittBtn, 1, 24}, {window->SorbelBtn, 0, 23},
+        {window->SorbelBtn, 1, 22},  {window->ShiftBtn, 0, 28},   {window->ShiftBtn, 1, 27},
+    };
+    EXPECT_TRUE(window->RDOPTION[0]->isChecked());
+    EXPECT_EQ(window->EdgeFilterCode, 25);
+    for (const Case& c : cases) {
+        window->RDOPTION[c.Direction]->click();
+        c.Button->click();
+        EXPECT_EQ(ops_.Calls.last(), QStringLiteral("EdgeFilter(%1)").arg(c.Code));
+        EXPECT_EQ(window->EdgeFilterCode, c.Code);
+    }
+}
+
+TEST_F(EdtColors1Test, GammaLabelIgnoresTheLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German));
+    struct Case
+    {
+        int Value;
+        const char* Text;
+    };
+    for (const Case c : {Case{100, " 1"}, Case{150, " 1.5"}, Case{25, " .25"}, Case{1, " .01"},
+                         Case{499, " 4.99"}, Case{210, " 2.1"}, Case{300, " 3"}})
+        EXPECT_EQ(GammaLabelText(c.Value), QString::fromLatin1(c.Text)) << c.Value;
+
+    EdtColors1* window = Open<EdtColors1>();
+    EXPECT_EQ(window->Label3[6]->text(), "1.00");
+    window->SCGamma->setValue(150);
+    EXPECT_EQ(window->Label3[6]->text(), " 1.5");
+    QLocale::setDefault(previous);
+}
+
+TEST_F(EdtColors1Test, ColourResolutionRunsTheDialogAndItsCancelChangesNothing)
+{
+    ScriptedModalDialogs dialogs;
+    EdtColors1* window = Open<EdtColors1>();
+    dialogs.Then(
+        [](QDialog& dialog) { static_cast<ColorResolutionDialog&>(dialog).CancelBtn->click(); });
+    window->ResolutionBtn->click();
+    EXPECT_TRUE(ops_.Calls.isEmpty());
+    EXPECT_TRUE(messages_.Shown().isEmpty());
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png");
+    EXPECT_FALSE(window->ImageModified());
+
+    dialogs.Then([](QDialog& dialog) {
+        auto& resolution = static_cast<ColorResolutionDialog&>(dialog);
+        resolution.BitsBox->setCurrentIndex(resolution.BitsBox->findData(4));
+        resolution.FixedOption->click();
+        resolution.DitherBox->click();
+        resolution.OKBtn->click();
+    });
+    window->ResolutionBtn->click();
+    EXPECT_EQ(dialogs.Titles().last(), "Color Resolution");
+    EXPECT_EQ(ops_.Calls, QStringList{"Reduce(4,1,0,0)"});
+    EXPECT_TRUE(window->ImageModified());
+
+    // A failing reduction says so and leaves the picture.
+    ops_.FailWith(QStringLiteral("Reduce"), ImagingError::InvalidBitsPerPixel);
+    dialogs.Then([](QDialog& dialog) { static_cast<ColorResolutionDialog&>(dialog).accept(); });
+    window->ResolutionBtn->click();
+    ASSERT_EQ(messages_.Shown().size(), 1);
+    EXPECT_TRUE(messages_.Texts().first().startsWith("ReduceColorResolution 20027\n"));
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png | Reduce(4,1,0,0)");
+}
+
+TEST_F(EdtColors1Test, RestoreSetsEverySliderBackAndShowsTheOriginal)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    window->SCContrast->setValue(200);
+    window->SCGamma->setValue(150);
+    window->SCHalfTone->setValue(20);
+    window->InvertBtn->click();
+    ops_.Calls.clear();
+
+    window->RestoreBtn->click();
+    EXPECT_EQ(ops_.Calls, QStringList({"Contrast(0)", "Gamma(150)", "Gamma(100)", "Halftone(0,0,0)",
+                                       "Halftone(0,0,0)"}));
+    for (QScrollBar* slider : {window->SCContrast, window->SCBrightness, window->SCHalfTone,
+                               window->SCHistContrast, window->SCHue, window->SCSaturation})
+        EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(window->SCGamma->value(), 100);
+    EXPECT_EQ(window->Label3[0]->text(), "0");
+    EXPECT_EQ(window->Label3[6]->text(), " 1");
+    EXPECT_FALSE(window->ContrastPending || window->GammaPending);
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png");
+    EXPECT_EQ(Tag(window->Session().Snapshot()), "a.png");
+    EXPECT_FALSE(window->ImageModified());
+}
+
+} // namespace
