@@ -33,15 +33,11 @@ ColorResolutionDialog::ColorResolutionDialog(int bitsNow, QWidget* parent) : QDi
     BitsBox = new QComboBox(this);
     for (const Depth& depth : kDepths)
         BitsBox->addItem(QString::fromLatin1(depth.Name), depth.Bits);
-    // A reduction is what is asked for: the first depth below the
-    // picture's own is offered.
+    // A reduction is what is asked for: 256 colours, or the first depth
+    // below the picture's own when it has no more.
     int start = 3; // 8 bits
-    for (int i = static_cast<int>(std::size(kDepths)) - 1; i >= 0; --i) {
-        if (kDepths[i].Bits < bitsNow) {
-            start = i;
-            break;
-        }
-    }
+    while (start > 0 && kDepths[start].Bits >= bitsNow)
+        --start;
     BitsBox->setCurrentIndex(start);
 
     auto* palette = new QGroupBox(QStringLiteral("Palette"), this);

@@ -25,7 +25,8 @@ class ColorResolutionDialog final : public QDialog
     Q_OBJECT
 
 public:
-    // bitsNow: the picture's present depth, chosen at first when offered.
+    // bitsNow: the picture's present depth; 256 colours are offered first,
+    // or the first depth below it when it has no more.
     explicit ColorResolutionDialog(int bitsNow, QWidget* parent = nullptr);
 
     ColorResolutionChoice Choice() const;

@@ -300,6 +300,7 @@ QScrollBar* EditWindowFrame::AddSlider(QGridLayout* grid, int row, const QString
     }
     auto* accept = new QPushButton(ToolArea);
     accept->setIcon(AcceptIcon());
+    accept->setFixedWidth(32);
     accept->setToolTip(QStringLiteral("Accept Image Editing Feature"));
     accept->setObjectName(QStringLiteral("AcceptBtn_%1").arg(acceptIndex));
     while (AcceptBtn.size() <= acceptIndex)

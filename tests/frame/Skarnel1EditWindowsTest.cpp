@@ -55,6 +55,7 @@ TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
         colours->InvertBtn->click();
         colours->ApplyBtn->click();
         EXPECT_EQ(view->Picture().Image(), colours->Session().Current().Image());
+        EXPECT_EQ(view->Picture().Image().pixel(5, 5) & 0xFFFFFF, 0u); // white inverted
         EXPECT_TRUE(State().NEEDSAVE_FLG);
 
         effects->CancelBtn->click();
