@@ -120,7 +120,10 @@ EditWindowFrame::EditWindowFrame(Identity identity, EditWindowHooks hooks,
 
 EditWindowFrame::~EditWindowFrame()
 {
-    Form_Unload();
+    // Destroyed with the main window without being closed: the toolbar may
+    // be gone already, so only the flag is cleared.
+    if (!unloaded_)
+        State().*identity_.OpenFlag = false;
 }
 
 // --- Load and unload ----------------------------------------------------------

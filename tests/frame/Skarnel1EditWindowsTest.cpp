@@ -68,3 +68,24 @@ TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
     }
     ResetSharedState();
 }
+
+TEST(Skarnel1EditWindowsTest, AnOpenWindowGoesWithTheMainWindow)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir, files;
+    const QString picture = QDir(files.path()).filePath(QStringLiteral("photo.png"));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(picture));
+    ScriptedMessages messages;
+    {
+        Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditColors"));
+        ASSERT_TRUE(State().ColorEditorOpen);
+    }
+    EXPECT_FALSE(State().ColorEditorOpen);
+    ResetSharedState();
+}
