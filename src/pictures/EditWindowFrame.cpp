@@ -287,6 +287,9 @@ QScrollBar* EditWindowFrame::AddSlider(QGridLayout* grid, int row, const QString
     slider->setValue(value);
     // A change comes when the thumb is let go, by a key or a page step.
     slider->setTracking(false);
+    // Scroll bars take no focus by default; these take their plus and
+    // minus keys.
+    slider->setFocusPolicy(Qt::StrongFocus);
     slider->setMinimumWidth(160);
     slider->installEventFilter(this);
     sliders_.append({slider, change});

@@ -118,6 +118,7 @@ TEST_F(EdtImage1Test, PlusAndMinusStepWithinTheRangeOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Slider->value());
+        EXPECT_TRUE(c.Slider->focusPolicy() & Qt::TabFocus); // the keys can reach it
         {
             const QSignalBlocker blocker(c.Slider);
             c.Slider->setValue(c.Start);
