@@ -224,6 +224,8 @@ void EditWindowFrame::UndoBtn_Click()
 
 void EditWindowFrame::RestoreBtn_Click()
 {
+    // The sliders' handlers may run effects before the Original comes back.
+    setCursor(Qt::WaitCursor);
     ResetSliders();
     session_.Restore();
     BeginEdit();

@@ -225,6 +225,9 @@ void EdtColors1::ResetColorSliders()
     SetSliderValue(SCHistContrast, 0);
     SetSliderValue(SCHue, 0);
     SetSliderValue(SCSaturation, 0);
+    // Every slider is neutral now, whatever a failed rebuild left.
+    ContrastPending = BrightnessPending = HistContrastPending = false;
+    HuePending = SaturationPending = GammaPending = false;
 }
 
 // --- Direct changes -------------------------------------------------------------
