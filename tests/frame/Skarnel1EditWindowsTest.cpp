@@ -89,3 +89,40 @@ TEST(Skarnel1EditWindowsTest, AnOpenWindowGoesWithTheMainWindow)
     EXPECT_FALSE(State().ColorEditorOpen);
     ResetSharedState();
 }
+
+TEST(Skarnel1EditWindowsTest, ApplyBringsItsPictureBackWhenTheViewHasMovedOn)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir, files;
+    const QString first = QDir(files.path()).filePath(QStringLiteral("first.png"));
+    const QString second = QDir(files.path()).filePath(QStringLiteral("second.png"));
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(first));
+    image.fill(Qt::gray);
+    ASSERT_TRUE(image.save(second));
+    ScriptedMessages messages;
+    {
+        Skarnel1 window({first}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditColors"));
+        auto* colours = window.findChild<EdtColors1*>();
+        ASSERT_TRUE(colours);
+        colours->InvertBtn->click();
+        messages.Clear(); // what start-up said
+
+        window.Services.Frame.DisplayFile(second);
+        ASSERT_EQ(State().LoadedPictureFile, second);
+        colours->ApplyBtn->click();
+        EXPECT_EQ(State().LoadedPictureFile, first);
+        EXPECT_EQ(view->Picture().Image().pixel(3, 3) & 0xFFFFFF, 0u);
+        EXPECT_TRUE(State().NEEDSAVE_FLG);
+        EXPECT_TRUE(messages.Shown().isEmpty());
+        messages.Answer(MessageAnswer::No); // closing asks to save the change
+        window.close();
+    }
+    ResetSharedState();
+}
