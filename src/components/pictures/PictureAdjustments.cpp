@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "components/pictures/PictureDecoder.h"
+#include "components/pictures/PixelWork.h"
 
 namespace {
 
 constexpr int kInvalidBitmapHandle = 20002;
 
-using Table = std::array<uchar, 256>;
+using Table = ChannelTable;
 
 Table IntensityTable(int value)
 {
@@ -41,96 +42,6 @@ Table ContrastTable(int value)
     return table;
 }
 
-// Runs rows(first, last) over the image's rows, split between the cores
-// when the picture is large enough to gain from it.
-template <typename Rows> void ForRows(int height, qint64 pixels, const Rows& rows)
-{
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int parts = pixels < 1'000'000 ? 1 : std::min(cores, height);
-    if (parts <= 1) {
-        rows(0, height);
-        return;
-    }
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    const int step = (height + parts - 1) / parts;
-    for (int first = step; first < height; first += step)
-        threads.emplace_back(
-            [&rows, first, step, height] { rows(first, std::min(height, first + step)); });
-    rows(0, std::min(height, step));
-    for (std::thread& thread : threads)
-        thread.join();
-}
-
-QRgb Mapped(QRgb pixel, const Table& table)
-{
-    return qRgba(table[qRed(pixel)], table[qGreen(pixel)], table[qBlue(pixel)], qAlpha(pixel));
-}
-
-// Every colour channel through the table; alpha untouched.
-int ApplyTable(QImage& image, const Table& table)
-{
-    if (image.isNull())
-        return kInvalidBitmapHandle;
-    switch (image.format()) {
-    case QImage::Format_Indexed8:
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: {
-        QList<QRgb> colors = image.colorTable();
-        for (QRgb& color : colors)
-            color = Mapped(color, table);
-        image.setColorTable(colors);
-        return 0;
-    }
-    case QImage::Format_Grayscale8:
-    case QImage::Format_RGB888:
-    case QImage::Format_BGR888: {
-        const int bytes = image.width() * (image.format() == QImage::Format_Grayscale8 ? 1 : 3);
-        // Detached here once: scanLine() on a shared image would detach in
-        // every thread.
-        uchar* const bits = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        ForRows(image.height(), qint64(image.width()) * image.height(), [&](int first, int last) {
-            for (int y = first; y < last; ++y) {
-                uchar* line = bits + y * stride;
-                for (int x = 0; x < bytes; ++x)
-                    line[x] = table[line[x]];
-            }
-        });
-        return 0;
-    }
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32: {
-        uchar* const bits = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        const int width = image.width();
-        ForRows(image.height(), qint64(width) * image.height(), [&](int first, int last) {
-            for (int y = first; y < last; ++y) {
-                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-                for (int x = 0; x < width; ++x)
-                    line[x] = Mapped(line[x], table);
-            }
-        });
-        return 0;
-    }
-    default: {
-        // Other layouts are worked on unpremultiplied, 8 bits a channel,
-        // and go back to their own format.
-        const QImage::Format format = image.format();
-        QImage work = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                    : QImage::Format_RGB32);
-        if (work.isNull())
-            return ImagingError::NotEnoughMemory;
-        ApplyTable(work, table);
-        QImage back = work.convertToFormat(format);
-        if (back.isNull())
-            return ImagingError::NotEnoughMemory;
-        image = back;
-        return 0;
-    }
-    }
-}
-
 } // namespace
 
 int ChangeIntensity(QImage& image, int value)
@@ -138,7 +49,7 @@ int ChangeIntensity(QImage& image, int value)
     value = std::clamp(value, AdjustmentScale::Minimum, AdjustmentScale::Maximum);
     if (value == 0)
         return image.isNull() ? kInvalidBitmapHandle : 0;
-    return ApplyTable(image, IntensityTable(value));
+    return ApplyChannelTable(image, IntensityTable(value));
 }
 
 int ChangeContrast(QImage& image, int value)
@@ -146,7 +57,7 @@ int ChangeContrast(QImage& image, int value)
     value = std::clamp(value, AdjustmentScale::Minimum, AdjustmentScale::Maximum);
     if (value == 0)
         return image.isNull() ? kInvalidBitmapHandle : 0;
-    return ApplyTable(image, ContrastTable(value));
+    return ApplyChannelTable(image, ContrastTable(value));
 }
 
 int FillRegion(QImage& image, const QRect& rect, const QColor& color)

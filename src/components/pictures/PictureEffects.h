@@ -99,8 +99,9 @@ int HalftonePicture(QImage& image, int kind, int angle, int dimension);
 
 // Histogram contrast, -1000 to 1000, 0 nothing. A positive value moves each
 // channel that part of the way to its histogram-equalised value (1000: full
-// equalisation of the brightness); a negative one that part of the way to
-// its own mean grey level, flattening the histogram towards one value.
+// equalisation of the levels, one table for all three channels); a
+// negative one that part of the way to the picture's mean level, narrowing
+// the histogram towards that one value.
 int HistogramContrast(QImage& image, int value);
 
 // Turns the hue by `degrees`, -360 to 360 (0 and +-360 nothing), keeping
@@ -161,6 +162,6 @@ constexpr int Diffusion = 1; // error diffusion
 // up to 2^bits colours (palette: ColorPalette; 1 bit with a fixed palette is
 // black and white) and an 8-bit palette picture; 16 keeps 5, 6 and 5 bits of
 // red, green and blue; 24 and 32 keep every colour (32 keeps alpha). dither:
-// ColorDither. colors: 0 for 2^bits, else at most that many colours
-// (palettes only). Other bits give InvalidBitsPerPixel.
+// ColorDither. colors: 0 for 2^bits, else at most that many colours (the
+// optimised palette only). Other bits give InvalidBitsPerPixel.
 int ReduceColorResolution(QImage& image, int bits, int palette, int dither, int colors);
