@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -151,31 +152,45 @@ Magick::Image MagickOf(const QImage& work)
     return magick;
 }
 
-// Runs an operation of the image library on the picture; the result comes
-// back in the working layout.
-template <typename Operation> int WithMagick(QImage& image, const Operation& operation)
+// Runs a neighbourhood operation of the image library on the picture, which
+// it reaches no further than `reach` pixels. The library is held to one
+// thread (decodes run on threads of our own), so the picture goes through it
+// in bands, one a core, each with `reach` rows of its neighbours above and
+// below; the result comes back in the working layout.
+template <typename Operation> int WithMagick(QImage& image, int reach, const Operation& operation)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
     QImage work = image;
     if (!ToWorking(work))
         return ImagingError::NotEnoughMemory;
-    EnsureMagickInitialised();
-    try {
-        Magick::Image magick = MagickOf(work);
-        operation(magick);
-        QImage out = Blank(work);
-        if (out.isNull())
-            return ImagingError::NotEnoughMemory;
-        magick.write(0, 0, static_cast<size_t>(out.width()), static_cast<size_t>(out.height()),
-                     "BGRA", Magick::CharPixel, out.bits());
-        image = std::move(out);
-        return 0;
-    } catch (const Magick::ErrorResourceLimit&) {
+    QImage out = Blank(work);
+    if (out.isNull())
         return ImagingError::NotEnoughMemory;
-    } catch (const Magick::Exception&) {
-        return ImagingError::GeneralFailure;
-    }
+    EnsureMagickInitialised();
+    uchar* const bits = out.bits();
+    const qsizetype stride = out.bytesPerLine();
+    const int height = work.height();
+    std::atomic<int> error = 0;
+    ForRows(height, Area(work), [&](int first, int last) {
+        const int top = std::max(0, first - reach);
+        const int bottom = std::min(height, last + reach);
+        try {
+            Magick::Image magick = MagickOf(work.copy(0, top, work.width(), bottom - top));
+            operation(magick);
+            magick.write(0, static_cast<ssize_t>(first - top), static_cast<size_t>(work.width()),
+                         static_cast<size_t>(last - first), "BGRA", Magick::CharPixel,
+                         bits + first * stride);
+        } catch (const Magick::ErrorResourceLimit&) {
+            error = ImagingError::NotEnoughMemory;
+        } catch (const Magick::Exception&) {
+            error = ImagingError::GeneralFailure;
+        }
+    });
+    if (error != 0)
+        return error;
+    image = std::move(out);
+    return 0;
 }
 
 // --- Median ----------------------------------------------------------------
@@ -494,7 +509,7 @@ int SharpenPicture(QImage& image, int amount)
     amount = std::clamp(amount, -1000, 1000);
     if (amount == 0)
         return image.isNull() ? kInvalidBitmapHandle : 0;
-    return WithMagick(image, [amount](Magick::Image& magick) {
+    return WithMagick(image, 32, [amount](Magick::Image& magick) {
         if (amount > 0)
             magick.unsharpmask(0, 1.0, 3.0 * amount / 1000.0, 0);
         else

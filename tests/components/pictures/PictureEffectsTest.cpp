@@ -600,3 +600,30 @@ TEST(PictureEffectsTest, HalftoneGivesDotsFollowingDarknessAtItsAngle)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PictureEffectsTest, LargePicturesSplitBetweenCoresGiveTheSameResult)
+{
+    // Over a million pixels the work is shared out in bands of rows; the
+    // rows well inside a smaller picture, done in one piece, must agree.
+    const QImage large = Colourful(1200, 1000);
+    const QImage part = large.copy(0, 0, 1200, 800);
+    const Edit edits[] = {
+        [](QImage& i) { return SharpenPicture(i, 700); },
+        [](QImage& i) { return SharpenPicture(i, -1000); },
+        [](QImage& i) { return MedianFilter(i, 5); },
+        [](QImage& i) { return ApplyEdgeFilter(i, EdgeFilter::SobelHorizontal); },
+    };
+    int index = 0;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(index++);
+        QImage whole = large;
+        QImage piece = part;
+        ASSERT_EQ(edit(whole), 0);
+        ASSERT_EQ(edit(piece), 0);
+        EXPECT_EQ(whole.copy(0, 0, 1200, 700), piece.copy(0, 0, 1200, 700));
+    }
+}
+
+} // namespace
