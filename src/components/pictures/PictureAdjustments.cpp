@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
-#include <vector>
 
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/PixelWork.h"

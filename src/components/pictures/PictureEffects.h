@@ -62,10 +62,10 @@ constexpr int West = 6;
 constexpr int NorthWest = 7;
 } // namespace EmbossDirection
 
-// Embosses: a flat area becomes middle grey, an edge lit from `direction`
-// (0 to 7, EmbossDirection) light and the other side dark. depth 0 to 1000
-// scales the relief: 0 flat grey, 1000 the difference between neighbours
-// taken 4 times. A direction outside 0 to 7 gives InvalidParameter.
+// Embosses, in grey: a flat area becomes middle grey, an edge lit from
+// `direction` (0 to 7, EmbossDirection) light and the other side dark.
+// depth 0 to 1000 scales the relief: 0 flat grey, 1000 the difference of
+// brightness between neighbours taken 4 times. A direction outside 0 to 7 gives InvalidParameter.
 int EmbossPicture(QImage& image, int direction, int depth);
 
 // Rotates by `hundredths` of a degree, positive clockwise. The picture grows
@@ -151,7 +151,10 @@ int ApplyEdgeFilter(QImage& image, int code);
 // Colour-resolution palettes and dithering.
 namespace ColorPalette {
 constexpr int Optimized = 0; // the colours the picture uses most
-constexpr int Fixed = 1;     // an even spread of colours, the same for every picture
+// The same colours for every picture: 1 bit black and white, 2 bits four
+// greys, 4 bits the sixteen classic display colours, 8 bits three bits of
+// red and green and two of blue.
+constexpr int Fixed = 1;
 } // namespace ColorPalette
 namespace ColorDither {
 constexpr int None = 0;      // nearest colour

@@ -430,9 +430,10 @@ TEST(PictureEffectsTest, ColourReductionKeepsToItsPalette)
         EXPECT_EQ(image.format(), QImage::Format_Indexed8);
         EXPECT_LE(image.colorCount(), c.Most);
         EXPECT_GE(image.colorCount(), 2);
-        if (c.Bits == 1 && c.Palette == ColorPalette::Fixed)
+        if (c.Bits == 1 && c.Palette == ColorPalette::Fixed) {
             for (const QRgb colour : image.colorTable())
                 EXPECT_TRUE(colour == qRgb(0, 0, 0) || colour == qRgb(255, 255, 255));
+        }
         // Dark stays dark and light stays light.
         EXPECT_LT(qGray(image.pixel(0, 0)), 80);
         EXPECT_GT(qGray(image.pixel(63, 63)), 120);
