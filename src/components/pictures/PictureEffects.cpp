@@ -261,6 +261,15 @@ void MedianRow(const QImage& source, QRgb* out, int size, int y)
     }
 }
 
+// The finishing step of the splitmix generator: a 64-bit value scrambled
+// so that near values give unrelated results.
+quint64 Scrambled(quint64 z)
+{
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 // --- Colour reduction --------------------------------------------------------
 
 QList<QRgb> FixedPalette(int bits)
@@ -537,14 +546,13 @@ int AddPictureNoise(QImage& image, int range, int channel, quint32 seed)
     ForRows(image.height(), Area(image), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             // Each row has its own generator, so the noise does not depend
-            // on how the rows are shared between the cores.
-            quint64 state = (quint64(seed) << 32) ^ (quint64(y) * 0x9E3779B97F4A7C15ull);
+            // on how the rows are shared between the cores. It starts at a
+            // scrambled place: rows started at neighbouring places of the
+            // sequence would repeat each other, shifted, as diagonal stripes.
+            quint64 state = Scrambled((quint64(seed) << 32) | quint32(y));
             auto next = [&state] {
                 state += 0x9E3779B97F4A7C15ull;
-                quint64 z = state;
-                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-                return z ^ (z >> 31);
+                return Scrambled(state);
             };
             QRgb* line = Line(bits, stride, y);
             for (int x = 0; x < width; ++x) {

@@ -464,6 +464,18 @@ TEST(PictureEffectsTest, NoiseIsExactForASeedAndStaysInItsRange)
             lowest = std::min(lowest, qRed(p));
             highest = std::max(highest, qRed(p));
         }
+    // No pattern: a pixel matches a near pixel of the next rows about as
+    // often as chance has it (1 in 257), not along diagonal stripes.
+    QImage wide = Flat(120, 60, qRgb(128, 128, 128));
+    ASSERT_EQ(AddPictureNoise(wide, 500, NoiseChannel::All, 3), 0);
+    for (int dy = 1; dy <= 6; ++dy)
+        for (int dx = -8; dx <= 8; ++dx) {
+            int same = 0;
+            for (int y = 0; y + dy < 60; ++y)
+                for (int x = 8; x + 8 < 120; ++x)
+                    same += wide.pixel(x, y) == wide.pixel(x + dx, y + dy);
+            EXPECT_LT(same, 60) << dx << "," << dy;
+        }
     EXPECT_GE(lowest, 128 - 51); // 200 / 1000 of 255
     EXPECT_LE(highest, 128 + 51);
     EXPECT_LT(lowest, 128 - 40);
