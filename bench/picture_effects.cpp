@@ -100,7 +100,12 @@ void EffectStep(benchmark::State& state)
         benchmark::DoNotOptimize(image.bits());
     }
 }
-BENCHMARK(EffectStep)->DenseRange(0, 25)->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU is the time of all threads together.
+BENCHMARK(EffectStep)
+    ->DenseRange(0, 25)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The colours window's rebuild with all six adjustments off neutral.
 void Rebuild(benchmark::State& state)
@@ -115,7 +120,7 @@ void Rebuild(benchmark::State& state)
         benchmark::DoNotOptimize(image.bits());
     }
 }
-BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Rebuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -520,9 +520,13 @@ int SharpenPicture(QImage& image, int amount)
         return image.isNull() ? kInvalidBitmapHandle : 0;
     return WithMagick(image, 32, [amount](Magick::Image& magick) {
         if (amount > 0)
-            magick.unsharpmask(0, 1.0, 3.0 * amount / 1000.0, 0);
-        else
-            magick.blur(0, 2.5 * -amount / 1000.0);
+            magick.unsharpmask(3, 1.0, 3.0 * amount / 1000.0, 0);
+        else {
+            // Three sigmas of reach: the library's own choice reaches much
+            // further for almost nothing.
+            const double sigma = 2.5 * -amount / 1000.0;
+            magick.blur(std::ceil(3 * sigma), sigma);
+        }
     });
 }
 
