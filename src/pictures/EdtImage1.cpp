@@ -202,12 +202,21 @@ void EdtImage1::SCEmboss_Change()
 void EdtImage1::SCRotateFree_Change()
 {
     const int value = SCRotateFree->value();
-    const int step = value - LastRotateValue;
-    // A step of 0 turns nothing; the pass over the picture is spared.
-    if (step != 0) {
-        EditCurrent([&](PictureValue& p) {
-            return Operations().RotatePicture(p, step * 100, 0, RotateBackColor);
-        });
+    // The preview turns the undo point by the whole angle, as Accept will:
+    // turning the preview again by each step would resample it every time
+    // and grow its canvas until a photo no longer fits in memory.
+    if (value != LastRotateValue) {
+        EditSession& session = Session();
+        const bool modified = session.ImageModified();
+        session.Undo();
+        session.SetImageModified(modified);
+        if (value != 0) {
+            EditCurrent([&](PictureValue& p) {
+                return Operations().RotatePicture(p, value * 100, 0, RotateBackColor);
+            });
+        } else {
+            ShowPanes();
+        }
     }
     Text1->setText(QString::number(value));
     LastRotateValue = value;

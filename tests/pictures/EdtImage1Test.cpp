@@ -76,18 +76,29 @@ TEST_F(EdtImage1Test, AcceptAppliesTheEffectOnceMoreAndMakesItTheUndoPoint)
     EXPECT_EQ(Tag(window->Session().Current()), accepted);
 }
 
-TEST_F(EdtImage1Test, FreeRotationFollowsBySmallStepsAndAcceptTurnsTheUndoPointOnce)
+TEST_F(EdtImage1Test, FreeRotationPreviewsTheWholeAngleAndAcceptTurnsTheUndoPointOnce)
 {
     EdtImage1* window = Open<EdtImage1>();
-    window->SCSharpen->setValue(100); // not accepted: Accept of the rotation drops it
+    window->SCSharpen->setValue(100); // not accepted: the rotation drops it
     for (int i = 0; i < 3; ++i)
         window->SCRotateFree->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(window->Text1->text(), "30");
     EXPECT_EQ(window->RotateAngleTotal, 30);
     PressKey(window->SCRotateFree, QStringLiteral("+"));
+    // Each preview starts from the undo point, so the picture is turned
+    // once, never by a pile of steps that each grow its canvas.
     EXPECT_EQ(ops_.Calls,
-              QStringList({"Sharpen(100)", "Rotate(1000,0,#FFFFFF)", "Rotate(1000,0,#FFFFFF)",
-                           "Rotate(1000,0,#FFFFFF)", "Rotate(100,0,#FFFFFF)"}));
+              QStringList({"Sharpen(100)", "Rotate(1000,0,#FFFFFF)", "Rotate(2000,0,#FFFFFF)",
+                           "Rotate(3000,0,#FFFFFF)", "Rotate(3100,0,#FFFFFF)"}));
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png | Rotate(3100,0,#FFFFFF)");
+    PressKey(window->SCRotateFree, QStringLiteral("-"));
+    EXPECT_EQ(window->Text1->text(), "30");
+    for (int i = 0; i < 3; ++i)
+        window->SCRotateFree->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(Tag(window->Session().Current()), "a.png");
+    for (int i = 0; i < 3; ++i)
+        window->SCRotateFree->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    PressKey(window->SCRotateFree, QStringLiteral("+"));
 
     ops_.Calls.clear();
     window->AcceptBtn[6]->click();
@@ -183,7 +194,7 @@ TEST_F(EdtImage1Test, RestoreResetsTheSlidersInItsOrderAndGoesBackToTheOriginal)
 
     window->RestoreBtn->click();
     EXPECT_EQ(ops_.Calls, QStringList({"Emboss(0,500)", "Median(3)", "Mosaic(2)", "Noise(500,0)",
-                                       "Posterize(2)", "Sharpen(0)", "Rotate(-1000,0,#FFFFFF)"}));
+                                       "Posterize(2)", "Sharpen(0)"}));
     EXPECT_EQ(Tag(window->Session().Current()), "a.png");
     EXPECT_EQ(Tag(window->Session().Snapshot()), "a.png");
     EXPECT_EQ(Tag(window->Image2->Picture()), "a.png");
