@@ -1187,8 +1187,10 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         return result;
     }
     result.FileSize = status.st_size;
-    if (DetectPictureFormat(bytes, GetFileExt(request.Path)) == PictureFormat::Unknown &&
-        !MayBePictureContainer(bytes)) {
+    const PictureFormat format = DetectPictureFormat(bytes, GetFileExt(request.Path));
+    // An EPS file the user did not open is not read any further.
+    if ((format == PictureFormat::Unknown && !MayBePictureContainer(bytes)) ||
+        (format == PictureFormat::Eps && !request.OpenedByUser)) {
         result.Error = ImagingError::InvalidFileFormat;
         return result;
     }
