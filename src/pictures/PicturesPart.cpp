@@ -373,6 +373,9 @@ void PicturesPart::StopMagnifier()
 void PicturesPart::ImageReset()
 {
     image1_->SetPicture(image2_);
+    // The animation as loaded plays again.
+    if (viewState_.AnimatedPicture)
+        image1_->SetStillPictureSetting(false);
     ResizeImage();
 }
 

@@ -41,8 +41,11 @@ TEST_F(AnimatedPicturesTest, AnAnimationPlaysAfterItsLoadAndStopsForTheNextPictu
     EXPECT_TRUE(view->AnimationSwitch(PictureView::AnimationLoopSwitch));
     EXPECT_TRUE(view->Animating());
     ASSERT_TRUE(WaitFor([&] { return view->Picture().CurrentPage == 1; }, 10000));
-    // The image reset's copy is the animation as loaded.
+    // The image reset brings back the animation as loaded, playing.
     EXPECT_EQ(part_->Image2().Pages.size(), 2);
+    view->SetStillPictureSetting(true);
+    part_->ImageReset();
+    EXPECT_TRUE(view->Animating());
 
     const QString flic =
         Write("clip.flc", FlicFile(4, 2, 20,
