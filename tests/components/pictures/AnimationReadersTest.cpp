@@ -1,3 +1,8 @@
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include "components/pictures/AnimatedCursorReader.h"
@@ -192,6 +197,66 @@ TEST(FlicReader, DamagedFilesAreErrorsWithoutFrames)
         all.AllPages = true;
         EXPECT_EQ(DecodePictureBytes(c.File, QStringLiteral("x.flc"), all).Error, c.Error)
             << c.Name;
+    }
+}
+
+TEST(FlicReader, OpensTheSamePicturesAsGStreamersDecoder)
+{
+    const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+    if (launcher.isEmpty())
+        GTEST_SKIP() << "gst-launch-1.0 is not installed";
+    // The sample but its whole copy (which that decoder leaves black), then
+    // run-length frames enough for it: it starts only after its first 4 KiB.
+    QList<QByteArray> frames = Sample().Frames.mid(0, 4);
+    for (int f = 0; f < 120; ++f) {
+        QByteArray lines;
+        for (int y = 0; y < 4; ++y) {
+            lines += Bytes({1, 0xF8});
+            for (int x = 0; x < 8; ++x)
+                lines += char((x * 7 + y + f) % 5);
+        }
+        frames << FlicFrame({FlicChunk(15, lines)});
+    }
+    const QByteArray file = FlicFile(8, 4, 70, frames);
+    QTemporaryDir folder;
+    const QString flc = folder.filePath(QStringLiteral("clip.flc"));
+    const QString raw = folder.filePath(QStringLiteral("frames.raw"));
+    {
+        QFile out(flc);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    QProcess gst;
+    gst.start(launcher,
+              {QStringLiteral("-q"), QStringLiteral("filesrc"), QStringLiteral("location=") + flc,
+               QStringLiteral("!"), QStringLiteral("flxdec"), QStringLiteral("!"),
+               QStringLiteral("videoconvert"), QStringLiteral("!"),
+               QStringLiteral("video/x-raw,format=BGRx"), QStringLiteral("!"),
+               QStringLiteral("filesink"), QStringLiteral("location=") + raw});
+    ASSERT_TRUE(gst.waitForFinished(60000));
+    QFile in(raw);
+    if (gst.exitCode() != 0 || !in.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "GStreamer's FLIC decoder is not installed";
+    const QByteArray theirs = in.readAll();
+    const DecodedAnimation ours = ReadFlic(file, true);
+    ASSERT_EQ(ours.Error, 0);
+    ASSERT_EQ(theirs.size(), 8 * 4 * 4 * ours.Frames.size());
+    for (int i = 0; i < ours.Frames.size(); ++i) {
+        const QImage frame(reinterpret_cast<const uchar*>(theirs.constData()) + i * 128, 8, 4,
+                           QImage::Format_RGB32);
+        // Colours of 64 levels are widened to the full range here (63 is
+        // 255), there shifted (63 is 252).
+        const QImage mine = Rgb(ours.Frames.at(i));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const QRgb a = mine.pixel(x, y);
+                const QRgb b = frame.pixel(x, y);
+                ASSERT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b)),
+                          9)
+                    << "frame " << i << " at " << x << "," << y;
+            }
+        }
     }
 }
 
