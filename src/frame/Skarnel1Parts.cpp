@@ -130,7 +130,7 @@ void Skarnel1::ComposeFindTab()
     FindingHooks hooks;
     hooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
     hooks.LoadImage = [this](const QString& path) {
-        CallIfProvided(Services.Pictures.LoadImage, path);
+        CallIfProvided(Services.Pictures.LoadFolderPicture, path);
     };
     hooks.PictureListCount = [this] { return Services.List3.ListCount(); };
     hooks.PictureListEntry = [this](int index) { return Services.List3.EntryAt(index); };

@@ -167,6 +167,10 @@ int FormatCodeOf(PictureFormat format, const QString& upperExt)
         return 66;
     case PictureFormat::PhotoCd:
         return 57;
+    case PictureFormat::Flic:
+        return 134;
+    case PictureFormat::Eps:
+        return 16;
     case PictureFormat::Unknown:
         break;
     }

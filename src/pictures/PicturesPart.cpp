@@ -88,6 +88,7 @@ PicturesPart::~PicturesPart()
 void PicturesPart::ProvideServices(PictureServices& services)
 {
     services.LoadImage = [this](const QString& path) { LoadImage(path); };
+    services.LoadFolderPicture = [this](const QString& path) { LoadImage(path, false); };
     services.SaveFileAs = [this](const QString& path) { return SaveFileAs(path); };
     services.ShowPreviousPicture = [this] { ShowPreviousPicture(); };
     services.ShowNextPicture = [this] { ShowNextPicture(); };
@@ -148,7 +149,7 @@ bool PicturesPart::IsMainWindowMinimized() const
 
 // --- Loading ---------------------------------------------------------------
 
-void PicturesPart::LoadImage(const QString& WrkPicturePath)
+void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
 {
     SharedState& state = State();
     if (state.NEEDSAVE_FLG) {
@@ -184,7 +185,7 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
     int error = 0;
     if (viewState_.AnimatedPicture) {
         int firstPage = 0;
-        error = LoadPictureFile(WrkPicturePath, loaded, 0, firstPage, -1);
+        error = LoadPictureFile(WrkPicturePath, loaded, 0, firstPage, -1, openedByUser);
     } else {
         int page = state.CurrentPageNumber;
         // A neighbour read ahead shows at once; anything else is read now,
@@ -192,7 +193,7 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath)
         // memory back first.
         if (page > 1 || !prepared_.Take(WrkPicturePath, loaded, page)) {
             prepared_.Clear();
-            error = LoadPictureFile(WrkPicturePath, loaded, 0, page, 1);
+            error = LoadPictureFile(WrkPicturePath, loaded, 0, page, 1, openedByUser);
         }
         if (error == 0)
             state.CurrentPageNumber = page;
@@ -246,8 +247,11 @@ void PicturesPart::PrepareNeighbours()
              {shown == count - 1 ? 0 : shown + 1, shown == 0 ? count - 1 : shown - 1}) {
             const QString& path = list3_->Entries.at(at);
             const QString ext = GetFileExt(path);
+            // Animations are read whole when shown; EPS files only when
+            // the user opens them.
             if (!IsAddress(path) && ext != QLatin1StringView("ANI") &&
-                ext != QLatin1StringView("FLC") && !neighbours.contains(path))
+                ext != QLatin1StringView("FLC") && ext != QLatin1StringView("EPS") &&
+                !neighbours.contains(path))
                 neighbours.append(path);
         }
     }
@@ -335,6 +339,12 @@ void PicturesPart::ResetPicture()
         SetTool(PictureTools::ViewMagnify, 0);
     }
     image1_->SetBackColor(Qt::white);
+    image1_->SetStillPictureSetting(true);
+    if (viewState_.AnimatedPicture) {
+        image1_->SetAnimationSwitch(PictureView::AnimationPlaySwitch, true);
+        image1_->SetAnimationSwitch(PictureView::AnimationLoopSwitch, true);
+        image1_->SetStillPictureSetting(false);
+    }
     image1_->SetPaintSizeMode(PaintSize::Normal);
     viewState_.ZoomPercent = 100;
     image1_->SetZoomFactor(100);
@@ -363,6 +373,9 @@ void PicturesPart::StopMagnifier()
 void PicturesPart::ImageReset()
 {
     image1_->SetPicture(image2_);
+    // The animation as loaded plays again.
+    if (viewState_.AnimatedPicture)
+        image1_->SetStillPictureSetting(false);
     ResizeImage();
 }
 

@@ -62,7 +62,9 @@ public:
     void ProvideServices(PictureServices& services);
 
     // Loading (a path, or an address while InternetPictureLoading is set).
-    void LoadImage(const QString& WrkPicturePath);
+    // openedByUser is false for the first picture of a folder entered: an
+    // EPS file is then not read.
+    void LoadImage(const QString& WrkPicturePath, bool openedByUser = true);
     void FinishInternetLoad();
     // The address branch: loader takes over a load while
     // InternetPictureLoading is set; cancel ends a running address load when

@@ -38,6 +38,7 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
+#include "support/AnimationFiles.h"
 #include "support/EventLoopHelpers.h"
 #include "web/DocumentsPart.h"
 
@@ -432,4 +433,34 @@ TEST_F(Skarnel1Test, TheSearchCommandsAndTheComputerNameAreWired)
     window.Dispatcher().ToolBarComp1_ToolClick("ID_mnuUtilitiesSetComputer");
     EXPECT_EQ(State().Options.NetworkComputer, QSysInfo::machineHostName().toUpper());
     EXPECT_FALSE(State().Options.AskComputerName);
+}
+
+TEST_F(Skarnel1Test, AFoldersFirstPictureIsNoEpsReadButTheUsersOpenIs)
+{
+    QTemporaryDir files;
+    QImage preview(20, 10, QImage::Format_RGB32);
+    preview.fill(Qt::darkGreen);
+    const QString eps = QDir(files.path()).filePath("drawing.eps");
+    {
+        QFile file(eps);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(EpsWithPreview(RedBoxEps(40, 20), preview));
+    }
+    Skarnel1 window({}, Places());
+    window.Form_Load();
+    State().Options.ShowTipsAtStartup = false;
+    window.show();
+    window.Form_Activate();
+    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }, 5000));
+
+    // Entering the folder loads its first picture without the user asking.
+    ASSERT_TRUE(window.Finding().ChangeListFolder(files.path()));
+    EXPECT_EQ(window.Services.List3.Entries, QStringList{eps});
+    EXPECT_NE(State().LoadedPictureFile, eps);
+    EXPECT_EQ(messages.Texts().last(), "Cannot Display this File - " + eps);
+
+    // Opened by the user, it shows.
+    window.Services.Frame.DisplayFile(eps);
+    EXPECT_EQ(State().LoadedPictureFile, eps);
+    window.close();
 }

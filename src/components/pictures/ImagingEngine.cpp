@@ -351,12 +351,14 @@ QImage ConvertToBits(const QImage& image, int bits)
     }
 }
 
-int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount)
+int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount,
+                    bool openedByUser)
 {
     DecodeRequest request;
     request.Path = path;
     request.Page = page;
     request.AllPages = pageCount < 0;
+    request.OpenedByUser = openedByUser;
     const DecodedPicture decoded = DecodePicture(request);
     if (!decoded.Ok())
         return decoded.Error;
@@ -368,6 +370,8 @@ int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page
     picture.SourceFormat = PictureFormatName(decoded.Format);
     picture.FilePageCount = decoded.PageCount;
     picture.Exif = decoded.Exif;
+    if (request.AllPages && decoded.FrameDelaysMs.size() == picture.Pages.size())
+        picture.FrameDelaysMs = decoded.FrameDelaysMs;
     if (bits != 0) {
         for (QImage& image : picture.Pages)
             image = ConvertToBits(image, bits);

@@ -21,6 +21,9 @@ struct PictureValue
     QString SourceFormat;  // "JPEG", "TGA", ...; empty for a picture made here
     int FilePageCount = 0; // pages in the file it came from
     QByteArray Exif;       // camera data of the file it came from, if any
+    // An animation: how long each page shows, in milliseconds, one for
+    // each of Pages; empty for a still picture.
+    QList<int> FrameDelaysMs;
 
     bool IsNull() const { return Pages.isEmpty() || Pages.at(CurrentPage).isNull(); }
     // The page shown; a null image when there is no picture.
@@ -37,11 +40,13 @@ struct PictureValue
 };
 
 // Loads page `page` (1-based; 0 and 1 both the first; set to the page
-// actually loaded) or, with pageCount -1, every page or frame. bits 0 keeps
-// the file's depth; 1, 8, 24 or 32 converts to it. `into` is changed only
-// on success.
-int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page,
-                    int pageCount = 1);
+// actually loaded) or, with pageCount -1, every page or frame (an
+// animation's frames with their delays). bits 0 keeps the file's depth; 1,
+// 8, 24 or 32 converts to it. openedByUser: the user opened the file
+// himself (only then is an EPS file read). `into` is changed only on
+// success.
+int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount = 1,
+                    bool openedByUser = false);
 
 // The format codes of the save-format table.
 namespace SaveFormat {

@@ -22,8 +22,11 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include "components/pictures/AnimatedCursorReader.h"
 #include "components/pictures/DecodeBudget.h"
+#include "components/pictures/FlicReader.h"
 #include "components/pictures/PictureContainers.h"
+#include "components/pictures/PostScriptPictures.h"
 #include "shared/FileTypes.h"
 
 namespace {
@@ -860,6 +863,67 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
 DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
                                     const QString& name = QString());
 
+// The frames a reader of animations gave, as the decode's result: every
+// frame with its delay, or the first frame (scaled as asked).
+void TakeAnimation(DecodedAnimation animation, const DecodeRequest& request, DecodedPicture& result)
+{
+    result.Error = animation.Error;
+    if (result.Error == 0 && animation.Frames.isEmpty())
+        result.Error = ImagingError::ErrorReadingFile;
+    if (result.Error != 0)
+        return;
+    result.PageCount = animation.FrameCount;
+    result.BitsPerPixel = animation.BitsPerPixel;
+    result.Page = 1;
+    result.OriginalSize = animation.Size;
+    result.Image = animation.Frames.first();
+    if (request.AllPages) {
+        result.Frames = std::move(animation.Frames);
+        result.FrameDelaysMs = std::move(animation.DelaysMs);
+    } else if (request.ScaledTo.isValid()) {
+        const QSize target = FitInside(result.Image.size(), request.ScaledTo);
+        if (target != result.Image.size())
+            result.Image =
+                result.Image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+}
+
+// An EPS file, only when the user opened it: its preview picture where it
+// has one we read, else what Ghostscript draws of it.
+void DecodeEps(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
+{
+    if (!request.OpenedByUser) {
+        result.Error = ImagingError::InvalidFileFormat;
+        return;
+    }
+    const auto decodeAs = [&](const QByteArray& inner, PictureFormat expected) {
+        // Only a picture of the expected kind: never another EPS inside.
+        if (DetectPictureFormat(inner.left(4096), QString()) != expected)
+            return false;
+        DecodeRequest innerRequest = request;
+        innerRequest.AllPages = false;
+        DecodedPicture decoded = DecodeUnwrappedBytes(inner, innerRequest);
+        if (!decoded.Ok())
+            return false;
+        decoded.Format = PictureFormat::Eps;
+        decoded.FileSize = result.FileSize;
+        decoded.PageCount = 1;
+        result = std::move(decoded);
+        return true;
+    };
+    if (const std::optional<QByteArray> preview = EpsPreview(bytes)) {
+        if (decodeAs(*preview, PictureFormat::Tiff) || decodeAs(*preview, PictureFormat::Wmf))
+            return;
+    }
+    const PostScriptRendering drawn = RenderPostScript(EpsPostScript(bytes));
+    if (drawn.Error != 0) {
+        result.Error = drawn.Error;
+        return;
+    }
+    if (!decodeAs(drawn.Png, PictureFormat::Png))
+        result.Error = ImagingError::ErrorReadingFile;
+}
+
 } // namespace
 
 PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
@@ -925,6 +989,10 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Xwd;
     if (LooksLikeCals(b))
         return F::Cals;
+    if (LooksLikeFlic(b))
+        return F::Flic;
+    if (LooksLikeEps(b, upperExt))
+        return F::Eps;
 
     // Formats without a signature of their own: the extension names them,
     // and the header must still be plausible where it can be checked.
@@ -956,6 +1024,10 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("MAC");
     case PictureFormat::PhotoCd:
         return QStringLiteral("PCD");
+    case PictureFormat::Flic:
+        return QStringLiteral("FLC");
+    case PictureFormat::Eps:
+        return QStringLiteral("EPS");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()
@@ -1005,6 +1077,16 @@ void EnsureMagickInitialised()
 DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
                                   const DecodeRequest& request)
 {
+    // Every frame of an animated cursor, for the animation player.
+    if (request.AllPages && bytes.startsWith("RIFF") && MayBePictureContainer(bytes)) {
+        const DecodeBudget::Share share =
+            DecodingMemory().Acquire(AnimatedCursorDecodeEstimate(bytes));
+        DecodedPicture result;
+        result.FileSize = bytes.size();
+        result.Format = PictureFormat::Cur;
+        TakeAnimation(ReadAnimatedCursor(bytes), request, result);
+        return result;
+    }
     // An animated cursor or a clipboard file wraps a picture we read; the
     // wrapped picture is decoded on its own terms, never unwrapped again.
     if (const std::optional<QByteArray> inner = UnwrapPictureContainer(bytes)) {
@@ -1037,7 +1119,13 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
         return result;
     }
     EnsureMagickInitialised(); // also sets Qt's allocation limit
-    if (DecodedByQt(result.Format))
+    if (result.Format == PictureFormat::Flic) {
+        const DecodeBudget::Share share =
+            DecodingMemory().Acquire(FlicDecodeEstimate(bytes, request.AllPages));
+        TakeAnimation(ReadFlic(bytes, request.AllPages), request, result);
+    } else if (result.Format == PictureFormat::Eps) {
+        DecodeEps(bytes, request, result);
+    } else if (DecodedByQt(result.Format))
         DecodeWithQt(bytes, request, result);
     else
         DecodeWithMagick(bytes, request, result);
@@ -1099,8 +1187,10 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         return result;
     }
     result.FileSize = status.st_size;
-    if (DetectPictureFormat(bytes, GetFileExt(request.Path)) == PictureFormat::Unknown &&
-        !MayBePictureContainer(bytes)) {
+    const PictureFormat format = DetectPictureFormat(bytes, GetFileExt(request.Path));
+    // An EPS file the user did not open is not read any further.
+    if ((format == PictureFormat::Unknown && !MayBePictureContainer(bytes)) ||
+        (format == PictureFormat::Eps && !request.OpenedByUser)) {
         result.Error = ImagingError::InvalidFileFormat;
         return result;
     }

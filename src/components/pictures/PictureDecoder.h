@@ -67,6 +67,8 @@ enum class PictureFormat {
     Cals,
     Fax,
     PhotoCd,
+    Flic,
+    Eps,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus
@@ -103,12 +105,19 @@ struct DecodeRequest
     int Page = 0;
     // Every page or frame instead of one (Frames of the result).
     bool AllPages = false;
+    // The user opened this file himself. Only then is an EPS file read:
+    // its body is a program (never for thumbnails, previews or a folder's
+    // first picture).
+    bool OpenedByUser = false;
 };
 
 struct DecodedPicture
 {
     QImage Image;         // upright as the orientation tag says; the page asked for
     QList<QImage> Frames; // every page, when AllPages was asked
+    // For an animation: how long each of Frames shows, in milliseconds
+    // (its frames in the order shown); empty for other pictures.
+    QList<int> FrameDelaysMs;
     int Error = 0;        // 0, or an ImagingError code
     int PageCount = 0;    // pages or frames in the file
     int Page = 0;         // 1-based page that Image holds

@@ -73,8 +73,10 @@ QRectF SourceRectFor(const QRect& piece, const QRect& target, QSize picture)
                   piece.width() * sx, piece.height() * sy);
 }
 
-PictureView::PictureView(QWidget* parent) : QAbstractScrollArea(parent)
+PictureView::PictureView(QWidget* parent)
+    : QAbstractScrollArea(parent), player_(new AnimationPlayer(this))
 {
+    connect(player_, &AnimationPlayer::FrameChanged, this, &PictureView::ShowFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -90,11 +92,64 @@ PictureView::~PictureView()
 
 void PictureView::SetPicture(const PictureValue& picture)
 {
+    stillPicture_ = true;
     picture_ = picture;
+    player_->SetFrames(picture_.FrameDelaysMs.size() == picture_.Pages.size()
+                           ? picture_.FrameDelaysMs
+                           : QList<int>(),
+                       picture_.CurrentPage);
     display_ = QImage();
     scaled_ = QImage();
     region_ = region_.intersected(QRect(QPoint(0, 0), picture_.Size()));
     UpdateLayout();
+    if (magGlass_)
+        magGlass_->update();
+}
+
+void PictureView::SetStillPictureSetting(bool still)
+{
+    stillPicture_ = still;
+    UpdateAnimation();
+}
+
+void PictureView::SetAnimationSwitch(int index, bool on)
+{
+    if (index != AnimationPlaySwitch && index != AnimationLoopSwitch)
+        return;
+    animationSwitches_[index] = on;
+    UpdateAnimation();
+}
+
+bool PictureView::AnimationSwitch(int index) const
+{
+    return (index == AnimationPlaySwitch || index == AnimationLoopSwitch) &&
+           animationSwitches_[index];
+}
+
+void PictureView::UpdateAnimation()
+{
+    player_->SetLooping(animationSwitches_[AnimationLoopSwitch]);
+    const bool play = !stillPicture_ && animationSwitches_[AnimationPlaySwitch];
+    if (!play)
+        player_->Stop();
+    else if (!player_->Playing())
+        player_->Start();
+}
+
+void PictureView::ShowFrame(int frame)
+{
+    if (frame < 0 || frame >= picture_.Pages.size())
+        return;
+    const QSize before = picture_.Size();
+    picture_.CurrentPage = frame;
+    display_ = QImage();
+    scaled_ = QImage();
+    // Frames of an animated cursor may differ in size.
+    if (picture_.Size() != before)
+        UpdateLayout();
+    viewport()->update();
+    if (panWindow_)
+        panWindow_->update();
     if (magGlass_)
         magGlass_->update();
 }

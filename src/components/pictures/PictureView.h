@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 
+#include "components/pictures/AnimationPlayer.h"
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/PictureViewTools.h"
 
@@ -64,7 +65,8 @@ public:
     ~PictureView() override;
 
     // The bitmap shown. Setting it keeps the mode, zoom and scroll position
-    // (within the new size).
+    // (within the new size); a picture set is still until the animation
+    // settings let it move (an animation playing stops).
     void SetPicture(const PictureValue& picture);
     const PictureValue& Picture() const { return picture_; }
     void ClearPicture() { SetPicture(PictureValue()); }
@@ -129,6 +131,19 @@ public:
     // Lays the picture out again for the view's current size.
     void RefreshView();
 
+    // Animation: a picture whose pages have delays (PictureValue's
+    // FrameDelaysMs) plays while the still-picture setting is off and
+    // switch 0 is on; switch 1 makes it loop. SetPicture sets the
+    // still-picture setting.
+    void SetStillPictureSetting(bool still);
+    bool StillPictureSetting() const { return stillPicture_; }
+    static constexpr int AnimationPlaySwitch = 0;
+    static constexpr int AnimationLoopSwitch = 1;
+    void SetAnimationSwitch(int index, bool on);
+    bool AnimationSwitch(int index) const;
+    bool Animating() const { return player_->Playing(); }
+    AnimationPlayer* Animation() const { return player_; }
+
 signals:
     void DoubleClicked();
     // A press and release of the left button without a drag.
@@ -156,6 +171,8 @@ protected:
 private:
     friend class MagGlass;
     void UpdateLayout();
+    void UpdateAnimation();
+    void ShowFrame(int frame);
     void PaintRegion(QPainter& painter);
     QRect TargetInViewport() const;
     const QImage& DisplayImage();
@@ -177,6 +194,9 @@ private:
     bool laying_ = false;
     PanWindowSettings panSettings_;
     QPointer<PanWindow> panWindow_;
+    AnimationPlayer* player_;
+    bool stillPicture_ = true;
+    bool animationSwitches_[2] = {false, false};
 };
 
 // A small window that shows the whole picture with a frame around the part

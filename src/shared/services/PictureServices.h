@@ -6,6 +6,9 @@
 struct PictureServices
 {
     PathProcedure LoadImage; // a path, or an address while InternetPictureLoading
+    // LoadImage for the first picture of a folder entered: a file the user
+    // did not open himself (an EPS file is not read).
+    PathProcedure LoadFolderPicture;
     // Asks for a new name and writes the file; true only when it was saved.
     std::function<bool(const QString& WrkFileName)> SaveFileAs;
     Procedure ShowPreviousPicture;
