@@ -171,6 +171,12 @@ int FormatCodeOf(PictureFormat format, const QString& upperExt)
         return 134;
     case PictureFormat::Eps:
         return 16;
+    case PictureFormat::Msp:
+        return 53;
+    case PictureFormat::GemImg:
+        return 52;
+    case PictureFormat::Iff:
+        return 111;
     case PictureFormat::Unknown:
         break;
     }

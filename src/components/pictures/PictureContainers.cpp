@@ -1,11 +1,14 @@
 #include "components/pictures/PictureContainers.h"
 
 #include <QtEndian>
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
-constexpr int kClipboardDib = 8;    // CF_DIB
-constexpr int kClipboardDibV5 = 17; // CF_DIBV5
+constexpr int kClipboardDib = 8;             // CF_DIB
+constexpr int kClipboardDibV5 = 17;          // CF_DIBV5
+constexpr int kClipboardMetafilePicture = 3; // CF_METAFILEPICT
 
 bool Fits(const QByteArray& bytes, qint64 at, qint64 length)
 {
@@ -93,7 +96,11 @@ std::optional<QByteArray> FirstFrameOfAnimatedCursor(const QByteArray& bytes)
     return FindChunk(*frames, 4, frames->size(), "icon");
 }
 
-std::optional<QByteArray> BitmapOfClipboardFile(const QByteArray& bytes)
+namespace {
+
+// The data of the first entry of a clipboard file in one of the formats.
+std::optional<QByteArray> ClipboardData(const QByteArray& bytes,
+                                        std::initializer_list<quint32> formats)
 {
     if (!Fits(bytes, 0, 4))
         return std::nullopt;
@@ -113,8 +120,35 @@ std::optional<QByteArray> BitmapOfClipboardFile(const QByteArray& bytes)
         const qint64 fields = at + (wide ? 4 : 2);
         const qint64 length = Le32(bytes, fields);
         const qint64 offset = Le32(bytes, fields + 4);
-        if ((format == kClipboardDib || format == kClipboardDibV5) && Fits(bytes, offset, length))
-            return BmpOfDib(bytes.mid(offset, length));
+        if (std::find(formats.begin(), formats.end(), format) != formats.end() &&
+            Fits(bytes, offset, length))
+            return bytes.mid(offset, length);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> BitmapOfClipboardFile(const QByteArray& bytes)
+{
+    const std::optional<QByteArray> dib = ClipboardData(bytes, {kClipboardDib, kClipboardDibV5});
+    return dib ? BmpOfDib(*dib) : std::nullopt;
+}
+
+std::optional<QByteArray> MetafileOfClipboardFile(const QByteArray& bytes)
+{
+    const std::optional<QByteArray> picture = ClipboardData(bytes, {kClipboardMetafilePicture});
+    if (!picture)
+        return std::nullopt;
+    // The metafile follows its mapping mode, extents and handle: four
+    // 16-bit fields in older files, four 32-bit ones in newer. It starts
+    // with its type (in memory or on disk), a header of 9 words and a
+    // version.
+    for (const qint64 at : {8, 16}) {
+        if (Fits(*picture, at, 18) && (Le16(*picture, at) == 1 || Le16(*picture, at) == 2) &&
+            Le16(*picture, at + 2) == 9 &&
+            (Le16(*picture, at + 4) == 0x0100 || Le16(*picture, at + 4) == 0x0300))
+            return picture->mid(at);
     }
     return std::nullopt;
 }
@@ -129,7 +163,10 @@ std::optional<QByteArray> UnwrapPictureContainer(const QByteArray& bytes)
 {
     if (TagAt(bytes, 0, "RIFF"))
         return FirstFrameOfAnimatedCursor(bytes);
-    if (Fits(bytes, 0, 2) && (Le16(bytes, 0) & 0xFFFC) == 0xC350)
-        return BitmapOfClipboardFile(bytes);
+    if (Fits(bytes, 0, 2) && (Le16(bytes, 0) & 0xFFFC) == 0xC350) {
+        if (std::optional<QByteArray> bitmap = BitmapOfClipboardFile(bytes))
+            return bitmap;
+        return MetafileOfClipboardFile(bytes);
+    }
     return std::nullopt;
 }

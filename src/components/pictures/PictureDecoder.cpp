@@ -27,6 +27,7 @@
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PostScriptPictures.h"
+#include "components/pictures/RasterReaders.h"
 #include "shared/FileTypes.h"
 
 namespace {
@@ -859,6 +860,50 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     }
 }
 
+// The formats our own readers take.
+using OwnReader = RasterPicture (*)(const QByteArray&);
+
+OwnReader OwnReaderOf(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Msp:
+        return ReadMspPicture;
+    case PictureFormat::GemImg:
+        return ReadGemPicture;
+    case PictureFormat::Iff:
+        return ReadIffPicture;
+    default:
+        return nullptr;
+    }
+}
+
+void DecodeWithOwnReader(OwnReader read, const QByteArray& bytes, const DecodeRequest& request,
+                         DecodedPicture& result)
+{
+    RasterPicture picture = read(bytes);
+    result.Error = picture.Error;
+    if (!picture.Ok())
+        return;
+    QImage& image = picture.Image;
+    if (picture.DotsPerInch.isValid()) {
+        image.setDotsPerMeterX(qRound(picture.DotsPerInch.width() / 0.0254));
+        image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
+    }
+    result.PageCount = 1;
+    result.Page = 1;
+    result.BitsPerPixel = picture.BitsPerPixel;
+    result.OriginalSize = image.size();
+    result.DotsPerInch = picture.DotsPerInch;
+    if (request.AllPages) {
+        result.Frames = {image};
+    } else if (request.ScaledTo.isValid()) {
+        const QSize target = FitInside(image.size(), request.ScaledTo);
+        if (target != image.size())
+            image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.Image = std::move(image);
+}
+
 // The decoding of a file that wraps no other picture.
 DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest& request,
                                     const QString& name = QString());
@@ -993,6 +1038,10 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Flic;
     if (LooksLikeEps(b, upperExt))
         return F::Eps;
+    if (LooksLikeMspPicture(b))
+        return F::Msp;
+    if (LooksLikeIffPicture(b))
+        return F::Iff;
 
     // Formats without a signature of their own: the extension names them,
     // and the header must still be plausible where it can be checked.
@@ -1008,6 +1057,9 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Cut;
     if (upperExt == QLatin1StringView("FAX") && !b.isEmpty())
         return F::Fax;
+    if ((upperExt == QLatin1StringView("IMG") || StartsWith(b, "XIMG", 4, 16)) &&
+        LooksLikeGemPicture(b))
+        return F::GemImg;
     return F::Unknown;
 }
 
@@ -1028,6 +1080,12 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("FLC");
     case PictureFormat::Eps:
         return QStringLiteral("EPS");
+    case PictureFormat::Msp:
+        return QStringLiteral("MSP");
+    case PictureFormat::GemImg:
+        return QStringLiteral("IMG");
+    case PictureFormat::Iff:
+        return QStringLiteral("IFF");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()
@@ -1125,6 +1183,8 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
         TakeAnimation(ReadFlic(bytes, request.AllPages), request, result);
     } else if (result.Format == PictureFormat::Eps) {
         DecodeEps(bytes, request, result);
+    } else if (const OwnReader read = OwnReaderOf(result.Format)) {
+        DecodeWithOwnReader(read, bytes, request, result);
     } else if (DecodedByQt(result.Format))
         DecodeWithQt(bytes, request, result);
     else

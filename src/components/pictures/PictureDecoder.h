@@ -69,6 +69,9 @@ enum class PictureFormat {
     PhotoCd,
     Flic,
     Eps,
+    Msp,
+    GemImg,
+    Iff,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus
@@ -80,7 +83,8 @@ PictureFormat DetectPictureFormat(const QByteArray& leading, const QString& uppe
 // A short name of the format ("JPEG", "TGA"), empty for Unknown.
 QString PictureFormatName(PictureFormat format);
 
-// Whether Qt decodes the format (else Magick++ does).
+// Whether Qt decodes the format (else Magick++ or one of our own readers
+// does).
 bool DecodedByQt(PictureFormat format);
 
 // The limits every decode keeps to.

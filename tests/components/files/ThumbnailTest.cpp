@@ -12,6 +12,7 @@
 #include "components/files/ThumbnailBuilder.h"
 #include "components/files/ThumbnailView.h"
 #include "support/EventLoopHelpers.h"
+#include "support/OldRasterFiles.h"
 
 namespace {
 
@@ -134,6 +135,25 @@ TEST_F(MakeThumbnailTest, FitsTheBoxAndStandsUpright)
     WriteFile(dir.filePath("small.jpg"), JpegBytes(HalfAndHalf(40, 20)));
     EXPECT_EQ(MakeThumbnail(dir.filePath("small.jpg"), {105, 105}, 32, Qt::white, &status).size(),
               QSize(40, 20));
+}
+
+TEST_F(MakeThumbnailTest, OldPaintGemAndIffPicturesGetThumbnails)
+{
+    using namespace OldRasterFiles;
+    const QImage values = SampleValues(300, 200, 16);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"paint.msp", Msp(SampleValues(300, 200, 2), true)},
+        {"gem.img", GemImg(values, 4, true)},
+        {"amiga.iff", Ilbm(values, 4, true)},
+    };
+    for (const auto& [name, bytes] : files) {
+        WriteFile(dir.filePath(name), bytes);
+        int status = -1;
+        const QImage thumbnail =
+            MakeThumbnail(dir.filePath(name), {105, 105}, 24, Qt::white, &status);
+        EXPECT_EQ(status, 0) << name;
+        EXPECT_EQ(thumbnail.size(), QSize(105, 70)) << name;
+    }
 }
 
 TEST_F(MakeThumbnailTest, WhatIsNoPictureGivesAnErrorAndNoImage)

@@ -1,0 +1,326 @@
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+#include "components/pictures/DecodeBudget.h"
+#include "components/pictures/ImagingEngine.h"
+#include "components/pictures/PictureDecoder.h"
+#include "components/pictures/RasterReaders.h"
+#include "support/FileTestHelpers.h"
+#include "support/OldRasterFiles.h"
+
+using namespace OldRasterFiles;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// The values shown through a colour table.
+QImage Coloured(QImage values, const QList<QRgb>& colours)
+{
+    values.setColorTable(colours);
+    return values.convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels differ in colour.
+int DifferentPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < left.height(); ++y)
+        for (int x = 0; x < left.width(); ++x)
+            count += left.pixel(x, y) != right.pixel(x, y);
+    return count;
+}
+
+// The first picture of a file as the system's ffmpeg decodes it, with its
+// input format given.
+QImage ReferenceDecode(const QString& path, const char* demuxer, QSize size)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        ADD_FAILURE() << "ffmpeg is missing: run scripts/install-deps";
+        return {};
+    }
+    QProcess process;
+    process.start(ffmpeg, {"-v", "error", "-f", demuxer, "-i", path, "-frames:v", "1", "-f",
+                           "rawvideo", "-pix_fmt", "rgba", "-"});
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    const QByteArray pixels = process.readAllStandardOutput();
+    if (pixels.size() != qsizetype(size.width()) * size.height() * 4) {
+        ADD_FAILURE() << demuxer << ": " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
+                  size.width() * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+class RasterReadersTest : public ::testing::Test
+{
+protected:
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir_.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+
+    static DecodedPicture Decode(const QString& path)
+    {
+        DecodeRequest request;
+        request.Path = path;
+        return DecodePicture(request);
+    }
+
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(RasterReadersTest, EachReaderShowsWhatTheFileHoldsAsTheReferenceDecoderDoes)
+{
+    const QSize size(37, 23); // rows that end inside a byte and a word
+    const QImage mono = SampleValues(size.width(), size.height(), 2);
+    const QImage four = SampleValues(size.width(), size.height(), 4);
+    const QImage sixteen = SampleValues(size.width(), size.height(), 16);
+    const QImage full = SampleValues(size.width(), size.height(), 256);
+    const QImage thirtyTwo = SampleValues(size.width(), size.height(), 32);
+    QImage halfBrite = SampleValues(size.width(), size.height(), 64);
+    halfBrite.setColorTable(thirtyTwo.colorTable()); // the upper half is derived
+    const QImage hamSix = SampleValues(size.width(), size.height(), 64);
+    QImage hamEight = SampleValues(size.width(), size.height(), 256);
+    hamEight.setColorTable(full.colorTable().mid(0, 64));
+    const QImage colour = Coloured(full, full.colorTable());
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* demuxer;
+        PictureFormat format;
+        int bits;
+        QImage expected; // null where only the reference decoder tells
+    };
+    const Case cases[] = {
+        {"stored.msp", Msp(mono, false), "msp", PictureFormat::Msp, 1,
+         Coloured(mono, {kBlack, kWhite})},
+        {"packed.msp", Msp(mono, true), "msp", PictureFormat::Msp, 1,
+         Coloured(mono, {kBlack, kWhite})},
+        {"one.img", GemImg(mono, 1, false), "gem_pipe", PictureFormat::GemImg, 1,
+         Coloured(mono, {kWhite, kBlack})},
+        {"two.img", GemImg(four, 2, true), "gem_pipe", PictureFormat::GemImg, 4,
+         Coloured(four, four.colorTable())},
+        {"four.img", GemImg(sixteen, 4, true), "gem_pipe", PictureFormat::GemImg, 4,
+         Coloured(sixteen, sixteen.colorTable())},
+        {"eight.img", GemImg(full, 8, true), "gem_pipe", PictureFormat::GemImg, 8, colour},
+        {"one.iff", Ilbm(mono, 1, false), "iff", PictureFormat::Iff, 1,
+         Coloured(mono, mono.colorTable())},
+        {"five.iff", Ilbm(thirtyTwo, 5, true), "iff", PictureFormat::Iff, 8,
+         Coloured(thirtyTwo, thirtyTwo.colorTable())},
+        {"masked.iff", Ilbm(full, 8, true, 0, true), "iff", PictureFormat::Iff, 8, colour},
+        {"halfbrite.iff", Ilbm(halfBrite, 6, true, 0x80), "iff", PictureFormat::Iff, 8, {}},
+        {"ham6.iff", Ilbm(hamSix, 6, true, 0x800), "iff", PictureFormat::Iff, 24, {}},
+        {"ham8.iff", Ilbm(hamEight, 8, false, 0x800), "iff", PictureFormat::Iff, 24, {}},
+        {"deep.iff", IlbmTrueColour(colour, true), "iff", PictureFormat::Iff, 24, colour},
+        {"chunky.iff", IffChunky(full, true), "iff", PictureFormat::Iff, 8, colour},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(c.name, c.bytes);
+        const DecodedPicture decoded = Decode(path);
+        ASSERT_EQ(decoded.Error, 0);
+        EXPECT_EQ(decoded.Format, c.format);
+        EXPECT_EQ(decoded.BitsPerPixel, c.bits);
+        EXPECT_EQ(decoded.PageCount, 1);
+        ASSERT_EQ(decoded.Image.size(), size);
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(DifferentPixels(decoded.Image, c.expected), 0);
+        }
+        EXPECT_EQ(DifferentPixels(decoded.Image, ReferenceDecode(path, c.demuxer, size)), 0);
+    }
+}
+
+// Without a palette, a GEM picture's value 0 is white and its last value
+// black, as on the desktop it came from.
+TEST_F(RasterReadersTest, AGemPictureWithoutAPaletteGoesFromWhiteToBlack)
+{
+    for (const int planes : {1, 2, 3, 4, 8}) {
+        SCOPED_TRACE(planes);
+        QImage values(16, 2, QImage::Format_Indexed8);
+        values.setColorCount(256);
+        values.fill(0u);
+        values.setPixel(5, 1, (1u << planes) - 1);
+        values.setPixel(6, 1, 1u);
+        const DecodedPicture decoded = Decode(Write("a.img", GemImg(values, planes, false)));
+        ASSERT_EQ(decoded.Error, 0);
+        EXPECT_EQ(decoded.Image.pixel(0, 0), kWhite);
+        EXPECT_EQ(decoded.Image.pixel(5, 1), kBlack);
+        EXPECT_NE(decoded.Image.pixel(6, 1), kWhite);
+    }
+}
+
+TEST_F(RasterReadersTest, TheContentDecidesAndAGemPictureNeedsItsNameOrMark)
+{
+    const QImage values = SampleValues(20, 10, 16);
+    EXPECT_EQ(Decode(Write("paint.img", Msp(values, true))).Format, PictureFormat::Msp);
+    EXPECT_EQ(Decode(Write("amiga.bmp", Ilbm(values, 4, true))).Format, PictureFormat::Iff);
+    // Without a signature, GEM pictures are taken only under their own name,
+    // unless an "XIMG" header marks them.
+    EXPECT_EQ(Decode(Write("plain.img", GemImg(values, 4, false))).Format, PictureFormat::GemImg);
+    EXPECT_EQ(Decode(Write("plain.pic", GemImg(values, 4, false))).Error,
+              ImagingError::InvalidFileFormat);
+    EXPECT_EQ(Decode(Write("marked.pic", GemImg(values, 4, true))).Format, PictureFormat::GemImg);
+    // A disk image of that name is no picture.
+    EXPECT_EQ(
+        Decode(Write("disk.img", QByteArray("\xEB\x3C\x90MSDOS5.0", 11) + QByteArray(500, '\0')))
+            .Error,
+        ImagingError::InvalidFileFormat);
+}
+
+TEST_F(RasterReadersTest, DamagedAndLyingFilesGiveErrorsWithoutAllocating)
+{
+    const QImage values = SampleValues(40, 30, 16);
+    const QImage mono = SampleValues(40, 30, 2);
+    const auto patched = [](QByteArray bytes, qsizetype at, const QByteArray& with) {
+        return bytes.replace(at, with.size(), with);
+    };
+    const auto le16 = [](int v) {
+        char raw[2];
+        qToLittleEndian(quint16(v), raw);
+        return QByteArray(raw, 2);
+    };
+    const auto be16 = [](int v) {
+        char raw[2];
+        qToBigEndian(quint16(v), raw);
+        return QByteArray(raw, 2);
+    };
+    const auto be32 = [](quint32 v) {
+        char raw[4];
+        qToBigEndian(v, raw);
+        return QByteArray(raw, 4);
+    };
+    const QByteArray stored = Msp(mono, false);
+    const QByteArray packed = Msp(mono, true);
+    const QByteArray gem = GemImg(values, 4, true);
+    const QByteArray ilbm = Ilbm(values, 4, true);
+    // The BMHD chunk's data starts after FORM, its size and type, and its own header.
+    constexpr qsizetype bmhd = 20;
+    const qsizetype body = ilbm.indexOf("BODY");
+
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"stored rows cut short", "a.msp", stored.left(stored.size() - 3),
+         ImagingError::ErrorReadingFile},
+        {"packed rows cut short", "a.msp", packed.left(packed.size() - 3),
+         ImagingError::ErrorReadingFile},
+        {"header cut short", "a.msp", stored.left(20), ImagingError::InvalidFileFormat},
+        {"10000 by 10000 in a few bytes", "a.msp",
+         patched(patched(packed, 4, le16(10000)), 6, le16(10000)), ImagingError::ErrorReadingFile},
+        {"past the size limits", "a.msp", patched(patched(stored, 4, le16(65535)), 6, le16(65535)),
+         ImagingError::NotEnoughMemory},
+        {"a row longer than the file", "a.msp", patched(packed, 32, le16(60000)),
+         ImagingError::ErrorReadingFile},
+        {"a literal longer than its row", "a.msp",
+         patched(patched(packed, 32, le16(2)), 32 + 2 * 30, QByteArray("\x05\x01", 2)),
+         ImagingError::InvalidFileFormat},
+        {"lines cut short", "a.img", gem.left(gem.size() - 5), ImagingError::ErrorReadingFile},
+        {"header longer than the file", "a.img", patched(gem, 2, be16(4000)),
+         ImagingError::ErrorReadingFile},
+        {"10000 lines in a few bytes", "a.img", patched(gem, 14, be16(10000)),
+         ImagingError::ErrorReadingFile},
+        {"sixteen planes", "a.img", patched(gem, 4, be16(16)), ImagingError::SubTypeNotSupported},
+        {"a broken repeat", "a.img",
+         GemImg(values, 1, false).left(16) + QByteArray("\0\0\x7F\x02", 4),
+         ImagingError::InvalidFileFormat},
+        {"body cut short", "a.iff", ilbm.left(ilbm.size() - 7), ImagingError::ErrorReadingFile},
+        {"body claims 2 GiB", "a.iff", patched(ilbm, body + 4, be32(0x7FFFFFF0)),
+         ImagingError::ErrorReadingFile},
+        {"cut inside the chunks", "a.iff", ilbm.left(30), ImagingError::ErrorReadingFile},
+        {"10000 by 10000 in a few bytes", "a.iff",
+         patched(patched(ilbm, bmhd, be16(10000)), bmhd + 2, be16(10000)),
+         ImagingError::ErrorReadingFile},
+        {"twelve planes", "a.iff", patched(ilbm, bmhd + 8, QByteArray(1, '\x0C')),
+         ImagingError::SubTypeNotSupported},
+        {"an unknown packing", "a.iff", patched(ilbm, bmhd + 10, QByteArray(1, '\x02')),
+         ImagingError::SubTypeNotSupported},
+        {"no body", "a.iff",
+         QByteArray("FORM\0\0\0\x20ILBM", 12) + IffChunk("BMHD", ilbm.mid(bmhd, 20)),
+         ImagingError::InvalidFileFormat},
+    };
+    DecodingMemory().ResetPeak();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedPicture decoded = Decode(Write(c.name, c.bytes));
+        EXPECT_EQ(decoded.Error, c.error);
+        EXPECT_TRUE(decoded.Image.isNull());
+    }
+    // Nothing of the pictures the headers claim was ever asked for.
+    EXPECT_LT(DecodingMemory().Peak(), 1 << 20);
+}
+
+TEST_F(RasterReadersTest, TheEngineLoadsConvertsAndDescribesThem)
+{
+    const QImage values = SampleValues(30, 20, 16);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* format;
+        int bits;
+        QSize dpi;
+    } cases[] = {
+        {"a.msp", Msp(SampleValues(30, 20, 2), true), "MSP", 1, {}},
+        {"a.img", GemImg(values, 4, true), "IMG", 4, {299, 299}},
+        {"a.iff", Ilbm(values, 4, true), "IFF", 4, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(c.name, c.bytes);
+        PictureValue picture;
+        int page = 0;
+        ASSERT_EQ(LoadPictureFile(path, picture, 0, page), 0);
+        EXPECT_EQ(picture.SourceFormat, QString::fromLatin1(c.format));
+        EXPECT_EQ(picture.BitsPerPixel, c.bits);
+        EXPECT_EQ(picture.Size(), QSize(30, 20));
+
+        const PictureFileInfo info = GetPictureFileInfo(path);
+        EXPECT_EQ(info.Error, 0);
+        EXPECT_EQ(info.FormatName, QString::fromLatin1(c.format));
+        EXPECT_EQ(info.Size, QSize(30, 20));
+        EXPECT_EQ(info.BitsPerPixel, c.bits);
+        EXPECT_EQ(info.DotsPerInch, c.dpi);
+
+        // Converted to a format the libraries write, the pixels stay.
+        const QString png = path + QStringLiteral(".png");
+        ASSERT_EQ(SavePictureFile(picture, png, SaveFormat::Png, 24, 9), 0);
+        const DecodedPicture written = Decode(png);
+        ASSERT_TRUE(written.Ok());
+        EXPECT_EQ(DifferentPixels(written.Image, picture.Image()), 0);
+
+        // A thumbnail's scaled decode fits its box.
+        DecodeRequest scaled;
+        scaled.Path = path;
+        scaled.ScaledTo = QSize(15, 15);
+        const DecodedPicture small = DecodePicture(scaled);
+        ASSERT_TRUE(small.Ok());
+        EXPECT_EQ(small.Image.size(), QSize(15, 10));
+        EXPECT_EQ(small.OriginalSize, QSize(30, 20));
+    }
+}
