@@ -8,9 +8,6 @@
 // cannot.
 bool MakeFile(const QString& path);
 
-// Writes bytes to a new file at path; false when it cannot.
-bool WriteBytes(const QString& path, const QByteArray& bytes);
-
 // The bytes of a file as they are on disk, or "<unreadable>".
 QByteArray ReadBack(const QString& path);
 

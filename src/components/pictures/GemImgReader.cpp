@@ -149,7 +149,7 @@ int Unpack(const QByteArray& bytes, const GemHeader& header, const LineSink& sin
             }
         }
         for (int i = 0; i < repeat && y < header.Height; ++i)
-            sink(y++, line);
+            sink(y++, i == 0 ? line : nullptr);
     }
     return 0;
 }

@@ -14,7 +14,8 @@
 // names. The format is taken from the program's own allow-list and checked
 // against the leading bytes (the content wins over the extension; the
 // extension only names the few formats that have no signature). Qt decodes
-// what it reads well, Magick++ the rest, each with the format given
+// what it reads well, our own readers (RasterReaders.h) the old formats no
+// library here reads, Magick++ the rest, each with the format given
 // explicitly. Size, area and memory limits are set in code, so an oversized
 // picture is refused before it is allocated.
 

@@ -1,5 +1,7 @@
 #include "components/pictures/RasterReaderSupport.h"
 
+#include <cstring>
+
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/PictureDecoder.h"
 
@@ -24,7 +26,13 @@ RasterPicture MakePicture(QSize size, QImage::Format format, const Unpacker& unp
     if (picture.Image.isNull())
         return Failure(ImagingError::NotEnoughMemory);
     // The data was read through once already: the second pass gives the same lines.
-    const int error = unpack([&](int y, const quint8* line) { fill(picture.Image, y, line); });
+    const int error = unpack([&](int y, const quint8* line) {
+        if (line)
+            fill(picture.Image, y, line);
+        else if (y > 0)
+            std::memcpy(picture.Image.scanLine(y), picture.Image.constScanLine(y - 1),
+                        static_cast<size_t>(picture.Image.bytesPerLine()));
+    });
     if (error)
         return Failure(error);
     return picture;

@@ -53,8 +53,9 @@ inline RasterPicture Failure(int error)
     return picture;
 }
 
-// Hands each line of the picture, as the reader unpacked it, to a sink;
-// a reader's unpacking returns 0 or an imaging error code.
+// Hands each line of the picture, as the reader unpacked it, to a sink (a
+// null line: the same as the line before); a reader's unpacking returns 0
+// or an imaging error code.
 using LineSink = std::function<void(int y, const quint8* line)>;
 using Unpacker = std::function<int(const LineSink& sink)>;
 

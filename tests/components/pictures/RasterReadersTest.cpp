@@ -8,7 +8,7 @@
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/RasterReaders.h"
-#include "support/FileTestHelpers.h"
+#include "support/MediaFiles.h"
 #include "support/OldRasterFiles.h"
 
 using namespace OldRasterFiles;
