@@ -261,24 +261,28 @@ QByteArray Ilbm(const QImage& values, int planes, bool packed, quint32 viewportM
     return Form("ILBM", chunks + IffChunk("BODY", body));
 }
 
-QByteArray IlbmTrueColour(const QImage& picture, bool packed)
+QByteArray IlbmTrueColour(const QImage& picture, bool packed, bool withAlpha)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = picture.convertToFormat(QImage::Format_ARGB32);
+    const int planes = withAlpha ? 32 : 24;
     const qsizetype rowBytes = (rgb.width() + 15) / 16 * 2;
     QByteArray body;
     for (int y = 0; y < rgb.height(); ++y) {
-        for (int p = 0; p < 24; ++p) {
+        for (int p = 0; p < planes; ++p) {
             QByteArray row(rowBytes, '\0');
             for (int x = 0; x < rgb.width(); ++x) {
                 const QRgb c = rgb.pixel(x, y);
-                const int part = p < 8 ? qRed(c) : p < 16 ? qGreen(c) : qBlue(c);
+                const int part = p < 8    ? qRed(c)
+                                 : p < 16 ? qGreen(c)
+                                 : p < 24 ? qBlue(c)
+                                          : qAlpha(c);
                 if ((part >> (p % 8)) & 1)
                     row[x >> 3] = static_cast<char>(row[x >> 3] | (0x80 >> (x & 7)));
             }
             body += packed ? ByteRun1(row) : row;
         }
     }
-    return Form("ILBM", IffChunk("BMHD", BitmapHeader(rgb.size(), 24, false, packed)) +
+    return Form("ILBM", IffChunk("BMHD", BitmapHeader(rgb.size(), planes, false, packed)) +
                             IffChunk("BODY", body));
 }
 

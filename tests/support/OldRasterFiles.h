@@ -24,8 +24,9 @@ QByteArray GemImg(const QImage& values, int planes, bool withPalette);
 QByteArray Ilbm(const QImage& values, int planes, bool packed, quint32 viewportMode = 0,
                 bool withMask = false);
 
-// An IFF file of 24 bit planes from a colour picture.
-QByteArray IlbmTrueColour(const QImage& picture, bool packed);
+// An IFF file of 24 bit planes from a colour picture, or 32 with its
+// transparency.
+QByteArray IlbmTrueColour(const QImage& picture, bool packed, bool withAlpha = false);
 
 // An IFF file of chunky pixels ("PBM "), one byte each.
 QByteArray IffChunky(const QImage& values, bool packed);

@@ -170,12 +170,34 @@ RasterPicture ReadIffPicture(const QByteArray& bytes)
     const qint64 planeBytes = chunks.Chunky ? 0 : (width + 15) / 16 * 2;
     const qint64 lineBytes =
         chunks.Chunky ? (width + 1) / 2 * 2 : planeBytes * (planes + (masked ? 1 : 0));
-    const QImage::Format format = trueColour && planes == 32    ? QImage::Format_ARGB32
-                                  : trueColour || holdAndModify ? QImage::Format_RGB32
-                                                                : QImage::Format_Indexed8;
-    const QList<QRgb> palette =
-        ColoursOf(bytes, chunks, holdAndModify ? planes - 2 : planes, halfBrite);
+    const bool indexed = !trueColour && !holdAndModify;
+    const QImage::Format format = chunks.Chunky || (indexed && !masked) ? QImage::Format_Indexed8
+                                  : masked || planes == 32              ? QImage::Format_ARGB32
+                                                                        : QImage::Format_RGB32;
+    // True colour needs no palette.
+    QList<QRgb> palette =
+        trueColour ? QList<QRgb>()
+                   : ColoursOf(bytes, chunks, holdAndModify ? planes - 2 : planes, halfBrite);
+    const int clearColour = Be16(bytes, h + 12);
+    if (bytes.at(h + 9) == 2 && !holdAndModify && clearColour < palette.size())
+        palette[clearColour] &= 0x00FFFFFF; // pixels of that value are clear
     const int dataBits = planes - 2;
+    // Hold and modify: the top two bits pick a palette colour or change one
+    // part of the pixel before.
+    const auto modified = [&](QRgb before, quint32 v) {
+        const quint32 value = v & ((1u << dataBits) - 1);
+        const int part = dataBits == 4 ? int(value * 17) : int((value << 2) | (value >> 4));
+        switch (v >> dataBits) {
+        case 0:
+            return palette.at(static_cast<int>(value));
+        case 1:
+            return qRgb(qRed(before), qGreen(before), part);
+        case 2:
+            return qRgb(part, qGreen(before), qBlue(before));
+        default:
+            return qRgb(qRed(before), part, qBlue(before));
+        }
+    };
 
     RasterPicture picture = MakePicture(
         QSize(width, height), format,
@@ -195,38 +217,21 @@ RasterPicture ReadIffPicture(const QByteArray& bytes)
                 return;
             }
             auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-            if (trueColour) {
-                for (int x = 0; x < width; ++x) {
-                    const quint32 v = PlanarValue(line, planeBytes, planes, x);
-                    row[x] = qRgba(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF,
-                                   planes == 32 ? v >> 24 : 255);
-                }
-                return;
-            }
-            // Hold and modify: the top two bits pick a palette colour or
-            // change one part of the pixel before.
-            const auto scaled = [dataBits](quint32 v) {
-                return dataBits == 4 ? int(v * 17) : int((v << 2) | (v >> 4));
-            };
-            QRgb colour = palette.first();
+            QRgb colour = trueColour ? 0 : palette.first();
             for (int x = 0; x < width; ++x) {
                 const quint32 v = PlanarValue(line, planeBytes, planes, x);
-                const quint32 value = v & ((1u << dataBits) - 1);
-                switch (v >> dataBits) {
-                case 0:
-                    colour = palette.at(static_cast<int>(value));
-                    break;
-                case 1:
-                    colour = qRgb(qRed(colour), qGreen(colour), scaled(value));
-                    break;
-                case 2:
-                    colour = qRgb(scaled(value), qGreen(colour), qBlue(colour));
-                    break;
-                default:
-                    colour = qRgb(qRed(colour), scaled(value), qBlue(colour));
-                    break;
-                }
-                row[x] = colour;
+                if (trueColour)
+                    colour = qRgba(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF,
+                                   planes == 32 ? v >> 24 : 255);
+                else if (holdAndModify)
+                    colour = modified(colour, v);
+                else
+                    colour = palette.at(static_cast<int>(v));
+                // The mask plane: a clear bit is a clear pixel.
+                if (masked && !PlanarValue(line + planes * planeBytes, planeBytes, 1, x))
+                    row[x] = colour & 0x00FFFFFF;
+                else
+                    row[x] = colour;
             }
         });
     if (!picture.Ok())

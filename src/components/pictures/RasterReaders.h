@@ -11,7 +11,8 @@
 //   runs, repeated lines; a palette where an "XIMG" header holds one);
 // - IFF pictures ("FORM" of "ILBM" bitplanes or "PBM " chunky pixels), raw
 //   or ByteRun1 coded, with their CMAP palette, extra-half-brite and
-//   hold-and-modify modes, and 24- or 32-bit true colour.
+//   hold-and-modify modes, 24- or 32-bit true colour, and a mask plane or a
+//   clear colour as transparency.
 //
 // Each reader is a plain function from a file's bytes to its picture,
 // callable from any thread. Sizes, counts and offsets are checked against

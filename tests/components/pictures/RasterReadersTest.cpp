@@ -25,13 +25,13 @@ QImage Coloured(QImage values, const QList<QRgb>& colours)
     return values.convertToFormat(QImage::Format_RGB32);
 }
 
-// How many pixels differ in colour.
+// How many pixels differ in colour or transparency.
 int DifferentPixels(const QImage& a, const QImage& b)
 {
     if (a.size() != b.size())
         return -1;
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
     int count = 0;
     for (int y = 0; y < left.height(); ++y)
         for (int x = 0; x < left.width(); ++x)
@@ -64,6 +64,16 @@ QImage ReferenceDecode(const QString& path, const char* demuxer, QSize size)
     return QImage(reinterpret_cast<const uchar*>(pixels.constData()), size.width(), size.height(),
                   size.width() * 4, QImage::Format_RGBA8888)
         .copy();
+}
+
+// An IFF file whose pixels of one value are clear.
+QByteArray WithClearColour(QByteArray ilbm, quint8 value)
+{
+    constexpr qsizetype bmhd = 20; // after FORM, its size and type, and the chunk's header
+    ilbm[bmhd + 9] = 2;
+    ilbm[bmhd + 12] = 0;
+    ilbm[bmhd + 13] = static_cast<char>(value);
+    return ilbm;
 }
 
 class RasterReadersTest : public ::testing::Test
@@ -102,6 +112,16 @@ TEST_F(RasterReadersTest, EachReaderShowsWhatTheFileHoldsAsTheReferenceDecoderDo
     QImage hamEight = SampleValues(size.width(), size.height(), 256);
     hamEight.setColorTable(full.colorTable().mid(0, 64));
     const QImage colour = Coloured(full, full.colorTable());
+    // The test's mask plane (01010101) shows every other pixel.
+    QImage everyOther = colour.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); x += 2)
+            everyOther.setPixel(x, y, everyOther.pixel(x, y) & 0xFFFFFF);
+    QImage seeThrough = colour.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            seeThrough.setPixel(x, y,
+                                (seeThrough.pixel(x, y) & 0xFFFFFF) | (uint((x * 7) & 0xFF) << 24));
 
     struct Case
     {
@@ -128,11 +148,14 @@ TEST_F(RasterReadersTest, EachReaderShowsWhatTheFileHoldsAsTheReferenceDecoderDo
          Coloured(mono, mono.colorTable())},
         {"five.iff", Ilbm(thirtyTwo, 5, true), "iff", PictureFormat::Iff, 8,
          Coloured(thirtyTwo, thirtyTwo.colorTable())},
-        {"masked.iff", Ilbm(full, 8, true, 0, true), "iff", PictureFormat::Iff, 8, colour},
+        {"masked.iff", Ilbm(full, 8, true, 0, true), "iff", PictureFormat::Iff, 8, everyOther},
+        {"clear.iff", WithClearColour(Ilbm(sixteen, 4, true), 5), "iff", PictureFormat::Iff, 4, {}},
         {"halfbrite.iff", Ilbm(halfBrite, 6, true, 0x80), "iff", PictureFormat::Iff, 8, {}},
         {"ham6.iff", Ilbm(hamSix, 6, true, 0x800), "iff", PictureFormat::Iff, 24, {}},
         {"ham8.iff", Ilbm(hamEight, 8, false, 0x800), "iff", PictureFormat::Iff, 24, {}},
         {"deep.iff", IlbmTrueColour(colour, true), "iff", PictureFormat::Iff, 24, colour},
+        {"alpha.iff", IlbmTrueColour(seeThrough, false, true), "iff", PictureFormat::Iff, 32,
+         seeThrough},
         {"chunky.iff", IffChunky(full, true), "iff", PictureFormat::Iff, 8, colour},
     };
     for (const Case& c : cases) {
