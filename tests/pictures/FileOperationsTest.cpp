@@ -380,7 +380,7 @@ TEST(FormatNamesTest, CodesHaveTheirNames)
         EXPECT_EQ(GetFormatName(c.code), QString::fromLatin1(c.name)) << c.code;
 
     // Every format read has a name.
-    for (int format = int(PictureFormat::Jpeg); format <= int(PictureFormat::PhotoCd); ++format)
+    for (int format = int(PictureFormat::Jpeg); format <= int(PictureFormat::Iff); ++format)
         EXPECT_NE(GetFormatName(FormatCodeOf(PictureFormat(format))),
                   QStringLiteral("Unknown format"))
             << format;
