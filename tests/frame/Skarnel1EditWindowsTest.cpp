@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/pictures/PictureView.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
@@ -21,16 +22,13 @@ TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
 {
     ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
-    const QString picture = QDir(files.path()).filePath(QStringLiteral("photo.png"));
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture =
+        SavePlainPicture(files.path(), QStringLiteral("photo.png"), QSize(40, 30), Qt::white);
+    ASSERT_FALSE(picture.isEmpty());
     ScriptedMessages messages;
     {
         Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window.Form_Activate();
+        StartMainWindow(window);
         auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
         ASSERT_TRUE(view && view->HasPicture());
         for (const char* id : {"ID_EditImage", "ID_EditColors"})
@@ -73,16 +71,13 @@ TEST(Skarnel1EditWindowsTest, AnOpenWindowGoesWithTheMainWindow)
 {
     ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
-    const QString picture = QDir(files.path()).filePath(QStringLiteral("photo.png"));
-    QImage image(20, 20, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture =
+        SavePlainPicture(files.path(), QStringLiteral("photo.png"), QSize(20, 20), Qt::gray);
+    ASSERT_FALSE(picture.isEmpty());
     ScriptedMessages messages;
     {
         Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window.Form_Activate();
+        StartMainWindow(window);
         window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditColors"));
         ASSERT_TRUE(State().ColorEditorOpen);
     }
@@ -94,19 +89,15 @@ TEST(Skarnel1EditWindowsTest, ApplyBringsItsPictureBackWhenTheViewHasMovedOn)
 {
     ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
-    const QString first = QDir(files.path()).filePath(QStringLiteral("first.png"));
-    const QString second = QDir(files.path()).filePath(QStringLiteral("second.png"));
-    QImage image(20, 20, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ASSERT_TRUE(image.save(first));
-    image.fill(Qt::gray);
-    ASSERT_TRUE(image.save(second));
+    const QString first =
+        SavePlainPicture(files.path(), QStringLiteral("first.png"), QSize(20, 20), Qt::white);
+    const QString second =
+        SavePlainPicture(files.path(), QStringLiteral("second.png"), QSize(20, 20), Qt::gray);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
     ScriptedMessages messages;
     {
         Skarnel1 window({first}, {programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window.Form_Activate();
+        StartMainWindow(window);
         auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
         window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_EditColors"));
         auto* colours = window.findChild<EdtColors1*>();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/pictures/PictureView.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedColorDialogs.h"
@@ -33,17 +34,14 @@ TEST(Skarnel1PictureToolsTest, MagnifyAndRedEyeFromTheToolbar)
 {
     ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
-    const QString picture = QDir(files.path()).filePath(QStringLiteral("eye.png"));
-    QImage image(120, 90, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture =
+        SavePlainPicture(files.path(), QStringLiteral("eye.png"), QSize(120, 90), Qt::white);
+    ASSERT_FALSE(picture.isEmpty());
     ScriptedMessages messages;
     ScriptedColorDialogs colors;
     {
         Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window.Form_Activate();
+        StartMainWindow(window);
         auto* view = window.findChild<PictureView*>(QStringLiteral("Image1"));
         ASSERT_TRUE(view && view->HasPicture());
         for (const char* id : {"ID_ViewMagnify", "ID_mnuRemoveRed-Eye", "ID_mnuBrightness",

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandDispatcher.h"
@@ -17,16 +18,13 @@ TEST(Skarnel1PrintTest, PrintCommandsShareOneWindowThatShutdownCloses)
 {
     ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
-    const QString picture = QDir(files.path()).filePath(QStringLiteral("shore.png"));
-    QImage image(120, 90, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    ASSERT_TRUE(image.save(picture));
+    const QString picture =
+        SavePlainPicture(files.path(), QStringLiteral("shore.png"), QSize(120, 90), Qt::darkGreen);
+    ASSERT_FALSE(picture.isEmpty());
     ScriptedMessages messages;
     {
         Skarnel1 window({picture}, {programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window.Form_Activate();
+        StartMainWindow(window);
         ASSERT_EQ(State().CurrentFile, picture);
 
         ASSERT_TRUE(window.ToolBarComp1->Enabled(QStringLiteral("ID_mnuPrintFiles")));
