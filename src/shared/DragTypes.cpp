@@ -24,10 +24,22 @@ std::optional<QStringList> DecodeList(const QByteArray& bytes)
 {
     QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_6_0);
-    QStringList entries;
-    stream >> entries;
-    if (stream.status() != QDataStream::Ok)
+    // The count comes from another program: each entry takes at least its
+    // four-byte length, so a count the bytes cannot hold is refused before
+    // room is made for it (streaming the list whole would reserve it first).
+    quint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count > (bytes.size() - 4) / 4)
         return std::nullopt;
+    QStringList entries;
+    entries.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        QString entry;
+        stream >> entry;
+        if (stream.status() != QDataStream::Ok)
+            return std::nullopt;
+        entries.append(entry);
+    }
     return entries;
 }
 
