@@ -19,7 +19,8 @@ QString ScannerDevice::DisplayName() const
 
 int ScanErrorFromSaneStatus(int saneStatus)
 {
-    switch (static_cast<SANE_Status>(saneStatus)) {
+    // On the number itself: a backend may return statuses the enum lacks.
+    switch (saneStatus) {
     case SANE_STATUS_GOOD:
         return ScanError::None;
     case SANE_STATUS_CANCELLED:

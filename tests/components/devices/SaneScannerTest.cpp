@@ -207,7 +207,7 @@ TEST_F(SaneScannerTest, AHandScannerOfUnknownHeightGivesTheLinesItSent)
 // lock and the next scan hung inside the device library.
 TEST(SaneStatusTest, EveryStatusBecomesItsImagingCode)
 {
-    const std::pair<SANE_Status, int> table[] = {
+    const std::pair<int, int> table[] = {
         {SANE_STATUS_GOOD, ScanError::None},
         {SANE_STATUS_UNSUPPORTED, ScanError::Failure},
         {SANE_STATUS_CANCELLED, ScanError::Cancelled},
@@ -220,7 +220,7 @@ TEST(SaneStatusTest, EveryStatusBecomesItsImagingCode)
         {SANE_STATUS_IO_ERROR, ScanError::Failure},
         {SANE_STATUS_NO_MEM, ScanError::NotEnoughMemory},
         {SANE_STATUS_ACCESS_DENIED, ScanError::Failure},
-        {static_cast<SANE_Status>(999), ScanError::Failure},
+        {999, ScanError::Failure},
     };
     for (const auto& [status, expected] : table) {
         SCOPED_TRACE(status);
