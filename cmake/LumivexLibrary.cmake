@@ -32,6 +32,11 @@ function(lumivex_test name)
     return() # no tests in this folder yet
   endif()
   add_executable(${name} ${sources})
+  if(LUMIVEX_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/sanitizer/SanitizerDefaults.cpp)
+    target_compile_definitions(${name} PRIVATE
+      LUMIVEX_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/scripts/sanitizer")
+  endif()
   target_link_libraries(${name} PRIVATE lumivex_test_support ${ARG_DEPENDS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
