@@ -1,0 +1,37 @@
+#pragma once
+
+// How the targets whose first byte chooses something turn an input into a
+// call, shared with the test that replays the inputs kept from crashes.
+
+#include <QByteArray>
+#include <QUrl>
+
+#include "components/media/MediaAddress.h"
+#include "components/pictures/PictureDecoder.h"
+
+// The first byte picks the file name (some formats are known only by their
+// extension) and what is asked (a page, all pages, a scaled size); the
+// rest is the file.
+inline DecodedPicture DecodeFuzzInput(const QByteArray& input)
+{
+    if (input.isEmpty())
+        return {};
+    static const char* const kNames[] = {"a.jpg", "a.pct", "a.tga", "a.mac",
+                                         "a.jbg", "a.cut", "a.fax", "a.wmf"};
+    const auto choice = static_cast<quint8>(input.at(0));
+    DecodeRequest request;
+    request.Page = (choice >> 3) & 3;
+    request.AllPages = (choice & 0x20) != 0;
+    if (choice & 0x40)
+        request.ScaledTo = QSize(64, 48);
+    return DecodePictureBytes(input.mid(1), QString::fromLatin1(kNames[choice & 7]), request);
+}
+
+// The first byte picks where the list came from: a web server or a folder.
+inline MediaListEntries ReadMediaListFuzzInput(const QByteArray& input)
+{
+    const QUrl location = !input.isEmpty() && (input.at(0) & 1)
+                              ? QUrl(QStringLiteral("http://example.test/music/list.m3u"))
+                              : QUrl::fromLocalFile(QStringLiteral("/music/list.asx"));
+    return ReadMediaList(input.mid(1), location);
+}
