@@ -16,6 +16,7 @@
 #include "frame/OptionsFile.h"
 #include "shared/TextFiles.h"
 #include "slideshow/SlideShowFile.h"
+#include "web/InternetShortcut.h"
 #include "web/PictureAddressList.h"
 
 namespace {
@@ -90,6 +91,12 @@ int main(int argc, char** argv)
         Seed(target, "mixed-ends", QByteArray("a\r\nb\nc\rd"));
         Seed(target, "latin1", QByteArray("/m\xfasica/caf\xe9.mp3\r\n"));
     }
+
+    Seed("InternetShortcut", "written",
+         *ShortcutFileBytes(QStringLiteral("https://example.test/a?b=c")));
+    Seed("InternetShortcut", "other-program",
+         "[InternetShortcut]\r\nURL=http://example.test/\r\nIconIndex=0\r\n");
+    Seed("InternetShortcut", "base", "[DEFAULT]\nBASEURL=javascript:alert(1)\n");
 
     SlideShowSettings show = SlideShowSettings::NewShow();
     Seed("SlideShowFile", "show",

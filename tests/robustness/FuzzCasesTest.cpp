@@ -1,3 +1,4 @@
+#include <Magick++.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include "media/PlayListFiles.h"
 #include "shared/TextFiles.h"
 #include "slideshow/SlideShowFile.h"
+#include "web/InternetShortcut.h"
 #include "web/PictureAddressList.h"
 
 namespace {
@@ -80,6 +82,10 @@ const std::map<QString, Reader>& Readers()
              SlideShowFileContents show;
              (void)ParseSlideShowFile(input, show);
          }},
+        {"InternetShortcut",
+         [](const QByteArray& input, const QString& scratch) {
+             (void)ReadInternetShortcut(Put(scratch + QStringLiteral("/Page.URL"), input));
+         }},
         {"PictureAddressList",
          [](const QByteArray& input, const QString& scratch) {
              PictureAddressList list;
@@ -122,4 +128,14 @@ TEST(FuzzCases, AJbigHeaderBeyondTheLimitsIsRefusedUnread)
     QFile kept(QStringLiteral(LUMIVEX_FUZZ_CASES "/PictureDecoder/jbig-declaring-3-terabytes"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(DecodeFuzzInput(kept.readAll()).Error, ImagingError::NotEnoughMemory);
+}
+
+// The image library's time limit runs from its first decode in the
+// process and, once passed, ends the process on the next decode: a
+// program that ran a few minutes would die opening a picture.
+TEST(FuzzCases, TheImageLibraryKeepsNoTimeLimitForTheProcess)
+{
+    EnsureMagickInitialised();
+    constexpr unsigned long long kNoLimit = ~0ULL >> 1; // the library's infinity
+    EXPECT_EQ(MagickCore::GetMagickResourceLimit(MagickCore::TimeResource), kNoLimit);
 }

@@ -17,6 +17,7 @@
 #include "support/EventLoopHelpers.h"
 #include "support/FileTestHelpers.h"
 #include "web/BrowserController.h"
+#include "web/InternetShortcut.h"
 #include "web/PictureAddressList.h"
 
 namespace {
@@ -217,9 +218,32 @@ TEST_F(HostileNames, PictureNamesAreLiteralFiles)
     }
 }
 
+// A page title becomes a shortcut's file name: one name in the folder
+// chosen, or nothing written with a reason.
+TEST_F(HostileNames, PageTitlesBecomeNamesInTheirFolder)
+{
+    for (const QString& title : kHostileNames) {
+        const ShortcutWriteResult result = WriteInternetShortcut(
+            root_.path(), folder_, title, QStringLiteral("https://example.test/"),
+            [](const QString&) { return true; });
+        if (result.Written) {
+            EXPECT_EQ(QFileInfo(result.Path).absolutePath(), folder_)
+                << qPrintable(Printable(title));
+            EXPECT_TRUE(IsShortcutFileName(result.FileName));
+            EXPECT_EQ(ReadInternetShortcut(result.Path).Address,
+                      QUrl(QStringLiteral("https://example.test/")));
+        } else {
+            EXPECT_TRUE(title.trimmed().isEmpty() || !result.Reason.isEmpty())
+                << qPrintable(Printable(title));
+        }
+        ExpectOnlyInside(title);
+    }
+}
+
 // Addresses as shortcut files, play lists and typed text carry them: the
 // players take local files and web addresses, the browser web pages, local
-// files and the blank page, pictures by address web addresses only.
+// files and the blank page, shortcuts and pictures by address web
+// addresses only.
 TEST_F(HostileNames, AddressesOpenOnlyWhatEachPlaceAllows)
 {
     struct Case
@@ -258,6 +282,13 @@ TEST_F(HostileNames, AddressesOpenOnlyWhatEachPlaceAllows)
         const MediaListEntries fromAsx =
             ReadMediaList(asx, QUrl::fromLocalFile(QStringLiteral("/music/l.asx")));
         EXPECT_EQ(fromAsx.Entries.size(), c.Player ? 1 : 0) << c.Address;
+
+        const QString shortcut = QDir(folder_).filePath(QStringLiteral("Page.URL"));
+        QFile file(shortcut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+        file.close();
+        EXPECT_EQ(ReadInternetShortcut(shortcut).Address.has_value(), c.Picture) << c.Address;
     }
 
     // A picture by address from anywhere but the web fails as a load

@@ -1146,7 +1146,8 @@ void EnsureMagickInitialised()
         Magick::ResourceLimits::listLength(DecodeLimits::MaxPages);
         // Decodes already run on several threads of our own.
         Magick::ResourceLimits::thread(1);
-        MagickCore::SetMagickResourceLimit(MagickCore::TimeResource, 120);
+        // No time limit: the library counts it from its first decode in the
+        // process, not per picture, and ends the process once it has passed.
         // Qt's own cap on one decoded picture, in megabytes.
         QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
                                          16);
