@@ -218,7 +218,8 @@ bool BmpLooksComplete(const QByteArray& bytes)
     if (!packed || width <= 0 || bits <= 0)
         return true;
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-    return dataStart + rowBytes * height <= bytes.size();
+    // Divided, as rows times height overflows for the sizes a header may claim.
+    return height == 0 || rowBytes <= (bytes.size() - dataStart) / height;
 }
 
 // A GIF is whole when every block it starts ends inside the file: the
