@@ -9,22 +9,24 @@
 #include "components/media/MediaAddress.h"
 #include "components/pictures/PictureDecoder.h"
 
-// The first byte picks the file name (some formats are known only by their
-// extension) and what is asked (a page, all pages, a scaled size); the
+// The first byte picks the file name (bits 0-2 and 7; some formats are
+// known only by their extension) and what is asked (a page, all pages, a scaled size); the
 // rest is the file.
 inline DecodedPicture DecodeFuzzInput(const QByteArray& input)
 {
     if (input.isEmpty())
         return {};
-    static const char* const kNames[] = {"a.jpg", "a.pct", "a.tga", "a.mac",
-                                         "a.jbg", "a.cut", "a.fax", "a.wmf"};
+    static const char* const kNames[] = {"a.jpg", "a.pct", "a.tga", "a.mac", "a.jbg", "a.cut",
+                                         "a.fax", "a.wmf", "a.img", "a.msp", "a.iff", "a.lbm",
+                                         "a.flc", "a.eps", "a.ani", "a.clp"};
     const auto choice = static_cast<quint8>(input.at(0));
     DecodeRequest request;
     request.Page = (choice >> 3) & 3;
     request.AllPages = (choice & 0x20) != 0;
     if (choice & 0x40)
         request.ScaledTo = QSize(64, 48);
-    return DecodePictureBytes(input.mid(1), QString::fromLatin1(kNames[choice & 7]), request);
+    const int name = (choice & 7) | ((choice >> 4) & 8);
+    return DecodePictureBytes(input.mid(1), QString::fromLatin1(kNames[name]), request);
 }
 
 // The first byte picks where the list came from: a web server or a folder.

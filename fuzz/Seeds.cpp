@@ -134,10 +134,12 @@ int main(int argc, char** argv)
     Seed("PictureContainers", "clp", SampleClipboardFile(small));
 
     // The decoder target's first byte picks the name it is given.
-    const QStringList decoderNames = {"a.jpg", "a.pct", "a.tga", "a.mac",
-                                      "a.jbg", "a.cut", "a.fax", "a.wmf"};
+    const QStringList decoderNames = {"a.jpg", "a.pct", "a.tga", "a.mac", "a.jbg", "a.cut",
+                                      "a.fax", "a.wmf", "a.img", "a.msp", "a.iff", "a.lbm",
+                                      "a.flc", "a.eps", "a.ani", "a.clp"};
     for (const SamplePicture& sample : SamplePictures({24, 16}, false)) {
-        const char choice = static_cast<char>(qMax(0, decoderNames.indexOf(sample.Name)));
+        const int name = qMax(0, decoderNames.indexOf(sample.Name));
+        const char choice = static_cast<char>((name & 7) | ((name & 8) << 4));
         Seed("PictureDecoder", sample.Name, QByteArray(1, choice) + sample.Bytes);
     }
     QFile::remove(scratch);
