@@ -16,6 +16,8 @@
 #include "frame/OptionsFile.h"
 #include "shared/TextFiles.h"
 #include "slideshow/SlideShowFile.h"
+#include "support/AnimationFiles.h"
+#include "support/OldRasterFiles.h"
 #include "web/InternetShortcut.h"
 #include "web/PictureAddressList.h"
 
@@ -142,6 +144,29 @@ int main(int argc, char** argv)
         const char choice = static_cast<char>((name & 7) | ((name & 8) << 4));
         Seed("PictureDecoder", sample.Name, QByteArray(1, choice) + sample.Bytes);
     }
+    // Our own readers, the first byte picking one (as in OwnPictureReaders.cpp).
+    using namespace OldRasterFiles;
+    const QImage values = SampleValues(20, 12, 4);
+    const auto own = [](char reader, const QByteArray& bytes) {
+        return QByteArray(1, reader) + bytes;
+    };
+    Seed("OwnPictureReaders", "msp-packed", own(0, Msp(values, true)));
+    Seed("OwnPictureReaders", "msp", own(0, Msp(values, false)));
+    Seed("OwnPictureReaders", "gem", own(1, GemImg(values, 4, true)));
+    Seed("OwnPictureReaders", "ilbm", own(2, Ilbm(values, 2, true)));
+    Seed("OwnPictureReaders", "iff-chunky", own(2, IffChunky(values, true)));
+    const QByteArray pixels(20 * 12, '\x01');
+    Seed("OwnPictureReaders", "flic",
+         own(static_cast<char>(0x83),
+             FlicFile(
+                 20, 12, 5,
+                 {FlicFrame({FlicPalette({qRgb(255, 0, 0), qRgb(0, 0, 255)}), FlicCopy(pixels)}),
+                  FlicFrame({FlicCopy(pixels)})})));
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    Seed("OwnPictureReaders", "ani", own(4, AnimatedCursorFile({red, red}, 10, {1, 0}, {5, 7})));
+    Seed("OwnPictureReaders", "eps", own(5, EpsWithPreview(RedBoxEps(20, 10), red)));
+
     QFile::remove(scratch);
     return 0;
 }

@@ -45,6 +45,11 @@ const std::map<QString, Reader>& Readers()
                  EXPECT_LE(picture.Image.height(), DecodeLimits::MaxSide);
              }
          }},
+        {"OwnPictureReaders",
+         [](const QByteArray& input, const QString&) {
+             for (const QSize picture : ReadOwnPictureFuzzInput(input))
+                 EXPECT_LE(picture.width(), DecodeLimits::MaxSide);
+         }},
         {"PictureContainers",
          [](const QByteArray& input, const QString&) { (void)UnwrapPictureContainer(input); }},
         {"MediaList",
