@@ -20,6 +20,7 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <tiffio.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "components/pictures/AnimatedCursorReader.h"
@@ -217,7 +218,8 @@ bool BmpLooksComplete(const QByteArray& bytes)
     if (!packed || width <= 0 || bits <= 0)
         return true;
     const qint64 rowBytes = (width * bits + 31) / 32 * 4;
-    return dataStart + rowBytes * height <= bytes.size();
+    // Divided, as rows times height overflows for the sizes a header may claim.
+    return height == 0 || rowBytes <= (bytes.size() - dataStart) / height;
 }
 
 // A GIF is whole when every block it starts ends inside the file: the
@@ -304,6 +306,22 @@ bool EndsEarly(PictureFormat format, const QByteArray& bytes)
     default:
         return false;
     }
+}
+
+// Whether the size a header declares is within the limits, for the formats
+// whose decoding library allocates the whole bitmap from its header before
+// the image library's limits apply. The JBIG library does, for every plane,
+// and ends the process when the allocation fails.
+bool DeclaredSizeWithinLimits(PictureFormat format, const QByteArray& b)
+{
+    if (format != PictureFormat::Jbig)
+        return true;
+    const qint64 planes = ByteAt(b, 2);
+    const qint64 width = Be32(b, 4);
+    const qint64 height = Be32(b, 8);
+    return b.size() >= 20 && planes > 0 && width > 0 && height > 0 &&
+           width <= DecodeLimits::MagickMaxSide && height <= DecodeLimits::MagickMaxSide &&
+           width * height * planes <= DecodeLimits::MagickMaxPixels;
 }
 
 // libjpeg fills a scan that runs out of data with grey, warns and calls it
@@ -445,6 +463,17 @@ int BitsOfQtFormat(QImage::Format format)
     }
 }
 
+// The pixel format the reader's header names. A reader that failed on a
+// damaged header may give back a value that is no format at all; that
+// counts as no format.
+QImage::Format HeaderFormat(const QImageReader& reader)
+{
+    const auto raw = static_cast<std::underlying_type_t<QImage::Format>>(reader.imageFormat());
+    return raw > QImage::Format_Invalid && raw < QImage::NImageFormats
+               ? static_cast<QImage::Format>(raw)
+               : QImage::Format_Invalid;
+}
+
 bool WithinLimits(QSize size)
 {
     return size.width() > 0 && size.height() > 0 && size.width() <= DecodeLimits::MaxSide &&
@@ -539,7 +568,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         // One share for every frame, asked for once: a decode never waits
         // for more while it holds some.
         const DecodeBudget::Share share = DecodingMemory().Acquire(
-            QtDecodeEstimate(result.Format, reader.imageFormat(), reader.size(), {}, pages));
+            QtDecodeEstimate(result.Format, HeaderFormat(reader), reader.size(), {}, pages));
         qint64 pixels = 0;
         for (int i = 0; i < pages; ++i) {
             // TIFF pages are jumped to; GIF frames follow on from each read.
@@ -551,7 +580,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
                 return;
             }
             if (i == 0)
-                result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
+                result.BitsPerPixel = BitsOfQtFormat(HeaderFormat(reader));
             QImage frame;
             if (!reader.read(&frame)) {
                 if (i == 0) {
@@ -562,7 +591,9 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
             }
             TurnUpright(frame, reader.transformation());
             pixels += qint64(frame.width()) * frame.height();
-            if (pixels > DecodeLimits::MaxPixels) {
+            // A GIF's frames take its screen size, which its header may
+            // state beyond the size the reader reported.
+            if (pixels > DecodeLimits::MaxPixels || !WithinLimits(frame.size())) {
                 result.Error = ImagingError::NotEnoughMemory;
                 return;
             }
@@ -601,10 +632,10 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         if (target != stored)
             reader.setScaledSize(target);
     }
-    result.BitsPerPixel = BitsOfQtFormat(reader.imageFormat());
+    result.BitsPerPixel = BitsOfQtFormat(HeaderFormat(reader));
 
     const DecodeBudget::Share share = DecodingMemory().Acquire(
-        QtDecodeEstimate(result.Format, reader.imageFormat(), stored, reader.scaledSize()));
+        QtDecodeEstimate(result.Format, HeaderFormat(reader), stored, reader.scaledSize()));
     QImage image;
     jpegReading = result.Format == PictureFormat::Jpeg;
     jpegDataEndedEarly = false;
@@ -619,7 +650,9 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         return;
     }
     TurnUpright(image, reader.transformation());
-    if (!stored.isValid() && !WithinLimits(image.size())) {
+    // Checked again on the picture read: a GIF's screen size, which the
+    // picture takes, may exceed the size the reader reported.
+    if (!WithinLimits(image.size())) {
         result.Error = ImagingError::NotEnoughMemory;
         return;
     }
@@ -1114,7 +1147,8 @@ void EnsureMagickInitialised()
         Magick::ResourceLimits::listLength(DecodeLimits::MaxPages);
         // Decodes already run on several threads of our own.
         Magick::ResourceLimits::thread(1);
-        MagickCore::SetMagickResourceLimit(MagickCore::TimeResource, 120);
+        // No time limit: the library counts it from its first decode in the
+        // process, not per picture, and ends the process once it has passed.
         // Qt's own cap on one decoded picture, in megabytes.
         QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
                                          16);
@@ -1174,6 +1208,10 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
     if (EndsEarly(result.Format, bytes)) {
         // The readers would fill the missing rows and call it a success.
         result.Error = ImagingError::ErrorReadingFile;
+        return result;
+    }
+    if (!DeclaredSizeWithinLimits(result.Format, bytes)) {
+        result.Error = ImagingError::NotEnoughMemory;
         return result;
     }
     EnsureMagickInitialised(); // also sets Qt's allocation limit
