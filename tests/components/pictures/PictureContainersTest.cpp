@@ -1,8 +1,8 @@
-#include <QBuffer>
 #include <QImage>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include "SamplePictures.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PictureDecoder.h"
 
@@ -22,53 +22,11 @@ QByteArray Le16(quint16 value)
     return QByteArray(raw, 2);
 }
 
-QByteArray Encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
 QImage Sample(QColor colour, int width = 32, int height = 32)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(colour);
     return image;
-}
-
-QByteArray Chunk(const char* tag, const QByteArray& data)
-{
-    QByteArray chunk = QByteArray(tag, 4) + Le32(static_cast<quint32>(data.size())) + data;
-    if (data.size() % 2)
-        chunk.append('\0');
-    return chunk;
-}
-
-// An animated cursor of two icon frames, red then blue.
-QByteArray AnimatedCursor()
-{
-    const QByteArray header = Le32(36) + Le32(2) + Le32(2) + QByteArray(24, '\0');
-    const QByteArray frames = QByteArray("fram") + Chunk("icon", Encoded(Sample(Qt::red), "ico")) +
-                              Chunk("icon", Encoded(Sample(Qt::blue), "ico"));
-    const QByteArray body = QByteArray("ACON") + Chunk("anih", header) + Chunk("LIST", frames);
-    return QByteArray("RIFF") + Le32(static_cast<quint32>(body.size())) + body;
-}
-
-// A clipboard file (16-bit format numbers) holding some text and a bitmap.
-QByteArray ClipboardFile(const QImage& image)
-{
-    const QByteArray dib = Encoded(image, "bmp").mid(14); // without the file header
-    const QByteArray text("hello");
-    const int entries = 2;
-    const qint64 dataAt = 4 + entries * 89;
-    const auto entry = [](quint16 format, qint64 length, qint64 offset) {
-        return Le16(format) + Le32(static_cast<quint32>(length)) +
-               Le32(static_cast<quint32>(offset)) + QByteArray(79, '\0');
-    };
-    return Le16(0xC350) + Le16(entries) + entry(1, text.size(), dataAt) +
-           entry(8, dib.size(), dataAt + text.size()) + text + dib;
 }
 
 // A metafile record: its size in words, its function and its parameters.
@@ -105,11 +63,11 @@ QByteArray ClipboardFileOf(quint16 format, const QByteArray& data)
 
 TEST(PictureContainers, AnAnimatedCursorShowsItsFirstFrame)
 {
-    const DecodedPicture picture = DecodePictureBytes(AnimatedCursor(), "spin.ani", {});
+    const DecodedPicture picture = DecodePictureBytes(SampleAnimatedCursor(), "spin.ani", {});
     ASSERT_EQ(picture.Error, 0);
     EXPECT_EQ(picture.Image.size(), QSize(32, 32));
     EXPECT_EQ(QColor(picture.Image.pixel(5, 5)), QColor(Qt::red));
-    EXPECT_EQ(picture.FileSize, AnimatedCursor().size());
+    EXPECT_EQ(picture.FileSize, SampleAnimatedCursor().size());
 }
 
 TEST(PictureContainers, AClipboardFileShowsItsBitmap)
@@ -117,7 +75,7 @@ TEST(PictureContainers, AClipboardFileShowsItsBitmap)
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     image.setPixel(0, 0, qRgb(255, 255, 0));
-    const DecodedPicture picture = DecodePictureBytes(ClipboardFile(image), "copy.clp", {});
+    const DecodedPicture picture = DecodePictureBytes(SampleClipboardFile(image), "copy.clp", {});
     ASSERT_EQ(picture.Error, 0);
     EXPECT_EQ(picture.Image.size(), QSize(20, 10));
     EXPECT_EQ(QColor(picture.Image.pixel(0, 0)), QColor(255, 255, 0));
@@ -126,8 +84,8 @@ TEST(PictureContainers, AClipboardFileShowsItsBitmap)
 
 TEST(PictureContainers, DamagedContainersAreRefusedNotRead)
 {
-    const QByteArray ani = AnimatedCursor();
-    const QByteArray clp = ClipboardFile(Sample(Qt::green, 8, 8));
+    const QByteArray ani = SampleAnimatedCursor();
+    const QByteArray clp = SampleClipboardFile(Sample(Qt::green, 8, 8));
     QByteArray lyingSize = ani;
     lyingSize.replace(16, 4, Le32(0x7FFFFFF0)); // the anih chunk claims 2 GiB
     QByteArray farOffset = clp;
