@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "components/files/Places.h"
+#include "shared/FileDescriptor.h"
 
 namespace {
 
@@ -21,23 +22,6 @@ struct KernelDirent
     unsigned short Length;
     unsigned char Type;
     char Name[1];
-};
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "shared/TextFiles.h"
+#include "shared/FileDescriptor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -228,14 +229,15 @@ FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
     const QByteArray name = QFile::encodeName(path);
     // Non-blocking, so a FIFO of that name cannot hold the program up; it
     // is refused below by its type.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const FileDescriptor file(
+        ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const int fd = file.Get();
     if (fd < 0)
         return {{}, ErrorFromErrno(errno, ErrorNumber::FileNotFound)};
     const AppError refused{ErrorNumber::PathFileAccessError,
                            ErrorDescription(ErrorNumber::PathFileAccessError)};
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
-        ::close(fd);
         const bool regular = S_ISREG(status.st_mode);
         return {{}, refused, regular ? FileRefusal::TooLarge : FileRefusal::NotRegular};
     }
@@ -261,6 +263,5 @@ FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
             break;
         }
     }
-    ::close(fd);
     return contents;
 }

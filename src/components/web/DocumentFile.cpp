@@ -8,26 +8,10 @@
 
 #include <QFile>
 
+#include "shared/FileDescriptor.h"
 #include "shared/TextFiles.h"
 
 namespace {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 quint32 ReadLittle32(const QByteArray& bytes, int offset)
 {
@@ -72,11 +56,11 @@ std::optional<AppError> CheckDocumentFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
+    if (fd.Get() < 0)
         return ErrorFromErrno(errno);
     struct stat info
     {};
-    if (::fstat(fd.get(), &info) != 0)
+    if (::fstat(fd.Get(), &info) != 0)
         return ErrorFromErrno(errno);
     if (!S_ISREG(info.st_mode))
         return AppError{ErrorNumber::BadFileNameOrNumber, QStringLiteral("Not a regular file")};
