@@ -22,7 +22,7 @@ EditSession::EditSession(EditSessionHooks hooks) : hooks_(std::move(hooks))
     if (!hooks_.LoadPicture) {
         hooks_.LoadPicture = [](const QString& path, PictureValue& into) {
             int page = 0;
-            return LoadPictureFile(path, into, 0, page, 1);
+            return LoadPictureFile(path, into, 0, page, 1, true);
         };
     }
 }
@@ -145,7 +145,7 @@ bool EditSession::Save()
         // The panes hold the file's first page; its other pages stay.
         PictureValue whole;
         int page = 0;
-        if (LoadPictureFile(file_, whole, 0, page, -1) == 0 && whole.Pages.size() > 1) {
+        if (LoadPictureFile(file_, whole, 0, page, -1, true) == 0 && whole.Pages.size() > 1) {
             whole.Pages[0] = current_.Image();
             whole.CurrentPage = 0;
             written = whole;

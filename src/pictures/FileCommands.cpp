@@ -263,7 +263,7 @@ void FileCommands::ConvertFile(const QString& path)
     PictureValue image3;
     int page = state.CurrentPageNumber;
     const bool allPages = saved->Multipage;
-    int result = LoadPictureFile(source, image3, 0, page, allPages ? -1 : 1);
+    int result = LoadPictureFile(source, image3, 0, page, allPages ? -1 : 1, true);
     if (result == 0) {
         if (allPages)
             image3.CurrentPage = std::clamp(page, 1, int(image3.Pages.size())) - 1;

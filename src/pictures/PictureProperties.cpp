@@ -26,6 +26,7 @@ DecodedPicture DecodePage(const QString& path, int page)
     request.Path = path;
     request.Page = std::max(page, 1);
     request.ScaledTo = QSize(64, 64);
+    request.OpenedByUser = true; // the user asked for this file's properties
     return DecodePicture(request);
 }
 

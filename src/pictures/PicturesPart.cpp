@@ -640,7 +640,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
     if (fromFile) {
         image3_.Clear();
         int page = state.CurrentPageNumber;
-        if (LoadPictureFile(source, image3_, 0, page, 1) != 0)
+        if (LoadPictureFile(source, image3_, 0, page, 1, true) != 0)
             return false;
         if (SavePictureFile(image3_, target, format, image3_.BitmapBits(), quality) != 0) {
             busy.Release();

@@ -198,7 +198,7 @@ void PrntPict1::LoadPreviewPicture(const QString& file)
         return; // a missing file says nothing
     }
     int page = 0;
-    const int error = LoadPictureFile(file, picture_, 0, page, 1);
+    const int error = LoadPictureFile(file, picture_, 0, page, 1, true);
     if (error != 0) {
         picture_.Clear();
         loadError_ = error;

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "fakes/ScriptedMessages.h"
 #include "pictures/EditSession.h"
 #include "shared/SharedState.h"
+#include "support/AnimationFiles.h"
 
 namespace {
 
@@ -360,3 +362,20 @@ TEST_F(EditSessionSaveTest, SavingOverAMultipageFileKeepsItsOtherPages)
 }
 
 } // namespace
+
+TEST_F(EditSessionSaveTest, AnEpsTheUserEditsIsReadLikeTheOneOnScreen)
+{
+    // The editing window works on the file the user has open, so an EPS
+    // is read for it as for the view: here through its preview picture.
+    const QString eps = dir_.filePath(QStringLiteral("drawing.eps"));
+    QImage preview(20, 10, QImage::Format_RGB32);
+    preview.fill(Qt::green);
+    QFile file(eps);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(EpsWithPreview(RedBoxEps(40, 20), preview));
+    file.close();
+
+    EditSession session(RealHooks());
+    ASSERT_EQ(session.Load(eps), 0);
+    EXPECT_EQ(session.Original().Size(), QSize(20, 10));
+}
