@@ -533,31 +533,21 @@ void MediaProcedures::ListToggleBtn_Click()
 {
     SharedState& state = State();
     FlagGuard busy(state.ListToggleBusy);
-    if (state.PlayListOff) {
-        Music.ListToggleBtnLook.Picture = QStringLiteral("\\Bmps\\Bulbon.bmp");
-        {
-            ToolStateGuard guard;
-            SetTool(kListToggle, 0);
-            if (hooks_.SetToolCaption)
-                hooks_.SetToolCaption(kListToggle, QStringLiteral("Use File"));
-            state.VideoListMinimized = true;
-            if (!state.VideoPanelResizing)
-                MinVideoBtn_Click();
-        }
-        state.PlayListOff = false;
-    } else {
-        Music.ListToggleBtnLook.Picture = QStringLiteral("\\Bmps\\Bulboff.bmp");
-        {
-            ToolStateGuard guard;
-            SetTool(kListToggle, 1);
-            if (hooks_.SetToolCaption)
-                hooks_.SetToolCaption(kListToggle, QStringLiteral("Use Play List"));
-            state.VideoListMinimized = false;
-            if (!state.VideoPanelResizing)
-                MinVideoBtn_Click();
-        }
-        state.PlayListOff = true;
+    // The play list goes back into use when it was off, out of use when on.
+    const bool useList = state.PlayListOff;
+    Music.ListToggleBtnLook.Picture =
+        useList ? QStringLiteral("\\Bmps\\Bulbon.bmp") : QStringLiteral("\\Bmps\\Bulboff.bmp");
+    {
+        ToolStateGuard guard;
+        SetTool(kListToggle, useList ? 0 : 1);
+        if (hooks_.SetToolCaption)
+            hooks_.SetToolCaption(kListToggle, useList ? QStringLiteral("Use File")
+                                                       : QStringLiteral("Use Play List"));
+        state.VideoListMinimized = useList;
+        if (!state.VideoPanelResizing)
+            MinVideoBtn_Click();
     }
+    state.PlayListOff = !useList;
     {
         ToolStateGuard guard;
         ShowSoundControls();
