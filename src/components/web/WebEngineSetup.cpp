@@ -1,7 +1,10 @@
 #include "components/web/WebEngineSetup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <unistd.h>
 
 WebEngineStart WebEngineStartForThisProcess()
@@ -25,4 +28,16 @@ void PrepareWebEngine(const WebEngineStart& start)
     }
     // The engine shares its drawing contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void PrepareWindowForWebViews(QWidget* window)
+{
+    // Without native windows (the offscreen platform) nothing is embedded,
+    // and without OpenGL the engine draws no textures to make room for.
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen") ||
+        QOpenGLContext::globalShareContext() == nullptr)
+        return;
+    auto* marker = new QOpenGLWidget(window);
+    marker->setObjectName(QStringLiteral("TextureSurfaceMarker"));
+    marker->hide();
 }
