@@ -21,11 +21,13 @@ function(lumivex_library name)
   endif()
 endfunction()
 
-# lumivex_test(<name> [DEPENDS <libs>...])
+# lumivex_test(<name> [DEPENDS <libs>...] [REAL_DISPLAY])
 # One test program per test folder, from the folder's .cpp files and the
-# shared test main; its cases are found by GoogleTest discovery.
+# shared test main; its cases are found by GoogleTest discovery. They run
+# on the offscreen platform, or with REAL_DISPLAY each on an X server of its
+# own (tests/display/run-on-display).
 function(lumivex_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "REAL_DISPLAY" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT sources MATCHES "\\.cpp")
@@ -38,8 +40,17 @@ function(lumivex_test name)
       LUMIVEX_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/scripts/sanitizer")
   endif()
   target_link_libraries(${name} PRIVATE lumivex_test_support ${ARG_DEPENDS})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               TIMEOUT 120)
+  if(ARG_REAL_DISPLAY)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+                          ${CMAKE_SOURCE_DIR}/tests/display/run-on-display)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                 TIMEOUT 120)
+  endif()
 endfunction()

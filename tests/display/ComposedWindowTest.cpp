@@ -1,0 +1,205 @@
+// The composed main window on a real X display, where every window is a
+// native one: every tab after every other tab, one file of each kind shown,
+// each of the program's windows opened and closed. A crash or a sanitizer
+// report ends the run, a hang is named by the watchdog, and every message
+// box the program shows is an unexpected one.
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "DisplayFiles.h"
+#include "Watchdog.h"
+#include "components/dialogs/ModalDialogs.h"
+#include "components/window/TabStrip.h"
+#include "fakes/ScriptedFileDialogs.h"
+#include "fakes/ScriptedMessages.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/MainTabs.h"
+#include "frame/Skarnel1.h"
+#include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::seconds kAnswerLimit{30}; // the checked build runs several times slower
+#else
+constexpr std::chrono::seconds kAnswerLimit{10};
+#endif
+
+// Closes every modal window as soon as it shows, as a user answering it
+// with its close box would, and names the windows it closed.
+class ModalCloser : public QObject
+{
+public:
+    ModalCloser() { qApp->installEventFilter(this); }
+    ~ModalCloser() override { qApp->removeEventFilter(this); }
+    QStringList Closed;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget != nullptr && widget->isWindow() &&
+            widget->windowModality() != Qt::NonModal) {
+            Closed << QString::fromLatin1(widget->metaObject()->className());
+            QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+QSet<QWidget*> ShownWindows()
+{
+    QSet<QWidget*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            shown.insert(widget);
+    return shown;
+}
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+class ComposedWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(programDir.isValid() && dataDir.isValid() && filesDir.isValid());
+        ASSERT_TRUE(MakeProgramFolder(programDir.path()));
+        files = WriteDisplayFiles(filesDir.path());
+        ASSERT_FALSE(files.isEmpty());
+        window = std::make_unique<Skarnel1>(QStringList{},
+                                            ProgramPlaces{programDir.path(), dataDir.path()});
+        window->Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window->show();
+        ASSERT_TRUE(WaitFor([this] {
+            return window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+        }));
+        window->Form_Activate();
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        watchdog.Step(QStringLiteral("closing the main window"));
+        if (window)
+            window->close();
+        window.reset();
+        EXPECT_TRUE(messages.Texts().isEmpty())
+            << "unexpected messages:\n"
+            << messages.Texts().join(QLatin1Char('\n')).toStdString();
+    }
+
+    void Show(const DisplayFile& file)
+    {
+        watchdog.Step(QStringLiteral("showing the %1 %2").arg(file.Kind, file.Path));
+        window->Services.Frame.DisplayFile(file.Path);
+        Settle();
+    }
+
+    void Select(int tab)
+    {
+        watchdog.Step(QStringLiteral("selecting tab %1").arg(tab));
+        window->TabStrip1->Select(tab);
+        Settle();
+    }
+
+    const DisplayFile& FileOf(const QString& kind) const
+    {
+        for (const DisplayFile& file : files)
+            if (file.Kind == kind)
+                return file;
+        return files.front();
+    }
+
+    Watchdog watchdog{kAnswerLimit};
+    ScriptedMessages messages;
+    ScriptedFileDialogs fileDialogs; // every file dialog cancelled
+    ExecModalDialogs modalDialogs;
+    ScopedModalDialogService useModalDialogs{&modalDialogs};
+    ModalCloser closer;
+    QTemporaryDir programDir, dataDir, filesDir;
+    QList<DisplayFile> files;
+    std::unique_ptr<Skarnel1> window;
+};
+
+} // namespace
+
+TEST_F(ComposedWindowTest, EveryTabFollowsEveryOtherWithAVideoAndADocumentShown)
+{
+    // A video played first, so that its output window is embedded before
+    // the first web view shows.
+    Show(FileOf(QStringLiteral("video")));
+    EXPECT_EQ(window->TabStrip1->SelectedIndex(), int(VideosTab));
+    for (int from = FindTab; from <= ToolsTab; ++from)
+        for (int to = FindTab; to <= ToolsTab; ++to) {
+            if (from == to)
+                continue;
+            Select(from);
+            Select(to);
+            ASSERT_EQ(window->TabStrip1->SelectedIndex(), to) << "after tab " << from;
+            if (from == FindTab && to == DocumentsTab)
+                Show(FileOf(QStringLiteral("HTML page")));
+        }
+}
+
+TEST_F(ComposedWindowTest, EachKindOfFileShowsOnItsTab)
+{
+    for (const DisplayFile& file : files) {
+        Show(file);
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), file.Tab) << file.Kind.toStdString();
+    }
+    // Each again after a tab of another kind.
+    for (const DisplayFile& file : files) {
+        Select(file.Tab == FindTab ? ToolsTab : FindTab);
+        Show(file);
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), file.Tab) << file.Kind.toStdString();
+    }
+}
+
+TEST_F(ComposedWindowTest, EachWindowOpensAndCloses)
+{
+    Show(FileOf(QStringLiteral("photo")));
+    const QStringList commands = {
+        QStringLiteral("ID_Select"),                          // history
+        QStringLiteral("ID_mnuSelectFavoriteList"),           // favourite-list chooser
+        QStringLiteral("ID_mnuCreateandChangeFavoriteLists"), // favourite-list editor
+        QStringLiteral("ID_mnuCreateFavoriteList"),           // new favourite list
+        QStringLiteral("ID_mnuOpenFilelnterent"),             // picture address window
+        QStringLiteral("ID_IntFavorites"),                    // Internet favourites
+        QStringLiteral("ID_EditImage"),
+        QStringLiteral("ID_EditColors"),
+        QStringLiteral("ID_mnuPrintFiles"),
+        QStringLiteral("ID_mnuProperties"),
+        QStringLiteral("ID_mnuRenameFile"),
+        QStringLiteral("ID_mnuRunSlideShowonCurrentFolder"), // the slide-show runner
+        QStringLiteral("ID_mnuHelpAbout"),
+        QStringLiteral("ID_mnuViewQuickTips"),
+    };
+    for (const QString& command : commands) {
+        Select(PicturesTab);
+        watchdog.Step(QStringLiteral("opening the window of %1").arg(command));
+        const QSet<QWidget*> before = ShownWindows();
+        const qsizetype modalBefore = closer.Closed.size();
+        window->Dispatcher().ToolBarComp1_ToolClick(command);
+        Settle();
+        const QSet<QWidget*> opened = ShownWindows() - before;
+        EXPECT_TRUE(!opened.isEmpty() || closer.Closed.size() > modalBefore)
+            << command.toStdString() << " opened no window";
+        watchdog.Step(QStringLiteral("closing the window of %1").arg(command));
+        for (QWidget* shown : opened)
+            shown->close();
+        Settle();
+        EXPECT_TRUE((ShownWindows() - before).isEmpty()) << command.toStdString();
+    }
+}
