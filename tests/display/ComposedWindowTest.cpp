@@ -42,9 +42,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Every event of the process passes here, some to objects of
+        // libraries built without the checks: look at shown ones only.
+        if (event->type() != QEvent::Show)
+            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && widget != nullptr && widget->isWindow() &&
-            widget->windowModality() != Qt::NonModal) {
+        if (widget != nullptr && widget->isWindow() && widget->windowModality() != Qt::NonModal) {
             Closed << QString::fromLatin1(widget->metaObject()->className());
             QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
         }
