@@ -18,8 +18,8 @@ struct TabChangeHooks
     // The Slide Show page's file list follows the Find tab's folder.
     Procedure SlideTabSelected;
     // The texts the caption names, by tab.
-    std::function<QString()> FindSelectedPath;
-    std::function<QString()> PictureFile; // LOADPICTURE_FILE
+    std::function<QString()> FindSelectedPath; // empty: nothing selected
+    std::function<QString()> PictureFile;      // LOADPICTURE_FILE
     Procedure FocusPictureView;
     std::function<QString()> VideoFile;
     std::function<QString()> MusicFile;

@@ -4,6 +4,7 @@
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
 #include "frame/CommandTable.h"
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
@@ -109,4 +110,38 @@ TEST_F(TabChangeTest, ARequestedPageIsNotReplacedByTheHomePage)
     State().CurrentURL = "https://example.org/about";
     tabs->Select(InternetTab);
     EXPECT_FALSE(calls.contains("BrowserHome"));
+}
+
+TEST_F(TabChangeTest, AnEmptyTabsCaptionReplacesTheCaptionOfTheTabLeft)
+{
+    const QString slideCaption = "Lumivex 2.0 - Set Picture Slide Show with Music - ";
+    const QString toolsCaption = "Lumivex 2.0 - Set Window and Program Colors and Options";
+    // Nothing shown anywhere: no picture, no file in either player, no
+    // document, no page.
+    const struct
+    {
+        int from;
+        QString fromCaption;
+        int to;
+    } cases[] = {
+        {SlideTab, slideCaption, DocumentsTab}, {ToolsTab, toolsCaption, PicturesTab},
+        {SlideTab, slideCaption, VideosTab},    {ToolsTab, toolsCaption, MusicTab},
+        {SlideTab, slideCaption, InternetTab},  {ToolsTab, toolsCaption, DocumentsTab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.from).arg(c.to).toStdString());
+        tabs->Select(c.from);
+        EXPECT_EQ(window->windowTitle().toStdString(), c.fromCaption.toStdString());
+        tabs->Select(c.to);
+        EXPECT_EQ(window->windowTitle().toStdString(), "Lumivex 2.0 - ");
+    }
+}
+
+TEST_F(TabChangeTest, FindWithNothingSelectedKeepsTheCaption)
+{
+    ASSERT_TRUE(window->Finding().SelectedItemPath().isEmpty());
+    tabs->Select(ToolsTab);
+    tabs->Select(FindTab);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Lumivex 2.0 - Set Window and Program Colors and Options");
 }
