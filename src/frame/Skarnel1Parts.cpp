@@ -115,7 +115,7 @@ void Skarnel1::CreateToolbar()
     };
     tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
     tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
-    tabHooks.DocumentTitle = [this] { return Services.List6.SelectedEntry(); };
+    tabHooks.DocumentTitle = [this] { return documents_->CaptionText(); };
     tabHooks.InternetPageTitle = [this] { return internet_->WebBrowser2()->Title(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
@@ -459,6 +459,8 @@ void Skarnel1::ComposeDocumentsTab()
     documents_ = std::make_unique<DocumentsPart>(std::move(hooks), &Services.List6);
     PageLayout(TabPanels[DocumentsTab - 1])->addWidget(documents_->Page());
     documents_->ProvideServices(Services.Documents);
+    connect(documents_.get(), &DocumentsPart::CaptionTextChanged, this,
+            [this] { tabChange_->DocumentCaptionChanged(TabStrip1->SelectedKey()); });
 }
 
 void Skarnel1::ComposeInternetTab()

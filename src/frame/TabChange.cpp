@@ -134,6 +134,12 @@ void TabChange::TabStrip1_Click(const QString& key)
         CallIfProvided(hooks_.FocusPictureView);
 }
 
+void TabChange::DocumentCaptionChanged(const QString& selectedKey)
+{
+    if (selectedKey == QStringLiteral("Documents") && hooks_.DocumentTitle)
+        SetCaptionAfter(hooks_.DocumentTitle());
+}
+
 void TabChange::SetCaptionAfter(const QString& text)
 {
     // An empty text (no picture, no file in the player) still names the
