@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -24,6 +24,7 @@
 #include "components/pictures/PictureView.h"
 #include "components/web/DocumentTextView.h"
 #include "components/web/WebBrowserView.h"
+#include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -579,12 +580,17 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
     targets.PTxShTree1 = finding_->PTxShTree1;
     targets.PTxShList1 = finding_->PTxShList1;
     ThumbnailView* thumbnails = finding_->ImagList1;
-    // The view keeps no look of its own to compare with: always set it.
-    targets.ThumbnailLook = [] { return ThumbnailViewLook{}; };
+    targets.ThumbnailLook = [thumbnails] {
+        return ThumbnailViewLook{
+            FromQColor(thumbnails->BackColor()), FromQColor(thumbnails->TextColor()),
+            FromQColor(thumbnails->ThumbBackColor()), FromQColor(thumbnails->WindowTextColor()),
+            thumbnails->font().bold()};
+    };
     targets.SetThumbnailLook = [thumbnails](const ThumbnailViewLook& look) {
         thumbnails->SetThumbnailColors(ToQColor(look.BackColor), ToQColor(look.TextColor),
                                        ToQColor(look.ThumbBackColor),
                                        ToQColor(look.WindowTextColor));
+        SetWidgetBold(thumbnails, look.Bold);
     };
     // Each viewer page's panel: the Pictures part's own, and the tab pages
     // themselves for the pages whose parts are not composed here.
