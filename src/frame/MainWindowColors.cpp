@@ -114,10 +114,14 @@ void ApplyWindowColors(const MainWindowColorTargets& t, const ColorScheme& schem
     if (t.SetFileListOption)
         t.SetFileListOption(options.FileListOption);
 
-    // 7: only what differs reaches the thumbnail view.
+    // 7: only what differs reaches the thumbnail view. The view holds
+    // colours, not stored values (a system colour's number), so each value
+    // is compared as the colour it shows.
     if (t.ThumbnailLook && t.SetThumbnailLook) {
-        const ThumbnailViewLook wanted{scheme.ThumbWindowBackColor, scheme.ThumbTextColor,
-                                       scheme.ThumbBackColor, scheme.ThumbWindowTextColor, bold};
+        const auto shown = [](ColorValue value) { return FromQColor(ToQColor(value)); };
+        const ThumbnailViewLook wanted{shown(scheme.ThumbWindowBackColor),
+                                       shown(scheme.ThumbTextColor), shown(scheme.ThumbBackColor),
+                                       shown(scheme.ThumbWindowTextColor), bold};
         if (t.ThumbnailLook() != wanted)
             t.SetThumbnailLook(wanted);
     }

@@ -49,6 +49,7 @@
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
+#include "slideshow/SlideShowTab.h"
 #include "web/DocumentsPart.h"
 #include "web/GetURL1.h"
 #include "web/InternetFavorites.h"
@@ -291,6 +292,13 @@ void Skarnel1::Timer1_Timer()
         if (QLabel* date = ToolsPage->Label2[6])
             date->setText(ClockDate(now));
         if (QLabel* time = ToolsPage->Label2[7])
+            time->setText(ClockTime(now));
+    }
+    if (targets.SlideLabels && slideShow_) {
+        const SlideShowTab* slides = slideShow_->Page();
+        if (QLabel* date = slides->Label2[8])
+            date->setText(ClockDate(now));
+        if (QLabel* time = slides->Label2[9])
             time->setText(ClockTime(now));
     }
 }

@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -24,6 +24,7 @@
 #include "components/pictures/PictureView.h"
 #include "components/web/DocumentTextView.h"
 #include "components/web/WebBrowserView.h"
+#include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -115,7 +116,7 @@ void Skarnel1::CreateToolbar()
     };
     tabHooks.VideoFile = [this] { return media_->MediaPlayer1()->MediaFileName(); };
     tabHooks.MusicFile = [this] { return media_->MediaPlayer2()->MediaFileName(); };
-    tabHooks.DocumentTitle = [this] { return Services.List6.SelectedEntry(); };
+    tabHooks.DocumentTitle = [this] { return documents_->CaptionText(); };
     tabHooks.InternetPageTitle = [this] { return internet_->WebBrowser2()->Title(); };
     tabChange_ = std::make_unique<TabChange>(*toolbar_, Services, std::move(tabHooks));
     TabStrip1->SetBeforeChange([this](int, const QString& key) {
@@ -459,6 +460,8 @@ void Skarnel1::ComposeDocumentsTab()
     documents_ = std::make_unique<DocumentsPart>(std::move(hooks), &Services.List6);
     PageLayout(TabPanels[DocumentsTab - 1])->addWidget(documents_->Page());
     documents_->ProvideServices(Services.Documents);
+    connect(documents_.get(), &DocumentsPart::CaptionTextChanged, this,
+            [this] { tabChange_->DocumentCaptionChanged(TabStrip1->SelectedKey()); });
 }
 
 void Skarnel1::ComposeInternetTab()
@@ -577,12 +580,17 @@ MainWindowColorTargets Skarnel1::ColorTargets() const
     targets.PTxShTree1 = finding_->PTxShTree1;
     targets.PTxShList1 = finding_->PTxShList1;
     ThumbnailView* thumbnails = finding_->ImagList1;
-    // The view keeps no look of its own to compare with: always set it.
-    targets.ThumbnailLook = [] { return ThumbnailViewLook{}; };
+    targets.ThumbnailLook = [thumbnails] {
+        return ThumbnailViewLook{
+            FromQColor(thumbnails->BackColor()), FromQColor(thumbnails->TextColor()),
+            FromQColor(thumbnails->ThumbBackColor()), FromQColor(thumbnails->WindowTextColor()),
+            thumbnails->font().bold()};
+    };
     targets.SetThumbnailLook = [thumbnails](const ThumbnailViewLook& look) {
         thumbnails->SetThumbnailColors(ToQColor(look.BackColor), ToQColor(look.TextColor),
                                        ToQColor(look.ThumbBackColor),
                                        ToQColor(look.WindowTextColor));
+        SetWidgetBold(thumbnails, look.Bold);
     };
     // Each viewer page's panel: the Pictures part's own, and the tab pages
     // themselves for the pages whose parts are not composed here.

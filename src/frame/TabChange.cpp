@@ -107,10 +107,18 @@ void TabChange::TabStrip1_Click(const QString& key)
                                hooks_.SlideShowFile());
         return;
     }
+    if (key == QStringLiteral("Find")) {
+        if (!hooks_.FindSelectedPath)
+            return;
+        // Nothing selected in the Find list fails the step: the caption
+        // stays as it was.
+        const QString path = hooks_.FindSelectedPath();
+        if (!path.isEmpty())
+            SetCaptionAfter(path);
+        return;
+    }
     const std::function<QString()>* text = nullptr;
-    if (key == QStringLiteral("Find"))
-        text = &hooks_.FindSelectedPath;
-    else if (key == QStringLiteral("Pictures"))
+    if (key == QStringLiteral("Pictures"))
         text = &hooks_.PictureFile;
     else if (key == QStringLiteral("Videos"))
         text = &hooks_.VideoFile;
@@ -126,11 +134,15 @@ void TabChange::TabStrip1_Click(const QString& key)
         CallIfProvided(hooks_.FocusPictureView);
 }
 
+void TabChange::DocumentCaptionChanged(const QString& selectedKey)
+{
+    if (selectedKey == QStringLiteral("Documents") && hooks_.DocumentTitle)
+        SetCaptionAfter(hooks_.DocumentTitle());
+}
+
 void TabChange::SetCaptionAfter(const QString& text)
 {
-    // Nothing selected (no item in the Find list, no picture): the caption
-    // stays as it was.
-    if (text.isEmpty())
-        return;
+    // An empty text (no picture, no file in the player) still names the
+    // tab's state: a caption left from the tab before would misname it.
     CallIfProvided(hooks_.SetCaption, kProgramTitle + QStringLiteral(" - ") + text);
 }

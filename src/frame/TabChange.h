@@ -18,11 +18,12 @@ struct TabChangeHooks
     // The Slide Show page's file list follows the Find tab's folder.
     Procedure SlideTabSelected;
     // The texts the caption names, by tab.
-    std::function<QString()> FindSelectedPath;
-    std::function<QString()> PictureFile; // LOADPICTURE_FILE
+    std::function<QString()> FindSelectedPath; // empty: nothing selected
+    std::function<QString()> PictureFile;      // LOADPICTURE_FILE
     Procedure FocusPictureView;
     std::function<QString()> VideoFile;
     std::function<QString()> MusicFile;
+    // The text view's file, or the page title while the browser view shows.
     std::function<QString()> DocumentTitle;
     std::function<QString()> InternetPageTitle;
     std::function<QString()> SlideShowFile; // CURSLIDESHOW_FILE
@@ -39,6 +40,9 @@ public:
     // selectedIndex is the tab still selected: the one being left.
     void TabStrip1_TabChange(const QString& newKey, int selectedIndex);
     void TabStrip1_Click(const QString& key);
+    // The Documents caption's text changed after its tab showed (a page's
+    // title comes in after the load): the caption follows on that tab.
+    void DocumentCaptionChanged(const QString& selectedKey);
 
 private:
     void ShowBandsOf(const QString& key);

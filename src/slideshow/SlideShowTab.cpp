@@ -135,8 +135,8 @@ SlideShowTab::SlideShowTab(SlideShowBuilder& builder, SlideShowTabHooks hooks, Q
     page->addWidget(BuildLeftArea(), 1);
     RightColumn = BuildRightColumn();
     // The column's width in twips, unless its captions need more in this font.
-    RightColumn->setFixedWidth(std::max(TwipsToPixels(kColumnTwips, Dpi(this)),
-                                        RightColumn->minimumSizeHint().width()));
+    RightColumn->setFixedWidth(
+        std::max(TwipsToPixels(kColumnTwips, Dpi(this)), RightColumn->minimumSizeHint().width()));
     page->addWidget(RightColumn);
 
     // The filter box lists the 36 filters and starts on "All MultiMedia
@@ -349,6 +349,19 @@ QWidget* SlideShowTab::BuildRightColumn()
     for (QPushButton* button : {SSSaveBtn, SSRunBtn, SSHelpBtn})
         run->addWidget(button);
     layout->addLayout(run);
+    // The date and time stand under the Save button, never on it, and keep
+    // to the page's foot as the window grows.
+    auto* clock = new QHBoxLayout;
+    for (int index : {8, 9}) {
+        Label2[index] =
+            new QLabel(index == 8 ? QStringLiteral("Date") : QStringLiteral("Time"), column);
+        Label2[index]->setObjectName(QStringLiteral("Label2_%1").arg(index));
+    }
+    clock->addWidget(Label2[8]);
+    clock->addSpacing(TwipsToPixels(450, Dpi(this)));
+    clock->addWidget(Label2[9]);
+    clock->addStretch(1);
+    layout->addLayout(clock);
 
     connect(NewShowBtn, &QPushButton::clicked, this, [this] { NewShowBtn_Click(); });
     connect(SSOpenBtn, &QPushButton::clicked, this, [this] { SSOpenBtn_Click(); });

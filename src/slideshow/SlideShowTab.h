@@ -118,7 +118,8 @@ public:
     QPushButton* ClearBtn = nullptr;
     QFrame* Frame6 = nullptr;
     std::array<SlideListBox*, 2> List7{};
-    std::array<QLabel*, 4> Label2{};
+    // 0 to 3 head the groups; the clock writes the date in 8 and the time in 9.
+    std::array<QLabel*, 10> Label2{};
     QLabel* Label3 = nullptr;
     QPushButton* NewShowBtn = nullptr;
     QPushButton* SSOpenBtn = nullptr;

@@ -98,6 +98,10 @@ DocumentsPart::DocumentsPart(DocumentsHooks hooks, ViewedFileList* list6,
     // Both views are hidden until the first document shows.
     webBrowser1_->hide();
     text1_->hide();
+    connect(webBrowser1_, &DocumentBrowserView::TitleChanged, this, [this] {
+        if (!webBrowser1_->isHidden())
+            emit CaptionTextChanged();
+    });
 }
 
 DocumentsPart::~DocumentsPart()
@@ -170,6 +174,9 @@ void DocumentsPart::ShowInBrowser(DocumentShownAs kind, const QString& path)
     webBrowser1_->show();
     shownAs_ = kind;
     shownPath_ = path;
+    // A PDF file's title is there at once; a page's comes in later.
+    if (kind == DocumentShownAs::Pdf)
+        emit CaptionTextChanged();
 }
 
 void DocumentsPart::ShowInText(const QString& path)
@@ -179,6 +186,18 @@ void DocumentsPart::ShowInText(const QString& path)
     shownAs_ = DocumentShownAs::Text;
     shownPath_ = path;
     shownFolder_.reset();
+    emit CaptionTextChanged();
+}
+
+QString DocumentsPart::CaptionText() const
+{
+    QString text;
+    if (!text1_->isHidden() && shownAs_ == DocumentShownAs::Text)
+        text = shownPath_;
+    // The page's title replaces the file's name.
+    if (!webBrowser1_->isHidden())
+        text = webBrowser1_->Title();
+    return text;
 }
 
 void DocumentsPart::ReportLoadError(int number, const QString& description, bool textLoad)

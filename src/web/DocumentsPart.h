@@ -65,6 +65,9 @@ public:
     const QString& ShownPath() const { return shownPath_; }
     // True while a load is still reading or converting.
     bool LoadPending() const { return pendingLoads_ > 0; }
+    // What the window caption names on this tab: the text view's file, or
+    // the page's title while the browser view shows.
+    QString CaptionText() const;
     void SetConverterTimeout(int milliseconds) { converterTimeoutMs_ = milliseconds; }
 
     void ProvideServices(DocumentServices& services);
@@ -85,6 +88,9 @@ signals:
     void LoadEnded();
     // The pages of a print command went out (ok) or failed.
     void PrintEnded(bool ok);
+    // CaptionText may give another text: a page's title came in after the
+    // load, a PDF file showed, or a document showed in the text view.
+    void CaptionTextChanged();
 
 private:
     struct Conversion;

@@ -8,15 +8,21 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "components/files/ThumbnailView.h"
+#include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
 #include "frame/ColorPage.h"
 #include "frame/MainWindowColors.h"
 #include "frame/OptionsPage.h"
+#include "frame/Skarnel1.h"
 #include "frame/ToolsTabPage.h"
 #include "shared/ColorValues.h"
+#include "shared/SharedState.h"
 
 namespace {
 
@@ -178,6 +184,45 @@ TEST(MainWindowColors, ThumbnailViewIsTouchedOnlyWhenItsLookDiffers)
     ApplyWindowColors(targets, scheme, OptionsRecord{});
     EXPECT_EQ(sets, 2);
     EXPECT_EQ(current.ThumbBackColor, 0x123456);
+}
+
+TEST(MainWindowColors, TheWindowsThumbnailViewTakesBoldAndIsLeftAloneWhileItsLookStands)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir;
+    ScriptedMessages messages;
+    Skarnel1 window({}, {programDir.path(), dataDir.path()});
+    window.Form_Load();
+    ThumbnailView* view = window.Finding().ImagList1;
+    const ColorScheme& scheme = State().Colors;
+    EXPECT_EQ(view->ThumbBackColor(), ToQColor(scheme.ThumbBackColor));
+    EXPECT_FALSE(view->font().bold());
+
+    // A system colour stands for the colour it shows.
+    State().Colors.ThumbTextColor = static_cast<ColorValue>(0x80000008);
+    State().Options.BoldWindowFonts = true;
+    window.ApplyWindowColors();
+    EXPECT_TRUE(view->font().bold());
+    EXPECT_EQ(view->BackColor(), ToQColor(scheme.ThumbWindowBackColor));
+    EXPECT_EQ(view->TextColor(), ToQColor(static_cast<ColorValue>(0x80000008)));
+
+    // A mark on the view's palette that applying the look would paint over
+    // survives an Apply that leaves the look as it is.
+    QPalette marked = view->palette();
+    marked.setColor(QPalette::Base, QColor(1, 2, 3));
+    view->setPalette(marked);
+    window.ApplyWindowColors();
+    EXPECT_EQ(view->palette().color(QPalette::Base), QColor(1, 2, 3));
+    EXPECT_TRUE(view->font().bold());
+
+    // A changed look reaches the view whole.
+    State().Options.BoldWindowFonts = false;
+    State().Colors.ThumbBackColor = 0x123456;
+    window.ApplyWindowColors();
+    EXPECT_FALSE(view->font().bold());
+    EXPECT_EQ(view->ThumbBackColor(), ToQColor(0x123456));
+    EXPECT_EQ(view->palette().color(QPalette::Base), ToQColor(scheme.ThumbWindowBackColor));
+    ResetSharedState();
 }
 
 TEST(MainWindowColors, MissingControlsAreSkippedAndTheRestStillRun)

@@ -1,13 +1,22 @@
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/web/DocumentBrowserView.h"
+#include "components/web/DocumentTextView.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
 #include "frame/CommandTable.h"
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
 #include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
+#include "web/DocumentsPart.h"
 
 // The tab steps as the main window runs them, on the real toolbar.
 class TabChangeTest : public ::testing::Test
@@ -109,4 +118,114 @@ TEST_F(TabChangeTest, ARequestedPageIsNotReplacedByTheHomePage)
     State().CurrentURL = "https://example.org/about";
     tabs->Select(InternetTab);
     EXPECT_FALSE(calls.contains("BrowserHome"));
+}
+
+TEST_F(TabChangeTest, AnEmptyTabsCaptionReplacesTheCaptionOfTheTabLeft)
+{
+    const QString slideCaption = "Lumivex 2.0 - Set Picture Slide Show with Music - ";
+    const QString toolsCaption = "Lumivex 2.0 - Set Window and Program Colors and Options";
+    // Nothing shown anywhere: no picture, no file in either player, no
+    // document, no page.
+    const struct
+    {
+        int from;
+        QString fromCaption;
+        int to;
+    } cases[] = {
+        {SlideTab, slideCaption, DocumentsTab}, {ToolsTab, toolsCaption, PicturesTab},
+        {SlideTab, slideCaption, VideosTab},    {ToolsTab, toolsCaption, MusicTab},
+        {SlideTab, slideCaption, InternetTab},  {ToolsTab, toolsCaption, DocumentsTab},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2").arg(c.from).arg(c.to).toStdString());
+        tabs->Select(c.from);
+        EXPECT_EQ(window->windowTitle().toStdString(), c.fromCaption.toStdString());
+        tabs->Select(c.to);
+        EXPECT_EQ(window->windowTitle().toStdString(), "Lumivex 2.0 - ");
+    }
+}
+
+TEST_F(TabChangeTest, FindWithNothingSelectedKeepsTheCaption)
+{
+    ASSERT_TRUE(window->Finding().SelectedItemPath().isEmpty());
+    tabs->Select(ToolsTab);
+    tabs->Select(FindTab);
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              "Lumivex 2.0 - Set Window and Program Colors and Options");
+}
+
+namespace {
+
+QString WriteDocument(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+} // namespace
+
+TEST_F(TabChangeTest, TheDocumentsCaptionNamesThePageTitleOrTheTextFile)
+{
+    QTemporaryDir folder;
+    const QString harbour =
+        WriteDocument(folder.path(), "harbour.html",
+                      "<html><head><title>Harbour at dusk</title></head><body>boats</body></html>");
+    const QString quay =
+        WriteDocument(folder.path(), "quay.html",
+                      "<html><head><title>The quay</title></head><body>stones</body></html>");
+    const QString notes = WriteDocument(folder.path(), "notes.txt", "plain notes");
+    const QString log = WriteDocument(folder.path(), "events.log", "log lines");
+    ASSERT_FALSE(harbour.isEmpty() || quay.isEmpty() || notes.isEmpty() || log.isEmpty());
+    State().Options.ShowTipsAtStartup = false;
+    window->Form_Activate();
+    DocumentsPart& documents = window->Documents();
+    DocumentBrowserView& browser = *documents.WebBrowser1();
+    const auto caption = [this] { return window->windowTitle(); };
+
+    // The title comes in after the tab has changed; the caption takes it.
+    window->Services.Frame.DisplayFile(harbour);
+    ASSERT_EQ(tabs->SelectedIndex(), DocumentsTab);
+    ASSERT_TRUE(WaitFor([&] { return caption() == "Lumivex 2.0 - Harbour at dusk"; }, 20000))
+        << caption().toStdString();
+    tabs->Select(FindTab);
+    tabs->Select(DocumentsTab);
+    EXPECT_EQ(caption().toStdString(), "Lumivex 2.0 - Harbour at dusk");
+
+    // The next page's tab change does not give the page before's title, and
+    // a title that comes in while another tab shows leaves that tab's
+    // caption.
+    tabs->Select(FindTab);
+    window->Services.Frame.DisplayFile(quay);
+    ASSERT_EQ(tabs->SelectedIndex(), DocumentsTab);
+    EXPECT_NE(caption().toStdString(), "Lumivex 2.0 - Harbour at dusk");
+    tabs->Select(ToolsTab);
+    ASSERT_TRUE(WaitFor([&] { return browser.Title() == "The quay"; }, 20000));
+    EXPECT_EQ(caption().toStdString(), "Lumivex 2.0 - Set Window and Program Colors and Options");
+    tabs->Select(DocumentsTab);
+    EXPECT_EQ(caption().toStdString(), "Lumivex 2.0 - The quay");
+
+    // A text file is named by its path, once the text view shows it: also
+    // when the tab changed while the view still showed the file before.
+    window->Services.Frame.DisplayFile(notes);
+    ASSERT_TRUE(WaitFor([&] { return documents.Text1()->toPlainText() == "plain notes"; }, 20000));
+    EXPECT_EQ(caption().toStdString(), ("Lumivex 2.0 - " + notes).toStdString());
+    tabs->Select(PicturesTab);
+    tabs->Select(DocumentsTab);
+    EXPECT_EQ(caption().toStdString(), ("Lumivex 2.0 - " + notes).toStdString());
+    tabs->Select(FindTab);
+    window->Services.Frame.DisplayFile(log);
+    ASSERT_TRUE(WaitFor([&] { return documents.Text1()->toPlainText() == "log lines"; }, 20000));
+    EXPECT_EQ(caption().toStdString(), ("Lumivex 2.0 - " + log).toStdString());
+
+    // A PDF file's title is there as soon as it shows.
+    const QString tides = QDir(folder.path()).filePath("tides.pdf");
+    {
+        QPdfWriter writer(tides);
+        writer.setTitle("Tide tables");
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), "high water");
+    }
+    window->Services.Frame.DisplayFile(tides);
+    EXPECT_EQ(caption().toStdString(), "Lumivex 2.0 - Tide tables");
 }

@@ -202,6 +202,14 @@ void ThumbnailView::SetThumbnailColors(const QColor& back, const QColor& text,
     viewport()->update();
 }
 
+void ThumbnailView::changeEvent(QEvent* event)
+{
+    QListView::changeEvent(event);
+    // The captions' height is part of each cell (a bold font, for one).
+    if (event->type() == QEvent::FontChange)
+        UpdateGrid();
+}
+
 void ThumbnailView::mousePressEvent(QMouseEvent* event)
 {
     pressPos_ = event->position().toPoint();

@@ -85,6 +85,7 @@ signals:
     void dragFinished(bool dropped);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 

@@ -6,6 +6,7 @@
 #include <QPdfView>
 #include <QPrinter>
 #include <QWebEngineView>
+#include <utility>
 
 #include "components/web/DocumentProfile.h"
 
@@ -36,7 +37,16 @@ QWebEngineView* DocumentBrowserView::WebView()
         page_ = new DocumentPage(*profile_);
         webView_->setPage(page_);
         webView_->setContextMenuPolicy(Qt::NoContextMenu);
-        connect(page_, &QWebEnginePage::loadFinished, this, &DocumentBrowserView::LoadFinished);
+        connect(page_, &QWebEnginePage::titleChanged, this, [this] {
+            titlePending_ = false;
+            emit TitleChanged();
+        });
+        // A page whose title equals the one before's changes no title.
+        connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+            if (std::exchange(titlePending_, false))
+                emit TitleChanged();
+            emit LoadFinished(ok);
+        });
         addWidget(webView_);
     }
     return webView_;
@@ -47,6 +57,7 @@ void DocumentBrowserView::ShowFile(const QString& path, const QStringList& allow
     QWebEngineView* view = WebView();
     profile_->SetDocumentFolders(allowedFolders);
     setCurrentWidget(view);
+    titlePending_ = true;
     // The path becomes an address whole: "#", "?" and "%" stay part of the name.
     view->setUrl(QUrl::fromLocalFile(path));
 }
@@ -71,6 +82,7 @@ std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)
     pdfDocument_ = candidate.release();
     pdfPath_ = path;
     setCurrentWidget(pdfView_);
+    emit TitleChanged();
     return std::nullopt;
 }
 
@@ -85,7 +97,7 @@ QString DocumentBrowserView::Title() const
         const QString title = pdfDocument_->metaData(QPdfDocument::MetaDataField::Title).toString();
         return title.isEmpty() ? QFileInfo(pdfPath_).fileName() : title;
     }
-    return page_ ? page_->title() : QString();
+    return page_ && !titlePending_ ? page_->title() : QString();
 }
 
 QUrl DocumentBrowserView::Address() const

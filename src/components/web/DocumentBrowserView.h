@@ -34,6 +34,8 @@ public:
     std::optional<AppError> ShowPdf(const QString& path);
 
     bool ShowsPdf() const;
+    // Empty while a page is on its way: until its title comes in or its
+    // load ends, the title the engine holds is the page before's.
     QString Title() const;
     QUrl Address() const;
 
@@ -49,6 +51,9 @@ public:
 
 signals:
     void LoadFinished(bool ok);
+    // Title() may give another text: the page's title came in, or a PDF
+    // file shows.
+    void TitleChanged();
 
 private:
     void PrintPdf(QPrinter& printer, std::function<void(bool)> done);
@@ -59,6 +64,7 @@ private:
     QPdfView* pdfView_ = nullptr;
     QPdfDocument* pdfDocument_ = nullptr;
     QString pdfPath_;
+    bool titlePending_ = false;
 };
 
 // Renders every page of a PDF document onto printer; false when nothing

@@ -297,6 +297,12 @@ TEST(ThumbnailViewTest, ItemsCaptionsAndData)
     EXPECT_EQ(view.CellWidth(), 150);
     EXPECT_GE(view.gridSize().width(), 150);
     EXPECT_GE(view.gridSize().height(), 120);
+    // A larger caption font makes room for its captions.
+    const int cellHeight = view.gridSize().height();
+    QFont large = view.font();
+    large.setPointSizeF(large.pointSizeF() * 3);
+    view.setFont(large);
+    EXPECT_GT(view.gridSize().height(), cellHeight);
 
     QList<int> clicked;
     QObject::connect(&view, &ThumbnailView::itemClicked,

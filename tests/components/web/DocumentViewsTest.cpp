@@ -129,6 +129,26 @@ TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
     }
 }
 
+TEST(DocumentBrowserView, ThePageBeforesTitleIsNotGivenForAPageOnItsWay)
+{
+    QTemporaryDir dir;
+    WriteText(dir.filePath("first.html"), "<title>First page</title>first");
+    WriteText(dir.filePath("second.html"), "<title>Second page</title>second");
+    DocumentBrowserView view;
+    ASSERT_TRUE(
+        LoadAndWait(view, [&] { view.ShowFile(dir.filePath("first.html"), {dir.path()}); }));
+    EXPECT_EQ(view.Title(), QStringLiteral("First page"));
+
+    int titleChanges = 0;
+    QObject::connect(&view, &DocumentBrowserView::TitleChanged, [&] { ++titleChanges; });
+    ASSERT_TRUE(LoadAndWait(view, [&] {
+        view.ShowFile(dir.filePath("second.html"), {dir.path()});
+        EXPECT_EQ(view.Title(), QString());
+    }));
+    EXPECT_GE(titleChanges, 1);
+    EXPECT_EQ(view.Title(), QStringLiteral("Second page"));
+}
+
 TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
 {
     QTemporaryDir dir;
