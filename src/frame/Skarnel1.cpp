@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -207,7 +208,13 @@ void Skarnel1::SetUpToolbarOnLoad()
 void Skarnel1::Form_Activate()
 {
     SharedState& state = State();
+    // A message shown by the first activation lets the timers and the
+    // window's activation call in again before it ends; those calls do
+    // nothing.
+    if (firstActivationRunning_)
+        return;
     if (state.FirstActivationPending) {
+        const QScopedValueRollback running(firstActivationRunning_, true);
         if (!state.Options.LastFolder.trimmed().isEmpty() && state.Options.SaveLastFolder) {
             if (finding_->ChangeListFolder(state.Options.LastFolder))
                 finding_->FillPictureListFromFolder();
@@ -215,12 +222,15 @@ void Skarnel1::Form_Activate()
         if (!Args.Arg1.trimmed().isEmpty()) {
             JoinCommandLineArgs(Args);
             const QString file = Args.Arg1;
+            // Taken before it is shown, so that it is shown once.
+            Args.Arg1.clear();
             const QString folder = QFileInfo(file).absolutePath();
             if (QFileInfo(folder).isDir())
                 finding_->ChangeListFolder(folder);
-            // Routing names the file in the caption when it shows it.
             router_->DisplayFile(file);
-            Args.Arg1.clear();
+            // Also a file that routing passes over (no extension, or one the
+            // program does not know) is named.
+            setWindowTitle(kProgramTitle + QStringLiteral(" - ") + file);
         } else {
             setWindowTitle(kProgramTitle);
         }

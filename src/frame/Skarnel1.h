@@ -109,6 +109,9 @@ protected:
 
 private:
     bool firstPaintDone_ = false;
+    // On while the first activation runs: a box it shows lets the timers
+    // and the window's activation call in again.
+    bool firstActivationRunning_ = false;
 
     // Composition, one step per part (Skarnel1Parts.cpp).
     void CreateTabs();

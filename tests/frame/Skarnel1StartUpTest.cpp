@@ -1,0 +1,146 @@
+// The main window's start-up as the user meets it: a file named on the
+// command line.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "MainWindowStart.h"
+#include "components/files/ShellFileList.h"
+#include "fakes/ScriptedMessages.h"
+#include "finding/FindingPart.h"
+#include "frame/OptionsFile.h"
+#include "frame/Skarnel1.h"
+#include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
+
+namespace {
+
+// Records every box and runs a step while the first one is open, as a
+// modal box lets the timers and the window's activation run.
+class ReenteringMessages final : public MessageService
+{
+public:
+    ReenteringMessages() : installation_(this) {}
+
+    MessageAnswer Ask(const MessageRequest& request) override
+    {
+        Texts << request.Text;
+        if (Texts.size() == 1 && WhileOpen)
+            WhileOpen();
+        return request.Buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+
+    QStringList Texts;
+    std::function<void()> WhileOpen;
+
+private:
+    ScopedMessageService installation_;
+};
+
+class Skarnel1StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSharedState();
+        ASSERT_TRUE(programDir.isValid());
+        ASSERT_TRUE(dataDir.isValid());
+        ASSERT_TRUE(files.isValid());
+        SetDefaultOptions(stored, programDir.path());
+        stored.ShowTipsAtStartup = false;
+    }
+    void TearDown() override { ResetSharedState(); }
+
+    ProgramPlaces Places() const { return {programDir.path(), dataDir.path()}; }
+    void SaveStoredOptions()
+    {
+        ASSERT_TRUE(SaveOptions(stored, QDir(programDir.path()).filePath("Options.INI")));
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = QDir(files.path()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+    // Shows the window as the program does and waits for its first
+    // activation.
+    static bool ShowAndWaitForStart(Skarnel1& window)
+    {
+        window.show();
+        return WaitFor([] { return !State().FirstActivationPending; }, 15000);
+    }
+
+    QTemporaryDir programDir;
+    QTemporaryDir dataDir;
+    QTemporaryDir files;
+    OptionsRecord stored;
+};
+
+} // namespace
+
+// While the message about a command-line file is open, the start-up is
+// entered again; the file is still shown once, in its own folder.
+TEST_F(Skarnel1StartUpTest, ACommandLineFileThatCannotBeShownGivesOneMessage)
+{
+    QTemporaryDir lastFolder;
+    stored.LastFolder = lastFolder.path();
+    stored.SaveLastFolder = true;
+    const QString broken = WriteFile("broken.jpg", "not a picture at all");
+    const QString unknown = WriteFile("notes.qqz", "text");
+    ASSERT_FALSE(broken.isEmpty());
+    ASSERT_FALSE(unknown.isEmpty());
+
+    const struct
+    {
+        QString File;
+        QString Message;
+    } cases[] = {
+        {broken, "Cannot Display this File - " + broken},
+        {unknown, "File Type is not Supported by this Software. Do you want to Open the File "
+                  "with another Program?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        ResetSharedState();
+        // The last folder is elsewhere (closing stores the file's).
+        SaveStoredOptions();
+        ReenteringMessages messages;
+        Skarnel1 window({c.File}, Places());
+        window.Form_Load();
+        messages.Texts.clear();
+        messages.WhileOpen = [&window] {
+            window.Form_Activate();
+            QCoreApplication::processEvents();
+        };
+        ASSERT_TRUE(ShowAndWaitForStart(window));
+        EXPECT_EQ(messages.Texts, QStringList{c.Message});
+        EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + c.File);
+        EXPECT_EQ(window.Finding().PTxShList1->CurrentFolder(), files.path());
+        window.close();
+    }
+}
+
+// Routing passes over a file of no or an unknown extension; the start-up
+// still names it in the caption.
+TEST_F(Skarnel1StartUpTest, TheCaptionNamesTheCommandLineFileWhateverItsType)
+{
+    const QString picture = SavePlainPicture(files.path(), "beach.png", {20, 10}, Qt::blue);
+    const QString bare = WriteFile("README", "text");
+    const QString unknown = WriteFile("notes.qqz", "text");
+    for (const QString& file : {picture, bare, unknown}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(file.isEmpty());
+        ResetSharedState();
+        ScriptedMessages messages;
+        Skarnel1 window({file}, Places());
+        StartMainWindow(window);
+        EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + file);
+        EXPECT_TRUE(window.Args.Arg1.isEmpty());
+    }
+}
