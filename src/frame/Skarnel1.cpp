@@ -19,6 +19,7 @@
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
+#include "components/window/WaitCursor.h"
 #include "finding/FileSearch.h"
 #include "finding/FindingPart.h"
 #include "frame/About1.h"
@@ -127,6 +128,8 @@ void Skarnel1::Form_Load()
         ThumbCmFactorY = heightTwips / 7200.0 * 1.4 * 507.41;
     }
     state.FirstActivationPending = true;
+    // The first activation puts the pointer back.
+    startupCursor_ = std::make_unique<WaitCursor>();
     Timer1_Timer();
 
     GetCommandLine(Args, arguments_);
@@ -234,6 +237,7 @@ void Skarnel1::Form_Activate()
         } else {
             setWindowTitle(kProgramTitle);
         }
+        startupCursor_.reset();
         // The filter name shows from the start, unless the screen is narrow.
         const QString filterName = QStringLiteral("ID_FilterName");
         if (ScreenWidthTwips == kNarrowScreenTwips)

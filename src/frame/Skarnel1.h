@@ -30,6 +30,7 @@ class TabChange;
 class TabStrip;
 class ToolBarComponent;
 class ToolsTabPage;
+class WaitCursor;
 struct MainWindowColorTargets;
 
 // Where the program looks for its folder: the folder of the program file,
@@ -112,6 +113,8 @@ private:
     // On while the first activation runs: a box it shows lets the timers
     // and the window's activation call in again.
     bool firstActivationRunning_ = false;
+    // The busy pointer from the load step to the first activation.
+    std::unique_ptr<WaitCursor> startupCursor_;
 
     // Composition, one step per part (Skarnel1Parts.cpp).
     void CreateTabs();

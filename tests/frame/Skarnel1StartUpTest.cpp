@@ -1,12 +1,15 @@
-// The main window's start-up as the user meets it: a file named on the
-// command line.
+// The main window's start-up as the user meets it: the busy pointer until
+// the first activation, and a file named on the command line.
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "MainWindowStart.h"
 #include "components/files/ShellFileList.h"
@@ -143,4 +146,36 @@ TEST_F(Skarnel1StartUpTest, TheCaptionNamesTheCommandLineFileWhateverItsType)
         EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + file);
         EXPECT_TRUE(window.Args.Arg1.isEmpty());
     }
+}
+
+TEST_F(Skarnel1StartUpTest, ThePointerIsBusyFromTheLoadToTheFirstActivation)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const auto pointer = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt;
+    };
+    ScriptedMessages messages;
+    {
+        Skarnel1 window({}, Places());
+        std::optional<Qt::CursorShape> duringLoad;
+        window.Services.Media.LoadVideoPlayListNames = [&] { duringLoad = pointer(); };
+        window.Form_Load();
+        EXPECT_EQ(duringLoad, Qt::WaitCursor);
+        EXPECT_EQ(pointer(), Qt::WaitCursor);
+        State().Options.ShowTipsAtStartup = false;
+        window.Form_Activate();
+        EXPECT_EQ(pointer(), std::nullopt);
+        // Later activations leave the pointer alone.
+        window.Form_Activate();
+        EXPECT_EQ(pointer(), std::nullopt);
+    }
+    ResetSharedState();
+    {
+        // A window that goes before it was ever activated takes its busy
+        // pointer with it.
+        Skarnel1 window({}, Places());
+        window.Form_Load();
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
