@@ -150,12 +150,8 @@ void Skarnel1::Form_Load()
 
     ClampWindowGeometry(state.Options);
     PlaceWindowFromOptions();
-    const QList<int> sizes = finding_->Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0) {
-        const int tree = total * state.Options.SplitterPercent / 100;
-        finding_->Splitter1->setSizes({tree, total - tree});
-    }
+    // The splitter has its width only once the window shows at its size.
+    splitterRatioPending_ = true;
     CallIfProvided(Services.Finding.GetLocalComputerName);
 
     // The play-list folders exist from the first start on.
@@ -288,6 +284,16 @@ void Skarnel1::showEvent(QShowEvent* event)
         });
 }
 
+bool Skarnel1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splitter has its new size when the event comes, and its own
+    // resize handling keeps the sizes set here.
+    if (finding_ && watched == finding_->Splitter1 && event->type() == QEvent::Resize &&
+        (splitterRatioPending_ || State().FirstActivationPending))
+        ApplySplitterRatio();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Skarnel1::GoBackToPreviousTab()
 {
     TabStrip1->Select(State().PreviousTabIndex);
@@ -315,6 +321,20 @@ void Skarnel1::RecordSplitterRatio()
     const int total = sizes.value(0) + sizes.value(1);
     State().Options.SplitterPercent = static_cast<int16_t>(
         SplitterPercentFor(sizes.value(0), total, State().Options.SplitterPercent));
+}
+
+// The tree pane takes SplitterPercent of the splitter's width: at every
+// resize of the start-up, and at least once with the window shown.
+void Skarnel1::ApplySplitterRatio()
+{
+    QSplitter* splitter = finding_->Splitter1;
+    const int total = splitter->contentsRect().width() - splitter->handleWidth();
+    if (splitter->count() != 2 || total <= 0)
+        return;
+    const int tree = total * State().Options.SplitterPercent / 100;
+    splitter->setSizes({tree, total - tree});
+    if (isVisible())
+        splitterRatioPending_ = false;
 }
 
 void Skarnel1::PlaceWindowFromOptions()

@@ -105,6 +105,7 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The toolbar's bands are shown and hidden by the tabs, not by the user.
     QMenu* createPopupMenu() override { return nullptr; }
 
@@ -113,6 +114,8 @@ private:
     // On while the first activation runs: a box it shows lets the timers
     // and the window's activation call in again.
     bool firstActivationRunning_ = false;
+    // The stored splitter ratio waits for the splitter's real width.
+    bool splitterRatioPending_ = false;
     // The busy pointer from the load step to the first activation.
     std::unique_ptr<WaitCursor> startupCursor_;
 
@@ -136,6 +139,7 @@ private:
     void StoreWindowGeometry();
     void Timer1_Timer();
     void RecordSplitterRatio();
+    void ApplySplitterRatio();
     void GoBackToPreviousTab();
     qreal DotsPerInch() const;
 

@@ -3,11 +3,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -166,6 +166,7 @@ void Skarnel1::ComposeFindTab()
     PageLayout(TabPanels[FindTab - 1])->addWidget(finding_->Page());
     connect(finding_->Splitter1, &QSplitter::splitterMoved, this,
             [this] { RecordSplitterRatio(); });
+    finding_->Splitter1->installEventFilter(this);
 
     FindingServices& find = Services.Finding;
     FindingPart* part = finding_.get();

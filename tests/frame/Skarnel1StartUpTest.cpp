@@ -1,11 +1,13 @@
-// The main window's start-up as the user meets it: the busy pointer until
-// the first activation, and a file named on the command line.
+// The main window's start-up as the user meets it: the folder tree at its
+// stored share, the busy pointer until the first activation, and a file
+// named on the command line.
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "finding/FindingPart.h"
 #include "frame/OptionsFile.h"
 #include "frame/Skarnel1.h"
+#include "frame/StatusClock.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 
@@ -178,4 +181,27 @@ TEST_F(Skarnel1StartUpTest, ThePointerIsBusyFromTheLoadToTheFirstActivation)
         window.Form_Load();
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Skarnel1StartUpTest, TheFolderTreeStartsAtItsStoredShareOfTheSplitter)
+{
+    for (int percent : {25, 60}) {
+        SCOPED_TRACE(percent);
+        ResetSharedState();
+        stored.SplitterPercent = static_cast<int16_t>(percent);
+        SaveStoredOptions();
+        ScriptedMessages messages;
+        Skarnel1 window({}, Places());
+        window.Form_Load();
+        ASSERT_TRUE(ShowAndWaitForStart(window));
+        const QList<int> sizes = window.Finding().Splitter1->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        const int total = sizes[0] + sizes[1];
+        // The splitter spans nearly the whole window, not a default width.
+        EXPECT_GT(total, window.width() * 9 / 10);
+        EXPECT_NEAR(sizes[0], total * percent / 100.0, 1.0);
+        // Read back as the splitter's moves are, it is the stored share.
+        EXPECT_EQ(SplitterPercentFor(sizes[0], total, -1), percent);
+        window.close();
+    }
 }
