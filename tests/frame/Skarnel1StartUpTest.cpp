@@ -1,12 +1,13 @@
-// The main window's start-up as the user meets it: the folder tree at its
-// stored share, the busy pointer until the first activation, and a file
-// named on the command line.
+// The main window's start-up as the user meets it: the window shown at its
+// stored size, the folder tree at its stored share, the busy pointer until
+// the first activation, and a file named on the command line.
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <functional>
@@ -15,12 +16,17 @@
 
 #include "MainWindowStart.h"
 #include "components/files/ShellFileList.h"
+#include "components/window/TabStrip.h"
+#include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
+#include "frame/CommandTable.h"
+#include "frame/MainTabs.h"
 #include "frame/OptionsFile.h"
 #include "frame/Skarnel1.h"
 #include "frame/StatusClock.h"
 #include "shared/SharedState.h"
+#include "shared/Twips.h"
 #include "support/EventLoopHelpers.h"
 
 namespace {
@@ -202,6 +208,59 @@ TEST_F(Skarnel1StartUpTest, TheFolderTreeStartsAtItsStoredShareOfTheSplitter)
         EXPECT_NEAR(sizes[0], total * percent / 100.0, 1.0);
         // Read back as the splitter's moves are, it is the stored share.
         EXPECT_EQ(SplitterPercentFor(sizes[0], total, -1), percent);
+        window.close();
+    }
+}
+
+// The window opens at the stored size, and no page or band holds it
+// larger: a small window reaches the sizes at which the player pages hide
+// their check boxes.
+TEST_F(Skarnel1StartUpTest, TheWindowOpensAtItsStoredSizeAndNoPageHoldsItLarger)
+{
+    const struct
+    {
+        std::optional<QSize> Stored; // width, height in twips; none: no file
+        QSize Expected;
+    } cases[] = {
+        {std::nullopt, {10500, 8000}},
+        {QSize(6000, 4500), {6000, 4500}},
+        {QSize(2400, 450), {10500, 7000}}, // both too small: the defaults
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Expected.width());
+        ResetSharedState();
+        QFile::remove(QDir(programDir.path()).filePath("Options.INI"));
+        if (c.Stored) {
+            stored.MainWindowWidth = c.Stored->width();
+            stored.MainWindowHeight = c.Stored->height();
+            SaveStoredOptions();
+        }
+        ScriptedMessages messages;
+        Skarnel1 window({}, Places());
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        ASSERT_TRUE(ShowAndWaitForStart(window));
+        const qreal dpi = window.screen()->logicalDotsPerInchX();
+        const QSize expected(TwipsToPixels(c.Expected.width(), dpi),
+                             TwipsToPixels(c.Expected.height(), dpi));
+        EXPECT_EQ(window.size(), expected);
+
+        // Every page, and the address band, fit the window as it is.
+        window.ToolBarComp1->SetBandVisible(AddressBand, true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.size(), expected);
+        window.ToolBarComp1->SetBandVisible(AddressBand, false);
+        for (int tab : {PicturesTab, VideosTab, MusicTab, SlideTab, DocumentsTab, ToolsTab}) {
+            SCOPED_TRACE(tab);
+            window.TabStrip1->Select(tab);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window.size(), expected);
+        }
+        if (c.Expected.height() < 5320) {
+            window.TabStrip1->Select(MusicTab);
+            QCoreApplication::processEvents();
+            EXPECT_LT(PixelsToTwips(window.TabPanels[MusicTab - 1]->height(), dpi), 5320);
+        }
         window.close();
     }
 }
