@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
+#include "components/window/WaitCursor.h"
 #include "finding/FileSearch.h"
 #include "finding/FindingPart.h"
 #include "frame/About1.h"
@@ -127,6 +129,8 @@ void Skarnel1::Form_Load()
         ThumbCmFactorY = heightTwips / 7200.0 * 1.4 * 507.41;
     }
     state.FirstActivationPending = true;
+    // The first activation puts the pointer back.
+    startupCursor_ = std::make_unique<WaitCursor>();
     Timer1_Timer();
 
     GetCommandLine(Args, arguments_);
@@ -147,12 +151,8 @@ void Skarnel1::Form_Load()
 
     ClampWindowGeometry(state.Options);
     PlaceWindowFromOptions();
-    const QList<int> sizes = finding_->Splitter1->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    if (total > 0) {
-        const int tree = total * state.Options.SplitterPercent / 100;
-        finding_->Splitter1->setSizes({tree, total - tree});
-    }
+    // The splitter has its width only once the window shows at its size.
+    splitterRatioPending_ = true;
     CallIfProvided(Services.Finding.GetLocalComputerName);
 
     // The play-list folders exist from the first start on.
@@ -208,7 +208,13 @@ void Skarnel1::SetUpToolbarOnLoad()
 void Skarnel1::Form_Activate()
 {
     SharedState& state = State();
+    // A message shown by the first activation lets the timers and the
+    // window's activation call in again before it ends; those calls do
+    // nothing.
+    if (firstActivationRunning_)
+        return;
     if (state.FirstActivationPending) {
+        const QScopedValueRollback running(firstActivationRunning_, true);
         if (!state.Options.LastFolder.trimmed().isEmpty() && state.Options.SaveLastFolder) {
             if (finding_->ChangeListFolder(state.Options.LastFolder))
                 finding_->FillPictureListFromFolder();
@@ -216,15 +222,19 @@ void Skarnel1::Form_Activate()
         if (!Args.Arg1.trimmed().isEmpty()) {
             JoinCommandLineArgs(Args);
             const QString file = Args.Arg1;
+            // Taken before it is shown, so that it is shown once.
+            Args.Arg1.clear();
             const QString folder = QFileInfo(file).absolutePath();
             if (QFileInfo(folder).isDir())
                 finding_->ChangeListFolder(folder);
-            // Routing names the file in the caption when it shows it.
             router_->DisplayFile(file);
-            Args.Arg1.clear();
+            // Also a file that routing passes over (no extension, or one the
+            // program does not know) is named.
+            setWindowTitle(kProgramTitle + QStringLiteral(" - ") + file);
         } else {
             setWindowTitle(kProgramTitle);
         }
+        startupCursor_.reset();
         // The filter name shows from the start, unless the screen is narrow.
         const QString filterName = QStringLiteral("ID_FilterName");
         if (ScreenWidthTwips == kNarrowScreenTwips)
@@ -275,6 +285,16 @@ void Skarnel1::showEvent(QShowEvent* event)
         });
 }
 
+bool Skarnel1::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splitter has its new size when the event comes, and its own
+    // resize handling keeps the sizes set here.
+    if (finding_ && watched == finding_->Splitter1 && event->type() == QEvent::Resize &&
+        (splitterRatioPending_ || State().FirstActivationPending))
+        ApplySplitterRatio();
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void Skarnel1::GoBackToPreviousTab()
 {
     TabStrip1->Select(State().PreviousTabIndex);
@@ -309,6 +329,20 @@ void Skarnel1::RecordSplitterRatio()
     const int total = sizes.value(0) + sizes.value(1);
     State().Options.SplitterPercent = static_cast<int16_t>(
         SplitterPercentFor(sizes.value(0), total, State().Options.SplitterPercent));
+}
+
+// The tree pane takes SplitterPercent of the splitter's width: at every
+// resize of the start-up, and at least once with the window shown.
+void Skarnel1::ApplySplitterRatio()
+{
+    QSplitter* splitter = finding_->Splitter1;
+    const int total = splitter->contentsRect().width() - splitter->handleWidth();
+    if (splitter->count() != 2 || total <= 0)
+        return;
+    const int tree = total * State().Options.SplitterPercent / 100;
+    splitter->setSizes({tree, total - tree});
+    if (isVisible())
+        splitterRatioPending_ = false;
 }
 
 void Skarnel1::PlaceWindowFromOptions()

@@ -30,6 +30,7 @@ class TabChange;
 class TabStrip;
 class ToolBarComponent;
 class ToolsTabPage;
+class WaitCursor;
 struct MainWindowColorTargets;
 
 // Where the program looks for its folder: the folder of the program file,
@@ -104,11 +105,19 @@ protected:
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The toolbar's bands are shown and hidden by the tabs, not by the user.
     QMenu* createPopupMenu() override { return nullptr; }
 
 private:
     bool firstPaintDone_ = false;
+    // On while the first activation runs: a box it shows lets the timers
+    // and the window's activation call in again.
+    bool firstActivationRunning_ = false;
+    // The stored splitter ratio waits for the splitter's real width.
+    bool splitterRatioPending_ = false;
+    // The busy pointer from the load step to the first activation.
+    std::unique_ptr<WaitCursor> startupCursor_;
 
     // Composition, one step per part (Skarnel1Parts.cpp).
     void CreateTabs();
@@ -130,6 +139,7 @@ private:
     void StoreWindowGeometry();
     void Timer1_Timer();
     void RecordSplitterRatio();
+    void ApplySplitterRatio();
     void GoBackToPreviousTab();
     qreal DotsPerInch() const;
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
@@ -70,6 +71,17 @@ QVBoxLayout* PageLayout(QWidget* page)
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
+}
+
+// A page whose controls need more room than a small window gives scrolls
+// instead of holding the whole window at its size.
+void AddScrollingPage(QWidget* tabPanel, QWidget* content)
+{
+    auto* scroller = new QScrollArea(tabPanel);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(content);
+    PageLayout(tabPanel)->addWidget(scroller);
 }
 
 } // namespace
@@ -167,6 +179,7 @@ void Skarnel1::ComposeFindTab()
     PageLayout(TabPanels[FindTab - 1])->addWidget(finding_->Page());
     connect(finding_->Splitter1, &QSplitter::splitterMoved, this,
             [this] { RecordSplitterRatio(); });
+    finding_->Splitter1->installEventFilter(this);
 
     FindingServices& find = Services.Finding;
     FindingPart* part = finding_.get();
@@ -404,7 +417,7 @@ void Skarnel1::ComposeSlideShow()
     hooks.Tab.ImagingErrorText = [](int code) { return GetLeadErrorText(code); };
     slideShow_ = std::make_unique<SlideShowPart>(std::move(hooks));
     slideShow_->ProvideServices(Services.SlideShow);
-    PageLayout(TabPanels[SlideTab - 1])->addWidget(slideShow_->Page());
+    AddScrollingPage(TabPanels[SlideTab - 1], slideShow_->Page());
 }
 
 void Skarnel1::ComposeMediaTabs()
@@ -500,8 +513,8 @@ void Skarnel1::ComposeInternetTab()
 
 void Skarnel1::ComposeToolsTab()
 {
-    ToolsPage = new ToolsTabPage(TabPanels[ToolsTab - 1]);
-    PageLayout(TabPanels[ToolsTab - 1])->addWidget(ToolsPage);
+    ToolsPage = new ToolsTabPage;
+    AddScrollingPage(TabPanels[ToolsTab - 1], ToolsPage);
     ToolsTabPage::Hooks hooks;
     hooks.Page.ToolsTabSelected = [this] { return TabStrip1->SelectedIndex() == ToolsTab; };
     hooks.OptionsFilePath = [this] { return OptionsFilePath(); };

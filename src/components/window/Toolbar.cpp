@@ -26,6 +26,9 @@ namespace {
 const char* const kToolIdProperty = "lumivexToolId";
 constexpr int kBandIconSize = 20;
 constexpr int kBlankWidth = 10;
+// The least a combo tool's prompt and box take, in pixels.
+constexpr int kSqueezedPromptWidth = 40;
+constexpr int kSqueezedComboWidth = 120;
 
 bool IsStateKind(ToolKind kind)
 {
@@ -111,6 +114,10 @@ bool ToolBarComponent::AddTool(const QString& id, ToolKind kind)
         // to its edit field directly, past that field's filters.
         combo->setProperty(kToolIdProperty, id);
         combo->installEventFilter(this);
+        // Both give way when the window is narrow, so the band holds no
+        // window wider than the user made it.
+        prompt->setMinimumWidth(kSqueezedPromptWidth);
+        combo->setMinimumWidth(kSqueezedComboWidth);
         layout->addWidget(prompt);
         layout->addWidget(combo, 1);
         connect(combo, &QComboBox::activated, this, [this, id] { emit toolComboSelect(id); });
