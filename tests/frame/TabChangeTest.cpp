@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
+#include "components/files/ShellFileList.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentTextView.h"
 #include "components/window/TabStrip.h"
@@ -15,7 +17,9 @@
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
 #include "shared/SharedState.h"
+#include "slideshow/SlideShowPart.h"
 #include "support/EventLoopHelpers.h"
+#include "support/MediaFiles.h"
 #include "web/DocumentsPart.h"
 
 // The tab steps as the main window runs them, on the real toolbar.
@@ -88,6 +92,45 @@ TEST_F(TabChangeTest, EachTabShowsItsBandAndCaption)
     EXPECT_EQ(window->windowTitle(), "Lumivex 2.0 - Set Window and Program Colors and Options");
     // Every change saves changed play lists, whichever tabs.
     EXPECT_EQ(calls.count("SavePlayLists"), 10);
+}
+
+TEST_F(TabChangeTest, EachTabsCaptionNamesWhatItShows)
+{
+    QTemporaryDir folder;
+    const QString picture =
+        SavePlainPicture(folder.path(), QStringLiteral("harbour.png"), QSize(30, 20), Qt::blue);
+    const QString sound = QDir(folder.path()).filePath(QStringLiteral("bell.wav"));
+    const QString video = QDir(folder.path()).filePath(QStringLiteral("clip.avi"));
+    ASSERT_FALSE(picture.isEmpty());
+    ASSERT_TRUE(WriteBytes(sound, ToneWav(200)));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi"), video));
+    for (const QString& file : {picture, sound, video})
+        window->Services.Frame.DisplayFile(file);
+    window->SlideShow().CURSLIDESHOW_FILE = QStringLiteral("/shows/summer.sls");
+    window->Finding().PTxShList1->SetCurrentFolder(folder.path());
+    ShellFileList* list = window->Finding().PTxShList1;
+    ASSERT_TRUE(WaitFor([list] { return list->ItemCount() == 3; }));
+    for (int item = 0; item < list->ItemCount(); ++item)
+        if (list->ItemPath(item) == sound)
+            list->SetCurrentItem(item);
+
+    const QString title = QStringLiteral("Lumivex 2.0 - ");
+    const struct
+    {
+        int tab;
+        QString caption;
+    } cases[] = {
+        {PicturesTab, title + picture},
+        {VideosTab, title + video},
+        {MusicTab, title + sound},
+        {SlideTab, title + QStringLiteral("Set Picture Slide Show with Music - /shows/summer.sls")},
+        {ToolsTab, title + QStringLiteral("Set Window and Program Colors and Options")},
+        {FindTab, title + sound},
+    };
+    for (const auto& c : cases) {
+        tabs->Select(c.tab);
+        EXPECT_EQ(window->windowTitle().toStdString(), c.caption.toStdString()) << c.tab;
+    }
 }
 
 TEST_F(TabChangeTest, GoingBackAlternatesBetweenTwoTabs)
