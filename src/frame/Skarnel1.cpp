@@ -94,6 +94,8 @@ Skarnel1::~Skarnel1()
     // The tab changes the pages' destruction might raise reach no part.
     TabStrip1->SetBeforeChange({});
     TabStrip1->SetAfterChange({});
+    // Nor do resizes while the parts go.
+    Services.Media.ResizePlayerPages = {};
 }
 
 void Skarnel1::ServicesChanged()
@@ -248,9 +250,26 @@ void Skarnel1::Form_Activate()
         ShowQuickTips(this);
 }
 
+void Skarnel1::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    CallIfProvided(Services.Media.ResizePlayerPages);
+}
+
+void Skarnel1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The pages that show have their new size already.
+    Form_Resize();
+}
+
 void Skarnel1::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    // Restored from the task bar at the size it had: no resize comes.
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
     // The first activation waits for the window's first paint (below), so
     // the window shows before a picture named on the command line is read.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() &&

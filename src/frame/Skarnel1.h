@@ -61,6 +61,9 @@ public:
     void Form_Load();
     // Runs on every activation; the first one finishes the start-up.
     void Form_Activate();
+    // Lays the pages out for the window's size: on every resize, on
+    // restoring, and after a change to a tab whose page follows the size.
+    void Form_Resize();
 
     // Writes the options file from the shared options.
     void SaveOptions();
@@ -103,6 +106,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

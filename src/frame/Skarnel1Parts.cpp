@@ -115,6 +115,7 @@ void Skarnel1::CreateToolbar()
 
     TabChangeHooks tabHooks;
     tabHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    tabHooks.Form_Resize = [this] { Form_Resize(); };
     tabHooks.FindSelectedPath = [this] { return finding_->SelectedItemPath(); };
     tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
     tabHooks.PicturesTabSelected = [this] { pictures_->PicturesTabSelected(); };

@@ -93,6 +93,9 @@ void TabChange::FirstInternetVisit()
 
 void TabChange::TabStrip1_Click(const QString& key)
 {
+    // The page that now shows may have missed resizes while it was hidden.
+    if (key != QStringLiteral("Tools") && key != QStringLiteral("Slide"))
+        CallIfProvided(hooks_.Form_Resize);
     if (key == QStringLiteral("Tools")) {
         CallIfProvided(hooks_.SetCaption,
                        kProgramTitle +

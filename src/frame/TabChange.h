@@ -13,6 +13,8 @@ class ToolBarComponent;
 struct TabChangeHooks
 {
     std::function<void(const QString& caption)> SetCaption;
+    // Lays the window out again (Form_Resize).
+    Procedure Form_Resize;
     // The Pictures page's own step: shows or hides the picture view.
     Procedure PicturesTabSelected;
     // The Slide Show page's file list follows the Find tab's folder.
@@ -31,7 +33,9 @@ struct TabChangeHooks
 
 // The steps of a change of the selected tab: before it, the toolbar bands
 // of the new tab, the player captions, the Internet address band, the play
-// lists saved and the tab left remembered; after it, the window caption.
+// lists saved and the tab left remembered; after it, the window's layout
+// (except for the Slide Show and Tools pages, which lay out themselves) and
+// the window caption.
 class TabChange
 {
 public:

@@ -15,6 +15,12 @@ const QString kCaptionStart = QStringLiteral("Lumivex 2.0 - ");
 constexpr int kVideosTab = 3;
 constexpr int kMusicTab = 4;
 
+// The video page's boxes stand this far above the foot of their page, as
+// on a page of the design's height.
+constexpr int kVideoBoxesAboveFoot = 675;
+// A Music page lower than this leaves no room for its loop box.
+constexpr int kMusicLoopBoxPageHeight = 5320;
+
 bool InTypeRange(const QString& ext, int first, int last)
 {
     if (ext.isEmpty())
@@ -55,7 +61,7 @@ QSize MediaProcedures::MusicPageSize() const
     return hooks_.MusicPageSizeTwips ? hooks_.MusicPageSizeTwips() : QSize();
 }
 
-void MediaProcedures::VideoChanged()
+void MediaProcedures::TakePlayerSize()
 {
     // The player takes the size of its video and parts once it knows it;
     // before that it keeps its place's size.
@@ -64,6 +70,21 @@ void MediaProcedures::VideoChanged()
         Video.MediaPlayer1.Width = size.width();
         Video.MediaPlayer1.Height = size.height();
     }
+}
+
+// The list panel covers the whole-list box where their places meet. The
+// boxes keep to the page's foot, so on a tall page the panel ends above them.
+bool MediaProcedures::PlayListBoxUnderPanel() const
+{
+    const ControlPlace& box = Video.CHKVIDEOPLAYLIST;
+    const ControlPlace& panel = Video.Frame3;
+    return box.Right() > panel.Left && box.Left < panel.Right() && box.Top < panel.Bottom() &&
+           box.Bottom() > panel.Top;
+}
+
+void MediaProcedures::VideoChanged()
+{
+    TakePlayerSize();
     if (hooks_.VideoPageChanged)
         hooks_.VideoPageChanged();
 }
@@ -352,7 +373,7 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
             MinVideoBtn_Click();
         } else {
             Video.Frame3.Left = player.Right() + 185;
-            if (Video.CHKVIDEOPLAYLIST.Right() > Video.Frame3.Left) {
+            if (PlayListBoxUnderPanel()) {
                 Video.CHKVIDEOPLAYLIST.Visible = false;
                 playListBoxHidden = true;
             } else {
@@ -476,8 +497,8 @@ void MediaProcedures::MinVideoBtn_Click()
         panel.Height = 5000;
         panel.Width = 3750;
         panel.Left = window.width() - panel.Width - 800;
-        Video.CHKVIDEOPLAYLIST.Visible = Video.CHKVIDEOPLAYLIST.Right() <= panel.Left;
         panel.Top = 100;
+        Video.CHKVIDEOPLAYLIST.Visible = !PlayListBoxUnderPanel();
         Video.MinVideoBtn.Left = panel.Width - 650;
         Video.MinVideoBtn.Top = 4400;
         Video.MinVideoBtnLook = {QStringLiteral("\\Bmps\\Exit.bmp"),
@@ -689,6 +710,33 @@ void MediaProcedures::SelectName(int kind, int row)
     ListClick(kind, 0);
 }
 
+// ---- Window size ----
+
+void MediaProcedures::ResizePlayerPages()
+{
+    const QSize video = VideoPageSize();
+    if (video.isValid()) {
+        const int top = video.height() - kVideoBoxesAboveFoot;
+        Video.CHKVIDEOLOOP.Top = top;
+        Video.CHKVIDEOPLAYLIST.Top = top;
+    }
+    TakePlayerSize();
+    if (Video.CHKVIDEOLOOP.Top < Video.MediaPlayer1.Bottom()) {
+        Video.CHKVIDEOLOOP.Visible = false;
+        Video.CHKVIDEOPLAYLIST.Visible = false;
+    } else {
+        Video.CHKVIDEOLOOP.Visible = true;
+        // The list panel still covers the whole-list box where it stands
+        // over it, as when it was placed.
+        Video.CHKVIDEOPLAYLIST.Visible = !PlayListBoxUnderPanel();
+    }
+    const QSize music = MusicPageSize();
+    if (music.isValid())
+        Music.CHKMUSICLOOP.Visible = music.height() >= kMusicLoopBoxPageHeight;
+    VideoChanged();
+    MusicChanged();
+}
+
 // ---- Start-up and slots ----
 
 void MediaProcedures::PresetPlayers()
@@ -709,4 +757,5 @@ void MediaProcedures::ProvideServices(MediaServices& services)
     services.ToggleStatusBar = [this](int index) { ToggleStatusBar(index); };
     services.ListToggleBtn_Click = [this] { ListToggleBtn_Click(); };
     services.PresetPlayers = [this] { PresetPlayers(); };
+    services.ResizePlayerPages = [this] { ResizePlayerPages(); };
 }

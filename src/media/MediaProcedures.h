@@ -97,6 +97,11 @@ public:
     // Selects a name of a kind's names list, opening that list.
     void SelectName(int kind, int row);
 
+    // The window's size changed or a page came to the front: the boxes under
+    // the video keep to the foot of their page and hide where they would
+    // reach into the player; the music loop box hides on a page too low.
+    void ResizePlayerPages();
+
     // The players' start-up presets.
     void PresetPlayers();
     // Fills the slots this part provides.
@@ -114,6 +119,8 @@ private:
     void AdvanceAfterEnd(int kind);
     void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
+    void TakePlayerSize();
+    bool PlayListBoxUnderPanel() const;
     void VideoChanged();
     void MusicChanged();
     QSize VideoPageSize() const;

@@ -133,6 +133,28 @@ TEST_F(TabChangeTest, EachTabsCaptionNamesWhatItShows)
     }
 }
 
+// The pages that follow the window's size are laid out once their tab
+// shows; the Slide Show and Tools pages lay out themselves.
+TEST_F(TabChangeTest, TheLayoutRunsOnceTheNewPageShows)
+{
+    QList<int> laidOutOn;
+    window->Services.Media.ResizePlayerPages = [&] { laidOutOn << tabs->SelectedIndex(); };
+    const struct
+    {
+        int Tab;
+        bool LaidOut;
+    } cases[] = {
+        {VideosTab, true},   {SlideTab, false}, {MusicTab, true},     {ToolsTab, false},
+        {PicturesTab, true}, {FindTab, true},   {DocumentsTab, true}, {InternetTab, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        laidOutOn.clear();
+        tabs->Select(c.Tab);
+        EXPECT_EQ(laidOutOn, c.LaidOut ? QList<int>{c.Tab} : QList<int>{});
+    }
+}
+
 TEST_F(TabChangeTest, GoingBackAlternatesBetweenTwoTabs)
 {
     tabs->Select(PicturesTab);

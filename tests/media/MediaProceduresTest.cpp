@@ -551,6 +551,84 @@ TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
     EXPECT_TRUE(State().PlayListOff);
 }
 
+// The page's height decides: the video boxes keep to its foot and hide
+// where they would reach into the player; the music loop box hides on a
+// page lower than its room.
+TEST_F(MediaProceduresTest, ResizingHidesTheBoxesThatHaveNoRoom)
+{
+    const VideoPage& video = media_->Video;
+    const struct
+    {
+        int PageHeight;
+        QSize Player; // invalid: no video yet, the player keeps its place
+        bool VideoBoxes;
+        bool MusicLoop;
+    } cases[] = {
+        {8000, {}, true, true},
+        {5320, {}, true, true},
+        {5319, {}, true, false},
+        // The player's place ends at 3945, the boxes stand 675 above the foot.
+        {4620, {}, true, false},
+        {4619, {}, false, false},
+        {2000, {}, false, false},
+        // A small video leaves room on a lower page; a tall one takes it.
+        {3000, {2400, 1800}, true, false},
+        {2744, {2400, 1800}, false, false},
+        {8000, {3000, 7500}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.PageHeight << " " << c.Player.height());
+        page_.setHeight(c.PageHeight);
+        player1_.Size = c.Player;
+        media_->ResizePlayerPages();
+        EXPECT_EQ(video.CHKVIDEOLOOP.Top, c.PageHeight - 675);
+        EXPECT_EQ(video.CHKVIDEOPLAYLIST.Top, c.PageHeight - 675);
+        EXPECT_EQ(video.CHKVIDEOLOOP.Visible, c.VideoBoxes);
+        EXPECT_EQ(video.CHKVIDEOPLAYLIST.Visible, c.VideoBoxes);
+        EXPECT_EQ(media_->Music.CHKMUSICLOOP.Visible, c.MusicLoop);
+        if (c.VideoBoxes) {
+            EXPECT_GE(video.CHKVIDEOLOOP.Top, video.MediaPlayer1.Bottom());
+        }
+    }
+}
+
+// The list panel placed beside a playing video still covers the whole-list
+// box after a resize; on a taller page the boxes go below the panel.
+TEST_F(MediaProceduresTest, ResizingKeepsTheWholeListBoxUnderTheListPanelHidden)
+{
+    player1_.Size = QSize(2400, 1800);
+    media_->MediaPlayer1_PlayStateChange(0, 2);
+    const VideoPage& video = media_->Video;
+    ASSERT_EQ(video.Frame3.Left, video.MediaPlayer1.Right() + 185);
+    EXPECT_FALSE(video.CHKVIDEOPLAYLIST.Visible);
+
+    const struct
+    {
+        int PageHeight;
+        bool Loop;
+        bool WholeList;
+    } cases[] = {
+        {5325, true, false}, // the boxes beside the panel, under its left edge
+        {video.Frame3.Bottom() + 675, true, true},
+        {video.Frame3.Bottom() + 674, true, false},
+        {2000, false, false}, // over the player: both go whatever the panel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.PageHeight);
+        page_.setHeight(c.PageHeight);
+        media_->ResizePlayerPages();
+        EXPECT_EQ(video.CHKVIDEOLOOP.Visible, c.Loop);
+        EXPECT_EQ(video.CHKVIDEOPLAYLIST.Visible, c.WholeList);
+    }
+
+    // Shrunk to its button, the panel covers nothing.
+    media_->MinVideoBtn_Click();
+    ASSERT_TRUE(State().VideoListMinimized);
+    page_.setHeight(5325);
+    media_->ResizePlayerPages();
+    EXPECT_TRUE(video.CHKVIDEOPLAYLIST.Visible);
+}
+
 TEST_F(MediaProceduresTest, CornerSquareAndDrop)
 {
     struct Point

@@ -17,6 +17,9 @@ struct MediaServices
     Procedure ShowTracker;
     PlayerProcedure ToggleStatusBar;
     Procedure ListToggleBtn_Click;
+    // The window's size changed or a tab came to the front: the player
+    // pages' boxes follow the pages' height.
+    Procedure ResizePlayerPages;
     // Start-up: the players' presets (the video player starts what it is given).
     Procedure PresetPlayers;
     // Writes the open video or music play list if it was changed.
