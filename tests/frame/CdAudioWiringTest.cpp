@@ -53,7 +53,7 @@ protected:
     {
         window.reset();
         SetCdDriveStandIns({});
-        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000));
+        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
         ResetSharedState();
     }
 
@@ -64,7 +64,7 @@ protected:
     void OpenCdPlace()
     {
         ASSERT_TRUE(window->Finding().ChangeListFolder(CdPlacePath(image.CuePath)));
-        ASSERT_TRUE(WaitFor([&] { return List().ItemCount() == 3; }, 10000));
+        ASSERT_TRUE(WaitFor([&] { return List().ItemCount() == 3; }));
     }
 
     // The PCM the stream serves from its start, read without moving the
@@ -140,7 +140,7 @@ TEST_F(CdAudioWiringTest, StopCdPauseAndTheNextMusicFileStopTheCd)
     auto expectStopped = [&](const char* what) {
         EXPECT_FALSE(Cd().IsPlaying()) << what;
         EXPECT_FALSE(window->Media().CD().CDPlaying()) << what;
-        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000)) << what;
+        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; })) << what;
     };
 
     window->Services.Media.StopCD(); // idle: harmless

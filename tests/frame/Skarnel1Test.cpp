@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 
 #include "components/web/DocumentTextView.h"
 #include "components/window/TabStrip.h"
@@ -155,7 +156,7 @@ TEST_F(Skarnel1Test, TheWindowIsPaintedBeforeACommandLinePictureIsRead)
         load(path);
     };
     window.show();
-    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }, 5000));
+    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
     EXPECT_EQ(State().LoadedPictureFile, picture);
     EXPECT_GT(paintsBeforeLoad, 0);
     EXPECT_EQ(window.windowTitle(), "Lumivex 2.0 - " + picture);
@@ -315,10 +316,12 @@ TEST_F(Skarnel1Test, TheFindTabStaysAfterADoubleClickedPictureAndAFailedOpenWith
     // The double-click shows the picture on its tab.
     ShellFileList* list = window.Finding().PTxShList1;
     QListView* view = list->IconView();
-    Settle(50);
     const int row =
         static_cast<int>(QDir(files.path()).entryList(QDir::Files).indexOf("second.jpg"));
-    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    const QModelIndex item = view->model()->index(row, 0);
+    // Shown in the list (asking for its place lays out what is pending).
+    ASSERT_TRUE(WaitFor([&] { return view->visualRect(item).isValid(); }));
+    const QPoint at = view->visualRect(item).center();
     QWidget* surface = view->viewport();
     SendMouse(surface, QEvent::MouseButtonPress, at);
     SendMouse(surface, QEvent::MouseButtonRelease, at);
@@ -336,9 +339,16 @@ TEST_F(Skarnel1Test, TheFindTabStaysAfterADoubleClickedPictureAndAFailedOpenWith
     window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_mnuOpenOLE"));
     ASSERT_TRUE(messages.Texts().last().startsWith("Error Loading File Type"));
 
+    int ticks = 0;
+    QObject::connect(window.Timer1, &QTimer::timeout, &window, [&ticks] { ++ticks; });
     for (int attempt = 0; attempt < 6; ++attempt) {
         click(FindTab);
-        Settle(attempt == 0 ? 1000 : 60); // past a tick of the clock
+        if (attempt == 0) { // past a tick of the clock
+            const int before = ticks;
+            ASSERT_TRUE(WaitFor([&] { return ticks > before; }));
+        } else {
+            Settle(60);
+        }
         EXPECT_TRUE(showing(FindTab)) << attempt;
         click(ToolsTab);
         EXPECT_TRUE(showing(ToolsTab)) << attempt;
@@ -451,7 +461,7 @@ TEST_F(Skarnel1Test, AFoldersFirstPictureIsNoEpsReadButTheUsersOpenIs)
     State().Options.ShowTipsAtStartup = false;
     window.show();
     window.Form_Activate();
-    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }, 5000));
+    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
 
     // Entering the folder loads its first picture without the user asking.
     ASSERT_TRUE(window.Finding().ChangeListFolder(files.path()));

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -89,13 +90,16 @@ TEST_F(SlideShowWiringTest, RunOnCurrentFolderShowsItsPicturesFullScreenUntilSto
     bool folderFlagWhileRunning = false;
     QColor centre;
     QTimer poll;
-    int waited = 0;
+    // Until the first slide holds; the limit only ends a show that never
+    // gets there.
+    QElapsedTimer waited;
+    waited.start();
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* runner = qobject_cast<SLSRun1*>(QApplication::activeModalWidget());
         if (!runner || !runner->Runner())
             return;
         const bool holding = runner->Runner()->CurrentPhase() == SlideShowRunner::Phase::Holding;
-        if (!holding && ++waited < 500)
+        if (!holding && waited.elapsed() < 60000)
             return;
         sawShow = holding;
         toolsWhileRunning = ToolsEnabled();

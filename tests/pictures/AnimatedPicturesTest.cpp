@@ -40,7 +40,7 @@ TEST_F(AnimatedPicturesTest, AnAnimationPlaysAfterItsLoadAndStopsForTheNextPictu
     EXPECT_TRUE(view->AnimationSwitch(PictureView::AnimationPlaySwitch));
     EXPECT_TRUE(view->AnimationSwitch(PictureView::AnimationLoopSwitch));
     EXPECT_TRUE(view->Animating());
-    ASSERT_TRUE(WaitFor([&] { return view->Picture().CurrentPage == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return view->Picture().CurrentPage == 1; }));
     // The image reset brings back the animation as loaded, playing.
     EXPECT_EQ(part_->Image2().Pages.size(), 2);
     view->SetStillPictureSetting(true);

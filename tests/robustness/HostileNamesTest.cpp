@@ -300,7 +300,7 @@ TEST_F(HostileNames, AddressesOpenOnlyWhatEachPlaceAllows)
         int status = -1;
         source.SetStatusHandler([&status](int reported) { status = reported; });
         source.Load(QString::fromLatin1(c.Address));
-        ASSERT_TRUE(WaitFor([&status] { return status != -1 && status != 1; }, 5000)) << c.Address;
+        ASSERT_TRUE(WaitFor([&status] { return status != -1 && status != 1; })) << c.Address;
         EXPECT_EQ(status, 0) << c.Address;
         EXPECT_TRUE(source.Picture().IsNull()) << c.Address;
     }

@@ -44,6 +44,10 @@ protected:
         return path;
     }
 
+    // Far more than a converter needs on a loaded machine; the loads are
+    // waited for by their end, so a quick converter costs no more time.
+    static constexpr int kConverterTimeoutMs = 60000;
+
     std::unique_ptr<DocumentsPart> MakePart(ConverterPrograms converters = {})
     {
         DocumentsHooks hooks;
@@ -69,7 +73,7 @@ protected:
             return printer.get();
         };
         auto part = std::make_unique<DocumentsPart>(std::move(hooks), nullptr, converters);
-        part->SetConverterTimeout(500);
+        part->SetConverterTimeout(kConverterTimeoutMs);
         return part;
     }
 
@@ -82,7 +86,7 @@ protected:
             part.LoadText(path);
         else
             part.LoadDocument(path);
-        ASSERT_TRUE(WaitFor([&] { return !part.LoadPending(); }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return !part.LoadPending(); }, kConverterTimeoutMs + 20000));
     }
 
     QTemporaryDir dir;
@@ -196,6 +200,8 @@ TEST_F(DocumentsPartTest, WordAndWorksFilesConvertOrFallBackToTheirText)
     EXPECT_TRUE(received[0].startsWith('/'));
     EXPECT_TRUE(received[0].endsWith("/document.wps"));
 
+    // The Word converter's time-out ends it; the text shows instead.
+    part->SetConverterTimeout(500);
     Show(*part,
          Write("-x.doc", QByteArray("\xd0\xcf\x11\xe0\x00\x00Readable words here\x00\x01", 27)),
          false);

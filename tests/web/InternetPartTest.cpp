@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "components/web/BrowserProfile.h"
 #include "components/web/WebBrowserView.h"
@@ -96,7 +97,15 @@ TEST_F(InternetPartTest, ATypedAddressAndALinkMoveBoxCaptionAndListButAFrameDoes
     Type(a.mid(QStringLiteral("http://").size()));
     ASSERT_TRUE(WaitForTitle(QStringLiteral("Page A")));
     ASSERT_TRUE(WaitFor([&] { return server.RequestsFor(QStringLiteral("/frame2.html")) > 0; }));
-    WaitFor([] { return false; }, 300); // the frame's own page arrives
+    // The frame's own page has loaded in it.
+    const auto frameTitle = std::make_shared<QString>(); // for answers after the test
+    ASSERT_TRUE(WaitFor([&] {
+        View().page()->runJavaScript(
+            QStringLiteral("frames[0].document.readyState == 'complete' ? "
+                           "frames[0].document.title : ''"),
+            [frameTitle](const QVariant& title) { *frameTitle = title.toString(); });
+        return *frameTitle == QStringLiteral("Frame two");
+    }));
     EXPECT_EQ(toolbar.ComboText(kBox), a);
     EXPECT_EQ(State().CurrentURL, a);
     EXPECT_EQ(captions.last(), QStringLiteral("Page A"));

@@ -760,6 +760,10 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
     const int index = std::clamp(request.Page, 1, result.PageCount) - 1;
 
+    // Declared before the library's images, so they are given back only
+    // once those images are gone: the library counts their memory until then.
+    DecodeBudget::Share share;
+    DecodeBudget::Share magickShare;
     MagickRead read;
     // "CODER:" as the name makes the format explicit; the bytes are ours.
     MagickCore::FormatLocaleString(read.Info->filename, MaxTextExtent, "%s:", coder);
@@ -790,8 +794,8 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     // The library's pixels (16 bits a channel, the page read, its copy and
     // the copy turned upright) and ours.
     const qint64 scenes = static_cast<qint64>(read.Info->number_scenes);
-    const DecodeBudget::Share share = DecodingMemory().Acquire(pixels * 28 * scenes);
-    DecodeBudget::Share magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
+    share = DecodingMemory().Acquire(pixels * 28 * scenes);
+    magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
     read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
                                         static_cast<size_t>(bytes.size()), read.Exception);
     const auto outOfResources = [](MagickCore::ExceptionType severity) {

@@ -32,7 +32,7 @@ protected:
     {
         SetCdDriveStandIns({});
         // Every disc opened by a case is let go again.
-        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000));
+        EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
     }
 
     // The whole stream, read as the player reads it.
@@ -156,7 +156,7 @@ TEST_F(CdTest, StopReleasesTheDiscAndIsHarmlessWhenIdle)
         WaitFor([&] { return player.Player()->playbackState() == QMediaPlayer::PlayingState; }));
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
-    EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }, 5000));
+    EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
     player.Stop();
 }
 
@@ -259,7 +259,7 @@ TEST_F(CdTest, ADiscThatCannotBeReadEndsTheStream)
     ASSERT_TRUE(stream.seek(CdAudioStream::HeaderBytes));
     char data[100];
     EXPECT_EQ(stream.read(data, sizeof data), -1);
-    EXPECT_TRUE(WaitFor([&] { return failed == 1; }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return failed == 1; }));
     EXPECT_TRUE(stream.HasFailed());
 }
 

@@ -66,7 +66,7 @@ TEST(AnimationPlayer, ItsClockShowsTheFramesInTurnUntilStopped)
     player.SetFrames({15, 15, 15}, 1);
     const FrameLog log(player);
     player.Start();
-    ASSERT_TRUE(WaitFor([&] { return log.Frames.size() >= 4; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return log.Frames.size() >= 4; }));
     player.Stop();
     EXPECT_EQ(log.Frames.mid(0, 4), (QList<int>{2, 0, 1, 2}));
     EXPECT_FALSE(player.Playing());
@@ -88,7 +88,7 @@ TEST(PictureViewAnimation, PlaysUnderItsSettingsAndStopsForTheNextPicture)
     QList<QColor> shown;
     QObject::connect(view.Animation(), &AnimationPlayer::FrameChanged, &view,
                      [&] { shown << view.Picture().Image().pixelColor(0, 0); });
-    ASSERT_TRUE(WaitFor([&] { return shown.size() >= 4; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return shown.size() >= 4; }));
     EXPECT_EQ(shown.mid(0, 4), (QList<QColor>{Qt::green, Qt::blue, Qt::red, Qt::green}));
 
     // The still-picture setting stops it where it stands.

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 #include "components/pictures/DecodeBudget.h"
@@ -110,6 +111,41 @@ private:
     qint64 saved_;
 };
 
+// Divides the image library's process-wide memory limits and the budget
+// its decodes share by one divisor, so small pictures meet the limits as
+// large ones do; both are restored when the test ends.
+class MagickMemoryScaledDown
+{
+public:
+    explicit MagickMemoryScaledDown(qint64 divisor)
+    {
+        EnsureMagickInitialised(); // the program's limits are the ones restored
+        memory_ = Magick::ResourceLimits::memory();
+        map_ = Magick::ResourceLimits::map();
+        disk_ = Magick::ResourceLimits::disk();
+        const auto scaled = [divisor](MagickCore::MagickSizeType limit) {
+            return limit / static_cast<MagickCore::MagickSizeType>(divisor);
+        };
+        Magick::ResourceLimits::memory(scaled(memory_));
+        Magick::ResourceLimits::map(scaled(map_));
+        Magick::ResourceLimits::disk(scaled(disk_));
+        budget_.emplace(MagickDecodingMemory(), MagickDecodingMemory().Capacity() / divisor);
+    }
+    ~MagickMemoryScaledDown()
+    {
+        budget_.reset();
+        Magick::ResourceLimits::memory(memory_);
+        Magick::ResourceLimits::map(map_);
+        Magick::ResourceLimits::disk(disk_);
+    }
+    MagickMemoryScaledDown(const MagickMemoryScaledDown&) = delete;
+    MagickMemoryScaledDown& operator=(const MagickMemoryScaledDown&) = delete;
+
+private:
+    MagickCore::MagickSizeType memory_ = 0, map_ = 0, disk_ = 0;
+    std::optional<CapacityFor> budget_;
+};
+
 } // namespace
 
 // Eight threads decoding large pictures hold no more than the budget at
@@ -136,12 +172,17 @@ TEST(DecodeBudget, ParallelDecodesKeepToTheProcessBudget)
 // The image library's resource limits are shared by the whole process:
 // valid PSD pictures that each decode alone once failed (20007) when eight
 // were decoded side by side. However roomy the process budget, they all
-// decode.
+// decode. With the library's limits and its budget lowered together, a
+// 600 x 400 picture decodes alone but not eight side by side, as far larger
+// ones do under the shipped limits; so the test stays quick.
 TEST(DecodeBudget, PicturesOfTheImageLibraryNeverFailForEachOther)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QStringList paths = WriteCopies(dir, MagickPicture(6000, 4000, "PSD"), "psd", 8);
+    // Made first: drawing it takes more than the lowered limits allow.
+    const QByteArray psd = MagickPicture(600, 400, "PSD");
+    const MagickMemoryScaledDown scaled(256);
+    const QStringList paths = WriteCopies(dir, psd, "psd", 8);
 
     const CapacityFor roomy(DecodingMemory(), 1LL << 40);
     EXPECT_EQ(DecodeThumbnailsSideBySide(paths), QList<int>(8, 0));

@@ -26,7 +26,7 @@ std::optional<ConverterResult> RunToEnd(ConverterRun& run)
     std::optional<ConverterResult> result;
     QObject::connect(&run, &ConverterRun::Finished,
                      [&result](const ConverterResult& r) { result = r; });
-    WaitFor([&] { return result.has_value(); }, 20000);
+    WaitFor([&] { return result.has_value(); });
     return result;
 }
 
@@ -68,29 +68,35 @@ TEST(ConverterRun, FailsForAMissingFailingOrHangingProgram)
         EXPECT_TRUE(result->Output.isEmpty());
     }
     {
-        QElapsedTimer clock;
-        clock.start();
-        // A script whose own child hangs, as wvHtml runs its converter.
+        // A script whose own child hangs, as wvHtml runs its converter. The
+        // time-out has to come after the script started its child, which a
+        // loaded machine may put off: a run that ended before then is tried
+        // again with a longer time-out.
         const QString childPid = dir.filePath("child.pid");
-        ConverterRun run(
-            Script(dir, "hangs", "sleep 60 &\necho $! > '" + childPid.toUtf8() + "'\nwait\n"), {},
-            dir.path(), 300);
-        const auto result = RunToEnd(run);
-        ASSERT_TRUE(result);
-        EXPECT_FALSE(result->Ok);
-        EXPECT_TRUE(result->TimedOut);
-        EXPECT_LT(clock.elapsed(), 10000);
-        QFile pidFile(childPid);
-        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
-        const pid_t child = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
-        ASSERT_GT(child, 0);
+        const auto child = [&childPid] {
+            QFile file(childPid);
+            return file.open(QIODevice::ReadOnly)
+                       ? static_cast<pid_t>(file.readAll().trimmed().toLongLong())
+                       : pid_t(0);
+        };
+        const QString hangs =
+            Script(dir, "hangs", "sleep 60 &\necho $! > '" + childPid.toUtf8() + "'\nwait\n");
+        for (int timeoutMs = 300; child() <= 0; timeoutMs *= 2) {
+            ASSERT_LT(timeoutMs, 20000) << "the script never started its child";
+            QElapsedTimer clock;
+            clock.start();
+            ConverterRun run(hangs, {}, dir.path(), timeoutMs);
+            const auto result = RunToEnd(run);
+            ASSERT_TRUE(result);
+            EXPECT_FALSE(result->Ok);
+            EXPECT_TRUE(result->TimedOut);
+            EXPECT_LT(clock.elapsed(), 30000); // long before the child's minute is up
+        }
         // Gone, or a zombie waiting for the system to reap it.
-        EXPECT_TRUE(WaitFor(
-            [child] {
-                QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
-                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
-            },
-            5000));
+        EXPECT_TRUE(WaitFor([pid = child()] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        }));
     }
 }
 
