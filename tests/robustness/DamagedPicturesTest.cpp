@@ -84,9 +84,10 @@ TEST(DamagedPictures, EachLoadsOrGivesAnImagingErrorWithinTheLimits)
     for (const SamplePicture& sample : samples) {
         const QString ext = sample.Name.section(QLatin1Char('.'), -1);
         int number = 0;
-        // Photo CD pictures are large: cuts and flips only.
+        // Photo CD pictures are large, and a FAX file has no header and is
+        // always read as a whole page: cuts and flips only.
         QList<std::pair<QString, QByteArray>> copies = DamagedCopies(sample.Bytes, seed++);
-        if (ext == QStringLiteral("pcd"))
+        if (ext == QStringLiteral("pcd") || ext == QStringLiteral("fax"))
             copies = copies.mid(0, 14);
         copies.prepend({QStringLiteral("undamaged"), sample.Bytes});
         for (const auto& [kind, bytes] : copies) {
