@@ -151,7 +151,11 @@ TEST_F(TabChangeTest, TheLayoutRunsOnceTheNewPageShows)
         SCOPED_TRACE(c.Tab);
         laidOutOn.clear();
         tabs->Select(c.Tab);
-        EXPECT_EQ(laidOutOn, c.LaidOut ? QList<int>{c.Tab} : QList<int>{});
+        // Spelled out: Qt's comparison of two empty lists passes a null
+        // pointer to memcmp, which the checked build stops on.
+        EXPECT_EQ(laidOutOn.size(), c.LaidOut ? 1 : 0);
+        if (c.LaidOut && !laidOutOn.isEmpty())
+            EXPECT_EQ(laidOutOn.front(), c.Tab);
     }
 }
 
