@@ -28,9 +28,10 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     LocalHttpServer server;
-    server.Serve(QStringLiteral("/home.html"), {200, "text/html", "<title>Home page</title>home"});
+    server.Serve(QStringLiteral("/home.html"),
+                 LocalHttpServer::Answer(200, "text/html", "<title>Home page</title>home"));
     server.Serve(QStringLiteral("/typed.html"),
-                 {200, "text/html", "<title>Typed page</title>typed"});
+                 LocalHttpServer::Answer(200, "text/html", "<title>Typed page</title>typed"));
     QSettings().setValue(QStringLiteral("Internet/HomePage"),
                          server.Url(QStringLiteral("/home.html")));
     {
@@ -68,7 +69,8 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
         ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("Typed page"); }));
         EXPECT_EQ(State().CurrentURL, typed);
         ASSERT_TRUE(WaitFor(
-            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; }, 20000))
+            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; },
+            20000))
             << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
         EXPECT_EQ(toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")),
                   (QStringList{server.Url(QStringLiteral("/home.html")), typed}));

@@ -26,7 +26,7 @@ const QString kBox = QStringLiteral("ID_IntURLEnter");
 
 LocalHttpServer::Response Html(const QByteArray& body)
 {
-    return {200, "text/html; charset=utf-8", body};
+    return LocalHttpServer::Answer(200, "text/html; charset=utf-8", body);
 }
 
 class InternetPartTest : public ::testing::Test
@@ -238,7 +238,8 @@ TEST_F(InternetPartTest, ScriptDialogsWindowsAndDownloadsStaySilentInThisView)
     EXPECT_EQ(server.RequestsFor(QStringLiteral("/c.html")), 0);
 
     // A download is refused and named.
-    server.Serve(QStringLiteral("/file.bin"), {200, "application/octet-stream", "bytes"});
+    server.Serve(QStringLiteral("/file.bin"),
+                 LocalHttpServer::Answer(200, "application/octet-stream", "bytes"));
     part->Controller().NavigateTo(server.Url(QStringLiteral("/file.bin")));
     ASSERT_TRUE(WaitFor([&] { return !messages.Texts().isEmpty(); }));
     EXPECT_TRUE(messages.Texts().last().contains(QStringLiteral("file.bin")));
