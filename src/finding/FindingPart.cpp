@@ -168,6 +168,13 @@ bool FindingPart::ChangeListFolder(const QString& folder)
     return true;
 }
 
+void FindingPart::ShowWrittenFile(const QString& path)
+{
+    const QString folder = PTxShList1->CurrentFolder();
+    if (!folder.isEmpty() && QDir::cleanPath(QFileInfo(path).absolutePath()) == folder)
+        PTxShList1->Refresh();
+}
+
 void FindingPart::GoUpOneFolder()
 {
     State().LastThumbFolder.clear();

@@ -59,6 +59,9 @@ public:
     bool ChangeListFolder(const QString& folder);
     // The full path of the item selected in the file list; empty for none.
     QString SelectedItemPath() const;
+    // The program wrote path: the file list shows it at once when it lists
+    // the file's folder, without waiting for the folder's watch.
+    void ShowWrittenFile(const QString& path);
 
     void FillPictureListFromFolder();
     // On unless path names an existing plain file that is not hidden.
