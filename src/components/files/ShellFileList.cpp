@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
@@ -685,13 +686,15 @@ bool ShellFileList::eventFilter(QObject* watched, QEvent* event)
         if (!view)
             return false;
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const QModelIndex index =
+        // The folder's watch may refresh the list while the menu is open:
+        // the item is followed to its new row, or dropped when it went.
+        const QPersistentModelIndex index =
             view->indexAt(view->viewport()->mapFromGlobal(menuEvent->globalPos()));
         if (!index.isValid())
             return false;
         QMenu menu(this);
         QAction* open = menu.addAction(QStringLiteral("Open"));
-        if (menu.exec(menuEvent->globalPos()) == open)
+        if (menu.exec(menuEvent->globalPos()) == open && index.isValid())
             OpenItem(index.row());
         return true;
     }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -7,10 +8,12 @@
 #include <QListView>
 #include <QLocale>
 #include <QMap>
+#include <QMenu>
 #include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -295,6 +298,35 @@ TEST_F(ShellFileListTest, OpenGoesThroughTheRouteNeverTheDesktop)
     list.OpenItem(0);
     EXPECT_EQ(folders, QStringList{dir.filePath("sub")});
     EXPECT_EQ(routed.size(), 1);
+}
+
+TEST_F(ShellFileListTest, OpenFromTheContextMenuFollowsItsItemThroughARefresh)
+{
+    QStringList routed;
+    list.SetOpenRoute([&](const QString& path) { routed << path; });
+    list.resize(400, 300);
+    list.SetViewStyle(ShellFileList::Details);
+    list.show();
+    QTreeView* view = list.DetailsView();
+    view->doItemsLayout();
+    const int row = static_cast<int>(NamesOf(list).indexOf("b10.jpg"));
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    ASSERT_TRUE(rect.isValid());
+
+    // While the menu is open a file comes before the item; then Open.
+    QTimer::singleShot(0, &list, [&] {
+        Touch(dir.filePath("a0.jpg"));
+        list.Refresh();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(menu->actions().front());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                            view->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_EQ(routed, QStringList{dir.filePath("b10.jpg")});
 }
 
 // Items of a folder "/d" by name, each name's size its length unless given.
