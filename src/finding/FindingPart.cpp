@@ -687,7 +687,11 @@ void FindingPart::ShowExplorerView()
 {
     // Leaving the view ends a build that is still running.
     CancelRunningBuild();
-    followBuilder_->Cancel();
+    if (followBuilder_->IsRunning()) {
+        // The view kept would lack the new files' thumbnails.
+        followBuilder_->Cancel();
+        State().LastThumbFolder.clear();
+    }
     Call(hooks_.SetToolVisible, kIdStop, false);
     Call(hooks_.SetToolVisible, kIdThumbNails, true);
     Call(hooks_.SetToolEnabled, kIdStop, false);
