@@ -2,7 +2,9 @@
 // class (pictures, sound, video, documents, CD tracks, others and some
 // folders), against a bare QDir listing of the same folder: names, types and
 // sizes, sorted by name. The fill is timed until the list is laid out and
-// painted once, in each view style. Prints the times and the ratios.
+// painted once, in each view style. So is a refresh that finds one file
+// more, as when a file is written into the folder shown, and one that finds
+// a hundred files more, scattered. Prints the times and the ratios.
 //
 //   build-bench/bench/file_list [--files=N]
 
@@ -130,12 +132,70 @@ void BM_Fill_Details(benchmark::State& state)
     FillOnce(state, ShellFileList::Details, "details");
 }
 
+// The folder shown, scrolled to its middle, gets files written into it;
+// timed from the refresh until the list is laid out and painted again.
+void RefreshOnce(benchmark::State& state, int style, int added, const char* name)
+{
+    ShellFileList list;
+    list.resize(640, 480);
+    list.SetViewStyle(style);
+    list.show();
+    list.SetCurrentFolder(g_folder);
+    list.SetCurrentItem(list.ItemCount() / 2);
+    QApplication::processEvents();
+    QAbstractItemView* view = style == ShellFileList::Details
+                                  ? static_cast<QAbstractItemView*>(list.DetailsView())
+                                  : list.IconView();
+    view->scrollTo(view->currentIndex());
+    QStringList written;
+    for (int i = 0; i < added; ++i)
+        written << QDir(g_folder).filePath(QStringLiteral("file %1 new.jpg").arg(i * 97));
+    for (auto _ : state) {
+        for (const QString& path : written) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write("x");
+        }
+        QElapsedTimer timer;
+        timer.start();
+        list.Refresh();
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        Record(state, name, timer.nsecsElapsed() / 1e9);
+        for (const QString& path : written)
+            QFile::remove(path);
+        list.Refresh();
+    }
+}
+
+void BM_Refresh_OneNew_LargeIcons(benchmark::State& state)
+{
+    RefreshOnce(state, ShellFileList::LargeIcons, 1, "refresh 1 large icons");
+}
+void BM_Refresh_OneNew_Details(benchmark::State& state)
+{
+    RefreshOnce(state, ShellFileList::Details, 1, "refresh 1 details");
+}
+void BM_Refresh_HundredNew_Details(benchmark::State& state)
+{
+    RefreshOnce(state, ShellFileList::Details, 100, "refresh 100 details");
+}
+
 BENCHMARK(BM_QDirListing)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListFolder)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_LargeIcons)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_SmallIcons)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_List)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fill_Details)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh_OneNew_LargeIcons)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh_OneNew_Details)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh_HundredNew_Details)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

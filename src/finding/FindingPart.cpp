@@ -86,6 +86,7 @@ FindingPart::FindingPart(FindingHooks hooks, MountSource mounts, QString homeFol
     layout->addWidget(ImagList1);
 
     builder_ = new ThumbnailBuilder(this);
+    followBuilder_ = new ThumbnailBuilder(this);
     Setup();
 }
 
@@ -93,6 +94,8 @@ FindingPart::~FindingPart()
 {
     builder_->disconnect(this);
     builder_->Cancel();
+    followBuilder_->disconnect(this);
+    followBuilder_->Cancel();
     if (busy_)
         QGuiApplication::restoreOverrideCursor();
     if (page_ && !page_->parent())
@@ -108,6 +111,7 @@ void FindingPart::Setup()
     connect(PTxShList1, &ShellFileList::doubleClicked, this, [this] { OpenListItem(); });
     connect(PTxShList1, &ShellFileList::folderChanged, this,
             [this](const QString& folder) { OnListFolderChanged(folder); });
+    connect(PTxShList1, &ShellFileList::itemsChanged, this, [this] { OnListItemsChanged(); });
     PTxShList1->SetRequestHandler([this](bool& answer) { AcceptListRequest(answer); });
     PTxShList1->SetOpenRoute([this](const QString& path) { OpenRoutedFile(path); });
 
@@ -125,6 +129,14 @@ void FindingPart::Setup()
                 ReceiveThumbnail(image, path, status);
             });
     connect(builder_, &ThumbnailBuilder::finished, this, [this] { FinishBuild(); });
+    connect(followBuilder_, &ThumbnailBuilder::thumbnailReady, this,
+            [this](int, const QString& path, const QImage& image, int status) {
+                ReceiveFollowingThumbnail(path, image, status);
+            });
+    connect(followBuilder_, &ThumbnailBuilder::finished, this, [this] {
+        ImagList1->EndOfBuild();
+        emit thumbnailsFollowed();
+    });
 }
 
 void FindingPart::SetThumbnailThreads(int threads)
@@ -166,6 +178,30 @@ bool FindingPart::ChangeListFolder(const QString& folder)
         return false;
     OnListFolderChanged(PTxShList1->CurrentFolder());
     return true;
+}
+
+void FindingPart::ShowWrittenFile(const QString& path)
+{
+    const QString folder = PTxShList1->CurrentFolder();
+    if (!folder.isEmpty() && QDir::cleanPath(QFileInfo(path).absolutePath()) == folder)
+        PTxShList1->Refresh();
+}
+
+void FindingPart::OnListItemsChanged()
+{
+    SharedState& state = State();
+    if (!state.ThumbnailMode) {
+        // Thumbnails kept for this folder no longer show all of it.
+        if (state.LastThumbFolder == PTxShList1->CurrentFolder())
+            state.LastThumbFolder.clear();
+        return;
+    }
+    if (buildFolder_ != PTxShList1->CurrentFolder())
+        return;
+    if (builder_->IsRunning())
+        followPending_ = true; // the build may have listed the folder before
+    else if (thumbsWhole_)
+        FollowFolder();
 }
 
 void FindingPart::GoUpOneFolder()
@@ -452,6 +488,10 @@ bool FindingPart::BuildThumbnails()
     // One build at a time: the running one ends before anything of this one.
     if (builder_->IsRunning())
         builder_->Cancel();
+    followBuilder_->Cancel();
+    thumbsFailed_.clear();
+    thumbsWhole_ = false;
+    followPending_ = false;
     state.CANCEL_FLG = false;
     ThumbStopRequested = false;
 
@@ -479,12 +519,11 @@ bool FindingPart::BuildThumbnails()
     return FinishBuild();
 }
 
-void FindingPart::StartGeneration(const QList<int>& types)
+ThumbnailJob FindingPart::ThumbnailJobSettings() const
 {
     const OptionsRecord& options = State().Options;
     const int cellHeight = std::max(1, options.ThumbHeightPixels);
     const int cellWidth = std::max(1, options.ThumbWidthPixels);
-    ImagList1->SetCellSize(cellWidth, cellHeight);
     // The thumbnail takes about 91 % of its cell.
     const QSize box(std::max(1, cellWidth - static_cast<int>(cellWidth * 0.09)),
                     std::max(1, cellHeight - static_cast<int>(cellHeight * 0.09)));
@@ -494,13 +533,76 @@ void FindingPart::StartGeneration(const QList<int>& types)
                          : 16;
 
     ThumbnailJob job;
-    job.Files = ThumbnailCandidates(buildFolder_, types, PTxShList1->ShowHidden());
     job.Box = box;
     job.BitsPerPixel = bits;
     job.Background = ImagList1->ThumbBackColor();
+    return job;
+}
+
+void FindingPart::StartGeneration(const QList<int>& types)
+{
+    const OptionsRecord& options = State().Options;
+    ImagList1->SetCellSize(std::max(1, options.ThumbWidthPixels),
+                           std::max(1, options.ThumbHeightPixels));
+    ThumbnailJob job = ThumbnailJobSettings();
+    job.Files = ThumbnailCandidates(buildFolder_, types, PTxShList1->ShowHidden());
     if (!job.Files.isEmpty())
         Call(hooks_.SetStatusText, QStringLiteral("0 of %1 ThumbNails").arg(job.Files.size()));
     builder_->Start(std::move(job));
+}
+
+// The thumbnail view shows the folder as it is now: thumbnails of files
+// that went are taken out, those of new files made and put in their place,
+// without decoding again what the view holds.
+void FindingPart::FollowFolder()
+{
+    followPending_ = false;
+    const QStringList files = ThumbnailCandidates(buildFolder_, PictureTypesOfFilter(buildFilter_),
+                                                  PTxShList1->ShowHidden());
+    thumbOrder_.clear();
+    thumbOrder_.reserve(files.size());
+    for (int i = 0; i < files.size(); ++i)
+        thumbOrder_.insert(files[i], i);
+    QSet<QString> shown;
+    for (int i = ImagList1->Count() - 1; i >= 0; --i) {
+        const QString path = ImagList1->ItemData(i);
+        if (thumbOrder_.contains(path))
+            shown.insert(path);
+        else
+            ImagList1->RemoveItem(i);
+    }
+    ThumbCount = ImagList1->Count();
+    QStringList added;
+    for (const QString& file : files)
+        if (!shown.contains(file) && !thumbsFailed_.contains(file))
+            added << file;
+    // A file that failed and went may come back as another picture.
+    thumbsFailed_.removeIf([this](const QString& path) { return !thumbOrder_.contains(path); });
+    if (added.isEmpty()) {
+        emit thumbnailsFollowed();
+        return;
+    }
+    ThumbnailJob job = ThumbnailJobSettings();
+    job.Files = added;
+    followBuilder_->Start(std::move(job));
+}
+
+void FindingPart::ReceiveFollowingThumbnail(const QString& path, const QImage& image, int status)
+{
+    if (status != 0) {
+        thumbsFailed_.insert(path);
+        return;
+    }
+    const auto rank = thumbOrder_.constFind(path);
+    if (!State().ThumbnailMode || rank == thumbOrder_.cend())
+        return;
+    int position = 0;
+    while (position < ImagList1->Count() &&
+           thumbOrder_.value(ImagList1->ItemData(position), -1) < *rank)
+        ++position;
+    ImagList1->InsertItem(image, QFileInfo(path).fileName(), position);
+    ImagList1->SetItemData(position, path);
+    ThumbCount = ImagList1->Count();
 }
 
 void FindingPart::ReceiveThumbnail(const QImage& image, const QString& path, int status)
@@ -510,6 +612,7 @@ void FindingPart::ReceiveThumbnail(const QImage& image, const QString& path, int
         ++ThumbCount;
     } else if (status != 0) {
         ++thumbsSkipped_;
+        thumbsFailed_.insert(path);
     }
     // The cells shown, of those that can still be: a file that gave no
     // thumbnail is not counted.
@@ -548,8 +651,12 @@ bool FindingPart::FinishBuild()
         state.ThumbnailsComplete = true;
         state.LastThumbFolder = buildFolder_;
         lastThumbFilter_ = buildFilter_;
+        // A stopped build shows only part of the folder: it is not followed.
+        thumbsWhole_ = !ThumbStopRequested && !state.CANCEL_FLG;
     }
     EndBuildSteps();
+    if (thumbsWhole_ && followPending_)
+        FollowFolder();
     return result;
 }
 
@@ -580,6 +687,11 @@ void FindingPart::ShowExplorerView()
 {
     // Leaving the view ends a build that is still running.
     CancelRunningBuild();
+    if (followBuilder_->IsRunning()) {
+        // The view kept would lack the new files' thumbnails.
+        followBuilder_->Cancel();
+        State().LastThumbFolder.clear();
+    }
     Call(hooks_.SetToolVisible, kIdStop, false);
     Call(hooks_.SetToolVisible, kIdThumbNails, true);
     Call(hooks_.SetToolEnabled, kIdStop, false);

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <array>
 
 #include "components/files/ShellTree.h"
+#include "components/files/ThumbnailBuilder.h"
 #include "finding/FindingHooks.h"
 
 class QSplitter;
 class QWidget;
 class ShellFileList;
-class ThumbnailBuilder;
 class ThumbnailView;
 
 // The Find tab: the folder tree and file list, the file tools and the
@@ -59,6 +61,9 @@ public:
     bool ChangeListFolder(const QString& folder);
     // The full path of the item selected in the file list; empty for none.
     QString SelectedItemPath() const;
+    // The program wrote path: the file list shows it at once when it lists
+    // the file's folder, without waiting for the folder's watch.
+    void ShowWrittenFile(const QString& path);
 
     void FillPictureListFromFolder();
     // On unless path names an existing plain file that is not hidden.
@@ -90,6 +95,8 @@ signals:
     // A thumbnail build has ended (also when stopped or left; not when a
     // new build replaced it).
     void thumbnailBuildEnded();
+    // The thumbnail view has taken in a change of its folder's files.
+    void thumbnailsFollowed();
 
 private:
     void Setup();
@@ -98,7 +105,12 @@ private:
     void OpenRoutedFile(const QString& path);
     void OnTreeNodeSelected(int index);
     void OnListFolderChanged(const QString& folder);
+    void OnListItemsChanged();
     void StartGeneration(const QList<int>& types);
+    // A job's box, depth and background from the options.
+    ThumbnailJob ThumbnailJobSettings() const;
+    void FollowFolder();
+    void ReceiveFollowingThumbnail(const QString& path, const QImage& image, int status);
     void ReceiveThumbnail(const QImage& image, const QString& path, int status);
     void AddThumbnailItem(const QString& path, const QImage& image);
     bool FinishBuild();
@@ -111,9 +123,15 @@ private:
     FindingHooks hooks_;
     QPointer<QWidget> page_;
     ThumbnailBuilder* builder_ = nullptr;
+    // Makes the thumbnails of files that came into the folder shown.
+    ThumbnailBuilder* followBuilder_ = nullptr;
     QString buildFolder_;
     int buildFilter_ = -1;
     int lastThumbFilter_ = -1;
-    int thumbsSkipped_ = 0; // files of this build that gave no thumbnail
+    int thumbsSkipped_ = 0;          // files of this build that gave no thumbnail
+    QSet<QString> thumbsFailed_;     // not tried again while the folder shows
+    QHash<QString, int> thumbOrder_; // the view's order of the folder's files
+    bool thumbsWhole_ = false;       // the last build ran to its end
+    bool followPending_ = false;     // the folder changed during a build
     bool busy_ = false;
 };

@@ -194,6 +194,7 @@ void Skarnel1::ComposeFindTab()
     find.SetFileListPattern = [part](const QString& patterns) {
         part->PTxShList1->SetFilterMask(patterns);
     };
+    find.ShowWrittenFile = [part](const QString& path) { part->ShowWrittenFile(path); };
 
     FileSearchHooks search;
     search.SetToolEnabled = [this](const QString& id, bool on) { toolbar_->SetEnabled(id, on); };
@@ -258,6 +259,9 @@ void Skarnel1::ComposePicturesTab()
     hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     hooks.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     hooks.FileListSelectedPath = [this] { return finding_->SelectedItemPath(); };
+    hooks.FileWritten = [this](const QString& path) {
+        CallIfProvided(Services.Finding.ShowWrittenFile, path);
+    };
     pictures_ = std::make_unique<PicturesPart>(std::move(hooks), &Services.List3, this);
     PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
     pictures_->ProvideServices(Services.Pictures);
@@ -342,6 +346,9 @@ void Skarnel1::ComposePicturesTab()
         pictures_->ResizeImage();
     };
     edit.Session.ResetPicture = [this] { pictures_->ResetPicture(); };
+    edit.Session.FileWritten = [this](const QString& path) {
+        CallIfProvided(Services.Finding.ShowWrittenFile, path);
+    };
     edit.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
     edit.ShowContextHelp = [this](int context) {
         CallIfProvided(Services.Frame.ShowContextHelp, context);

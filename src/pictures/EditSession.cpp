@@ -158,6 +158,8 @@ bool EditSession::Save()
         ShowMessage(ImagingErrorMessage(error));
         return false;
     }
+    if (hooks_.FileWritten)
+        hooks_.FileWritten(target);
     // The view takes the picture only when it shows the file just written.
     if (ownFile && hooks_.ViewedFile && hooks_.ViewedFile() == target) {
         if (hooks_.SetViewPicture)

@@ -19,6 +19,8 @@ struct EditSessionHooks
     std::function<void(const PictureValue& picture)> SetViewPicture;
     // Returns the main picture view to its normal display.
     std::function<void()> ResetPicture;
+    // Save wrote a file.
+    std::function<void(const QString& path)> FileWritten;
 };
 
 // One editing window's pictures and their rules, without widgets: the

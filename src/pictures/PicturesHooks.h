@@ -23,4 +23,6 @@ struct PicturesHooks
     std::function<int()> SelectedTab;
     // The path of the Find tab file list's selected item; empty for none.
     std::function<QString()> FileListSelectedPath;
+    // The part wrote a file (Save As).
+    std::function<void(const QString& path)> FileWritten;
 };

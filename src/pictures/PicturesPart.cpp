@@ -602,6 +602,10 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
         return false;
     const QString target = *chosen;
 
+    const auto fileWritten = [&] {
+        if (hooks_.FileWritten)
+            hooks_.FileWritten(target);
+    };
     ViewerBusy busy(image1_);
     const int typeIndex = FindFileType(state.CurrentFileExt);
     const FileClass fileClass = FileClassOf(typeIndex);
@@ -620,6 +624,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
             ShowMessage(QStringLiteral("Error Copying File - ") + target);
             return false;
         }
+        fileWritten();
         return true;
     }
 
@@ -648,6 +653,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
             return false;
         }
         addTarget();
+        fileWritten();
         state.AcquiredPictureUnsaved = false;
         state.InternetPictureShown = false;
         return true;
@@ -663,6 +669,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
     if (target.contains(QLatin1Char('/')))
         state.LastSaveFolder = QFileInfo(target).absolutePath();
     addTarget();
+    fileWritten();
     state.NEEDSAVE_FLG = false;
     state.InternetPictureShown = false;
     state.AcquiredPictureUnsaved = false;

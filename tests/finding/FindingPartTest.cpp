@@ -467,6 +467,36 @@ TEST_F(ThumbnailFlowTest, TheSameFolderReusesItsThumbnailsUntilUpOneFolder)
     EXPECT_TRUE(part->ThumbnailBuildRunning());
 }
 
+TEST_F(ThumbnailFlowTest, TheThumbnailsFollowTheFilesOfTheirFolder)
+{
+    ToggleAndWait();
+    ASSERT_EQ(ThumbnailPaths(),
+              (QStringList{pics + "/ lead.jpg", pics + "/a.jpg", pics + "/b.png"}));
+    const qint64 kept = part->ImagList1->ItemPicture(1).cacheKey();
+
+    // Another program adds a picture among them and takes one away; a file
+    // that is no picture gets no thumbnail.
+    WritePicture(pics + "/ab.jpg", 60, 40);
+    Touch(pics + "/more notes.txt");
+    ASSERT_TRUE(QFile::remove(pics + "/b.png"));
+    const QStringList expected = {pics + "/ lead.jpg", pics + "/a.jpg", pics + "/ab.jpg"};
+    ASSERT_TRUE(WaitFor([&] { return ThumbnailPaths() == expected; }, 10000))
+        << ThumbnailPaths().join(", ").toStdString();
+    EXPECT_EQ(part->ImagList1->ItemCaption(2), "ab.jpg");
+    EXPECT_EQ(part->ImagList1->ItemPicture(1).cacheKey(), kept); // not decoded again
+    EXPECT_EQ(part->ThumbCount, 3);
+    EXPECT_TRUE(State().ThumbnailMode);
+    EXPECT_TRUE(messages.Shown().isEmpty());
+
+    // Changed while the tree and list show: the next view is built anew.
+    part->ToggleThumbnails();
+    ASSERT_FALSE(State().ThumbnailMode);
+    WritePicture(pics + "/c.png", 60, 40, "png");
+    ASSERT_TRUE(WaitFor([&] { return IndexOf("c.png") >= 0; }, 10000));
+    part->ToggleThumbnails();
+    EXPECT_TRUE(part->ThumbnailBuildRunning());
+}
+
 TEST_F(ThumbnailFlowTest, StoppingBeforeTheFirstThumbnailReturnsToTheTreeAndList)
 {
     part->ToggleThumbnails();

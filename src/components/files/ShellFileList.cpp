@@ -3,17 +3,23 @@
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <memory>
@@ -108,6 +114,11 @@ QList<ShellFileItem> ListFolder(const QString& folder, const FilterMask& mask, b
 
 namespace {
 
+// Changes to the watched folder are shown once they have paused this long,
+// and at the latest after the longer time, however long they go on.
+constexpr int kQuietMs = 150;
+constexpr qint64 kLongestWaitMs = 1000;
+
 enum Column { NameColumn, SizeColumn, TypeColumn, ModifiedColumn, ColumnCount };
 
 QString SizeText(qint64 bytes)
@@ -131,6 +142,83 @@ void ShellFileListModel::SetItems(QList<ShellFileItem> items)
     beginResetModel();
     items_ = std::move(items);
     endResetModel();
+}
+
+ShellFileListModel::Update ShellFileListModel::UpdateItems(QList<ShellFileItem> fresh)
+{
+    // Both lists are in the same order, so the items kept appear in it in
+    // both: removing what went and inserting what came, run by run, turns
+    // one into the other.
+    QHash<QString, qsizetype> freshRow;
+    freshRow.reserve(fresh.size());
+    for (qsizetype j = 0; j < fresh.size(); ++j)
+        freshRow.insert(fresh[j].Path, j);
+    std::vector<char> oldKept(static_cast<size_t>(items_.size()), 0);
+    std::vector<char> freshKept(static_cast<size_t>(fresh.size()), 0);
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        const auto found = freshRow.constFind(items_[i].Path);
+        if (found != freshRow.cend() && fresh[*found].IsFolder == items_[i].IsFolder) {
+            oldKept[static_cast<size_t>(i)] = 1;
+            freshKept[static_cast<size_t>(*found)] = 1;
+        }
+    }
+    const auto runs = [](const std::vector<char>& kept) {
+        int count = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            count += !kept[i] && (i == 0 || kept[i - 1]);
+        return count;
+    };
+    const int changes = runs(oldKept) + runs(freshKept);
+    // Each run moves the rows after it; past this many a reset is cheaper.
+    constexpr int kMaxRuns = 64;
+    if (changes > kMaxRuns) {
+        SetItems(std::move(fresh));
+        return Update::Reset;
+    }
+
+    for (qsizetype end = items_.size(); end > 0;) {
+        if (oldKept[static_cast<size_t>(end - 1)]) {
+            --end;
+            continue;
+        }
+        qsizetype first = end - 1;
+        while (first > 0 && !oldKept[static_cast<size_t>(first - 1)])
+            --first;
+        beginRemoveRows({}, static_cast<int>(first), static_cast<int>(end - 1));
+        items_.remove(first, end - first);
+        endRemoveRows();
+        end = first;
+    }
+    for (qsizetype first = 0; first < fresh.size();) {
+        if (freshKept[static_cast<size_t>(first)]) {
+            ++first;
+            continue;
+        }
+        qsizetype end = first + 1;
+        while (end < fresh.size() && !freshKept[static_cast<size_t>(end)])
+            ++end;
+        beginInsertRows({}, static_cast<int>(first), static_cast<int>(end - 1));
+        items_.insert(first, end - first, ShellFileItem());
+        for (qsizetype j = first; j < end; ++j)
+            items_[j] = std::move(fresh[j]);
+        endInsertRows();
+        first = end;
+    }
+
+    // A file written again shows its new size; every date is read again
+    // when next shown.
+    bool resized = false;
+    for (qsizetype j = 0; j < items_.size(); ++j) {
+        if (!freshKept[static_cast<size_t>(j)])
+            continue;
+        resized = resized || items_[j].Size != fresh[j].Size;
+        items_[j].Size = fresh[j].Size;
+        items_[j].Modified = QDateTime();
+    }
+    if (!items_.isEmpty())
+        emit dataChanged(index(0, SizeColumn),
+                         index(static_cast<int>(items_.size()) - 1, ModifiedColumn));
+    return changes > 0 || resized ? Update::Rows : Update::None;
 }
 
 int ShellFileListModel::rowCount(const QModelIndex& parent) const
@@ -252,6 +340,39 @@ ShellFileList::ShellFileList(QWidget* parent)
                     emit itemSelected(current.row());
             });
     ApplyViewStyle();
+
+    watcher_ = new QFileSystemWatcher(this);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(kQuietMs);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { OnFolderWritten(); });
+    connect(refreshTimer_, &QTimer::timeout, this, [this] { Refresh(); });
+}
+
+void ShellFileList::WatchFolder()
+{
+    // Only the folder shown; a folder removed and made again is watched anew.
+    const QStringList watched = watcher_->directories();
+    const bool watchable = !folder_.isEmpty() && !IsCdPlacePath(folder_);
+    if (watchable && watched.size() == 1 && watched.front() == folder_)
+        return;
+    if (!watched.isEmpty())
+        watcher_->removePaths(watched);
+    if (watchable && QFileInfo(folder_).isDir())
+        watcher_->addPath(folder_);
+}
+
+void ShellFileList::OnFolderWritten()
+{
+    // A burst of changes is shown by one listing: the timer starts again at
+    // each change, but not past the longest wait, so a folder written to
+    // without pause still shows its changes.
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (!refreshTimer_->isActive())
+        changesPendingSince_ = now;
+    else if (now - changesPendingSince_ >= kLongestWaitMs)
+        return;
+    refreshTimer_->start();
 }
 
 void ShellFileList::List(const QString& folder)
@@ -259,6 +380,8 @@ void ShellFileList::List(const QString& folder)
     const bool was = std::exchange(changingByCode_, true);
     folder_ = folder;
     ++listing_;
+    refreshTimer_->stop(); // changes of the folder left
+    WatchFolder();
     if (IsCdPlacePath(folder)) {
         model_->SetItems({});
         ListCdTracks(folder);
@@ -332,16 +455,41 @@ bool ShellFileList::GoUp(int levels)
 void ShellFileList::Refresh()
 {
     const QString current = ItemPath(CurrentItemIndex());
-    List(folder_);
-    if (current.isEmpty())
+    if (folder_.isEmpty() || IsCdPlacePath(folder_)) {
+        List(folder_);
         return;
-    const auto& items = model_->Items();
-    for (int i = 0; i < items.size(); ++i) {
-        if (items[i].Path == current) {
-            SetCurrentItem(i);
-            break;
-        }
     }
+    refreshTimer_->stop();
+    WatchFolder();
+    const bool was = std::exchange(changingByCode_, true);
+    QAbstractItemView* shown = style_ == Details ? static_cast<QAbstractItemView*>(detailsView_)
+                                                 : static_cast<QAbstractItemView*>(iconView_);
+    const QPoint scrolled(shown->horizontalScrollBar()->value(),
+                          shown->verticalScrollBar()->value());
+    const ShellFileListModel::Update update =
+        model_->UpdateItems(ListFolder(folder_, mask_, showHidden_));
+    if (update != ShellFileListModel::Update::None)
+        FitListColumns();
+    if (update == ShellFileListModel::Update::Reset) {
+        const auto& items = model_->Items();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i].Path == current) {
+                SetCurrentItem(i);
+                break;
+            }
+        }
+        // The reset view lays itself out later; laid out now, it can be
+        // scrolled back to where it was.
+        shown->doItemsLayout();
+        shown->horizontalScrollBar()->setValue(scrolled.x());
+        shown->verticalScrollBar()->setValue(scrolled.y());
+    } else if (!current.isEmpty() && ItemPath(CurrentItemIndex()) != current) {
+        // The current item went: no other item takes its place unasked.
+        iconView_->selectionModel()->clear();
+    }
+    changingByCode_ = was;
+    if (update != ShellFileListModel::Update::None)
+        emit itemsChanged();
 }
 
 void ShellFileList::SetFilterMask(const QString& mask)
@@ -538,13 +686,15 @@ bool ShellFileList::eventFilter(QObject* watched, QEvent* event)
         if (!view)
             return false;
         const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        const QModelIndex index =
+        // The folder's watch may refresh the list while the menu is open:
+        // the item is followed to its new row, or dropped when it went.
+        const QPersistentModelIndex index =
             view->indexAt(view->viewport()->mapFromGlobal(menuEvent->globalPos()));
         if (!index.isValid())
             return false;
         QMenu menu(this);
         QAction* open = menu.addAction(QStringLiteral("Open"));
-        if (menu.exec(menuEvent->globalPos()) == open)
+        if (menu.exec(menuEvent->globalPos()) == open && index.isValid())
             OpenItem(index.row());
         return true;
     }

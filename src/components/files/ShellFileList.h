@@ -13,8 +13,10 @@
 
 #include "shared/FileNameOrder.h"
 
+class QFileSystemWatcher;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 // One entry of a folder listing.
@@ -63,6 +65,13 @@ public:
     void SetItems(QList<ShellFileItem> items);
     const QList<ShellFileItem>& Items() const { return items_; }
 
+    enum class Update { None, Rows, Reset };
+    // Brings the items to fresh, a listing of the same folder in the same
+    // order: rows that went are removed and new ones inserted, so the views
+    // keep their current item and scroll position. Many scattered changes
+    // reset the model instead (Reset); None when nothing changed.
+    Update UpdateItems(QList<ShellFileItem> fresh);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -92,7 +101,8 @@ private:
 // The Find tab's file list: the items of one folder through a filter mask,
 // in one of four view styles. Changes made by code (folder, mask, current
 // item, view style) report nothing; what the user does is reported by the
-// signals.
+// signals. The folder shown is watched: changes made to it by any program
+// are gathered for a moment and then shown by one Refresh.
 class ShellFileList : public QWidget
 {
     Q_OBJECT
@@ -110,7 +120,8 @@ public:
     bool SetCurrentFolder(const QString& path);
     // One folder up per level; false at the top or without a folder.
     bool GoUp(int levels);
-    // Lists the folder again, keeping the current item where it still is.
+    // Lists the folder again, keeping the current item where it still is
+    // and the scroll position.
     void Refresh();
 
     QString FilterMaskText() const { return mask_.Text(); }
@@ -160,9 +171,13 @@ signals:
     void folderChanged(const QString& path);
     // The tracks of a CD place arrived in the list.
     void cdTracksListed();
+    // A refresh found items added, removed or changed in the folder.
+    void itemsChanged();
 
 private:
     void List(const QString& folder);
+    void WatchFolder();
+    void OnFolderWritten();
     void ListCdTracks(const QString& place);
     void ApplyViewStyle();
     void FitListColumns();
@@ -185,4 +200,7 @@ private:
     std::function<void(bool&)> requestHandler_;
     std::function<QList<int>(const QString&)> cdTracks_;
     quint64 listing_ = 0; // one more for every listing started
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    qint64 changesPendingSince_ = 0; // ms on the monotonic clock
 };

@@ -27,6 +27,16 @@ void ThumbnailModel::Insert(int position, Item item)
     endInsertRows();
 }
 
+bool ThumbnailModel::Remove(int position)
+{
+    if (position < 0 || position >= items_.size())
+        return false;
+    beginRemoveRows({}, position, position);
+    items_.removeAt(position);
+    endRemoveRows();
+    return true;
+}
+
 bool ThumbnailModel::SetData(int position, const QString& data)
 {
     if (position < 0 || position >= items_.size())
@@ -142,6 +152,11 @@ void ThumbnailView::Clear()
 void ThumbnailView::InsertItem(const QImage& picture, const QString& caption, int position)
 {
     model_->Insert(position, {QPixmap::fromImage(picture), caption, QString()});
+}
+
+bool ThumbnailView::RemoveItem(int position)
+{
+    return model_->Remove(position);
 }
 
 QString ThumbnailView::ItemData(int position) const

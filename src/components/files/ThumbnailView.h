@@ -26,6 +26,7 @@ public:
     void Clear();
     // position is clamped to 0..count.
     void Insert(int position, Item item);
+    bool Remove(int position);
     const QList<Item>& Items() const { return items_; }
     bool SetData(int position, const QString& data);
 
@@ -49,6 +50,8 @@ public:
 
     void Clear();
     void InsertItem(const QImage& picture, const QString& caption, int position);
+    // False outside the list.
+    bool RemoveItem(int position);
     int Count() const { return static_cast<int>(model_->Items().size()); }
     // "" outside the list.
     QString ItemData(int position) const;

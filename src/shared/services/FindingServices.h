@@ -25,6 +25,9 @@ struct FindingServices
     Procedure ShowFavoriteChooser;    // SelFavorites1
     // Records a file shown in the history window.
     PathProcedure AddToHistory;
+    // The program wrote this file: the Find tab's file list shows it at once
+    // when it lists the file's folder.
+    PathProcedure ShowWrittenFile;
     // Asks to save unsaved favourite-list edits; false keeps the program open.
     std::function<bool()> QueryUnloadFavoriteLists;
     Procedure UnloadHistoryAndFavorites;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -7,13 +8,18 @@
 #include <QListView>
 #include <QLocale>
 #include <QMap>
+#include <QMenu>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "components/files/FileClassIcons.h"
 #include "components/files/ShellFileList.h"
+#include "support/EventLoopHelpers.h"
 
 namespace {
 
@@ -292,6 +298,168 @@ TEST_F(ShellFileListTest, OpenGoesThroughTheRouteNeverTheDesktop)
     list.OpenItem(0);
     EXPECT_EQ(folders, QStringList{dir.filePath("sub")});
     EXPECT_EQ(routed.size(), 1);
+}
+
+TEST_F(ShellFileListTest, OpenFromTheContextMenuFollowsItsItemThroughARefresh)
+{
+    QStringList routed;
+    list.SetOpenRoute([&](const QString& path) { routed << path; });
+    list.resize(400, 300);
+    list.SetViewStyle(ShellFileList::Details);
+    list.show();
+    QTreeView* view = list.DetailsView();
+    view->doItemsLayout();
+    const int row = static_cast<int>(NamesOf(list).indexOf("b10.jpg"));
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    ASSERT_TRUE(rect.isValid());
+
+    // While the menu is open a file comes before the item; then Open.
+    QTimer::singleShot(0, &list, [&] {
+        Touch(dir.filePath("a0.jpg"));
+        list.Refresh();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(menu->actions().front());
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                            view->viewport()->mapToGlobal(rect.center()));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_EQ(routed, QStringList{dir.filePath("b10.jpg")});
+}
+
+// Items of a folder "/d" by name, each name's size its length unless given.
+QList<ShellFileItem> ItemsNamed(const QStringList& names, qint64 size = -1)
+{
+    QList<ShellFileItem> items;
+    for (const QString& name : names)
+        items.append(
+            {name, QStringLiteral("/d/") + name, false, size < 0 ? name.size() : size, {}});
+    SortLikeFileManager(items);
+    return items;
+}
+
+QStringList ModelNames(const ShellFileListModel& model)
+{
+    QStringList names;
+    for (const ShellFileItem& item : model.Items())
+        names << item.Name;
+    return names;
+}
+
+TEST(ShellFileListModelTest, UpdateTurnsTheItemsIntoTheFreshListingRowByRow)
+{
+    using Update = ShellFileListModel::Update;
+    QStringList many, everyOther;
+    for (int i = 0; i < 200; ++i) {
+        many << QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 2 == 0)
+            everyOther << many.back();
+    }
+    const struct
+    {
+        const char* what;
+        QStringList before;
+        QStringList after;
+        Update expected;
+    } cases[] = {
+        {"nothing changed", {"a", "b", "c"}, {"a", "b", "c"}, Update::None},
+        {"one new in the middle", {"a", "b", "c"}, {"a", "ab", "b", "c"}, Update::Rows},
+        {"new at both ends", {"b", "c"}, {"a", "b", "c", "d"}, Update::Rows},
+        {"removed at both ends", {"a", "b", "c", "d"}, {"b", "c"}, Update::Rows},
+        {"one replaced", {"a", "b", "c"}, {"a", "bb", "c"}, Update::Rows},
+        {"all gone", {"a", "b"}, {}, Update::Rows},
+        {"the first ones", {}, {"a", "b"}, Update::Rows},
+        {"a few scattered", many, everyOther.mid(0, 10) + many.mid(20), Update::Rows},
+        {"too many scattered", many, everyOther, Update::Reset},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFileListModel model;
+        model.SetItems(ItemsNamed(c.before));
+        // A row that stays keeps its index through a row-by-row update.
+        QString kept;
+        for (const QString& name : c.before)
+            if (c.after.contains(name)) {
+                kept = name;
+                break;
+            }
+        const QPersistentModelIndex follows =
+            kept.isEmpty() ? QPersistentModelIndex()
+                           : QPersistentModelIndex(model.index(int(c.before.indexOf(kept)), 0));
+
+        EXPECT_EQ(model.UpdateItems(ItemsNamed(c.after)), c.expected);
+        EXPECT_EQ(ModelNames(model), c.after);
+        EXPECT_EQ(model.rowCount(), c.after.size());
+        if (!kept.isEmpty() && c.expected != Update::Reset) {
+            ASSERT_TRUE(follows.isValid());
+            EXPECT_EQ(follows.data().toString(), kept);
+        }
+    }
+}
+
+TEST(ShellFileListModelTest, AFileWrittenAgainShowsItsNewSize)
+{
+    ShellFileListModel model;
+    model.SetItems(ItemsNamed({"a", "b"}, 10));
+    EXPECT_EQ(model.UpdateItems(ItemsNamed({"a", "b"}, 2048)), ShellFileListModel::Update::Rows);
+    EXPECT_EQ(model.index(1, 1).data().toString(), QLocale().toString(2) + " KB");
+}
+
+TEST_F(ShellFileListTest, RefreshKeepsTheScrollPositionAndTheCurrentItem)
+{
+    for (int i = 0; i < 300; ++i)
+        Touch(dir.filePath(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))));
+    list.resize(400, 200);
+    list.show();
+    for (int style : {ShellFileList::Details, ShellFileList::IconList, ShellFileList::LargeIcons}) {
+        SCOPED_TRACE(style);
+        list.SetViewStyle(style);
+        list.Refresh();
+        const int target = static_cast<int>(NamesOf(list).indexOf("p250.jpg"));
+        ASSERT_TRUE(list.SetCurrentItem(target));
+        QAbstractItemView* view = style == ShellFileList::Details
+                                      ? static_cast<QAbstractItemView*>(list.DetailsView())
+                                      : list.IconView();
+        view->scrollTo(view->model()->index(target, 0), QAbstractItemView::PositionAtCenter);
+        QScrollBar* bar = style == ShellFileList::IconList ? view->horizontalScrollBar()
+                                                           : view->verticalScrollBar();
+        const int scrolled = bar->value();
+        ASSERT_GT(scrolled, 0);
+
+        // A file after the current one comes, one before it goes.
+        Touch(dir.filePath("p299b.jpg"));
+        ASSERT_TRUE(QFile::remove(dir.filePath("p010.jpg")));
+        list.Refresh();
+        QApplication::processEvents(); // the views' pending layout
+        EXPECT_EQ(bar->value(), scrolled);
+        EXPECT_EQ(list.ItemPath(list.CurrentItemIndex()), dir.filePath("p250.jpg"));
+        EXPECT_TRUE(NamesOf(list).contains("p299b.jpg"));
+        EXPECT_FALSE(NamesOf(list).contains("p010.jpg"));
+        ASSERT_TRUE(QFile::remove(dir.filePath("p299b.jpg")));
+        Touch(dir.filePath("p010.jpg"));
+    }
+}
+
+TEST_F(ShellFileListTest, TheFolderShownIsWatchedAndTheWatchMovesWithIt)
+{
+    int changes = 0;
+    QObject::connect(&list, &ShellFileList::itemsChanged, &list, [&changes] { ++changes; });
+    Touch(dir.filePath("new.jpg"));
+    ASSERT_TRUE(WaitFor([&] { return changes > 0; }, 10000));
+    EXPECT_TRUE(NamesOf(list).contains("new.jpg"));
+
+    ASSERT_TRUE(list.SetCurrentFolder(dir.filePath("sub")));
+    changes = 0;
+    Touch(dir.filePath("sub/inside.jpg"));
+    ASSERT_TRUE(WaitFor([&] { return changes > 0; }, 10000));
+    EXPECT_EQ(NamesOf(list), (QStringList{"deeper", "inside.jpg"}));
+
+    changes = 0;
+    ASSERT_TRUE(QDir(dir.filePath("sub/deeper")).removeRecursively());
+    ASSERT_TRUE(WaitFor([&] { return changes > 0; }, 10000));
+    EXPECT_EQ(NamesOf(list), (QStringList{"inside.jpg"}));
 }
 
 } // namespace
