@@ -154,8 +154,9 @@ TEST_F(TabChangeTest, TheLayoutRunsOnceTheNewPageShows)
         // Spelled out: Qt's comparison of two empty lists passes a null
         // pointer to memcmp, which the checked build stops on.
         EXPECT_EQ(laidOutOn.size(), c.LaidOut ? 1 : 0);
-        if (c.LaidOut && !laidOutOn.isEmpty())
+        if (c.LaidOut && !laidOutOn.isEmpty()) {
             EXPECT_EQ(laidOutOn.front(), c.Tab);
+        }
     }
 }
 

@@ -91,8 +91,9 @@ TEST_F(EditSessionTest, LoadFailuresLeaveThePanesEmptyAndOnlyUnexpectedOnesAreSh
         EXPECT_FALSE(session.HasPicture());
         EXPECT_TRUE(session.Original().IsNull());
         ASSERT_EQ(messages_.Shown().size(), c.Shown ? 1 : 0);
-        if (c.Shown)
+        if (c.Shown) {
             EXPECT_EQ(messages_.Texts().first(), "Error - 20001 - Not enough memory available");
+        }
     }
 }
 

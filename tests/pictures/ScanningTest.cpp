@@ -243,8 +243,9 @@ TEST_F(ScanningTest, AChangedPictureIsOfferedForSavingBeforeAScan)
             EXPECT_TRUE(State().NEEDSAVE_FLG); // the change is still there to save
             EXPECT_EQ(State().LoadedPictureFile, loaded);
         }
-        if (c.SaveSucceeds)
+        if (c.SaveSucceeds) {
             EXPECT_TRUE(QFileInfo::exists(target));
+        }
         State().NEEDSAVE_FLG = false;
     }
 }
