@@ -337,9 +337,11 @@ void Skarnel1::ComposePicturesTab()
     edit.Session.ViewedFile = [this] {
         return pictures_->Image1()->HasPicture() ? State().LoadedPictureFile : QString();
     };
+    // Shown as Back and Forward show a viewed picture, so the caption and
+    // the history name it too.
     edit.Session.LoadIntoView = [this](const QString& path) {
         State().InternetPictureLoading = false;
-        pictures_->LoadImage(path);
+        router_->DisplayFile(path);
     };
     edit.Session.SetViewPicture = [this](const PictureValue& picture) {
         pictures_->Image1()->SetPicture(picture);

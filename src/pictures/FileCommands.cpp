@@ -265,7 +265,7 @@ void FileCommands::ConvertFile(const QString& path)
     const bool allPages = saved->Multipage;
     int result = LoadPictureFile(source, image3, 0, page, allPages ? -1 : 1, true);
     if (result == 0) {
-        if (allPages)
+        if (allPages && !image3.Pages.isEmpty())
             image3.CurrentPage = std::clamp(page, 1, int(image3.Pages.size())) - 1;
         result = SavePicturePages(image3, target, saved->Format, saved->BitsPerPixel,
                                   saved->Quality, saved->Multipage);

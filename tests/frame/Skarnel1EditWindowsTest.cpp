@@ -107,8 +107,11 @@ TEST(Skarnel1EditWindowsTest, ApplyBringsItsPictureBackWhenTheViewHasMovedOn)
 
         window.Services.Frame.DisplayFile(second);
         ASSERT_EQ(State().LoadedPictureFile, second);
+        ASSERT_EQ(window.windowTitle(), QStringLiteral("Lumivex 2.0 - ") + second);
         colours->ApplyBtn->click();
         EXPECT_EQ(State().LoadedPictureFile, first);
+        // The caption names the picture brought back, as for any picture shown.
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Lumivex 2.0 - ") + first);
         EXPECT_EQ(view->Picture().Image().pixel(3, 3) & 0xFFFFFF, 0u);
         EXPECT_TRUE(State().NEEDSAVE_FLG);
         EXPECT_TRUE(messages.Shown().isEmpty());

@@ -2,7 +2,9 @@
 #include <QGuiApplication>
 
 #include "FileCommandsFixture.h"
+#include "components/pictures/PostScriptPictures.h"
 #include "shared/FileFilters.h"
+#include "support/AnimationFiles.h"
 
 namespace {
 
@@ -246,6 +248,50 @@ TEST_F(ConvertTest, CancelEndsQuietlyAndAFailedLoadIsReported)
                                              QStringLiteral(" during Conversion")});
     EXPECT_FALSE(QFile::exists(Out(QStringLiteral("x.png"))));
     EXPECT_EQ(commands_->LastConvertFolder, dir_.filePath(QStringLiteral("out")));
+}
+
+// An EPS file has one page; with every page asked for, that page is
+// converted, also into a format that holds several.
+TEST_F(ConvertTest, AnEpsFileConvertsWithEveryPageAskedFor)
+{
+    QImage preview(20, 10, QImage::Format_RGB32);
+    preview.fill(Qt::darkGreen);
+    const QString withPreview =
+        MakeFile(QStringLiteral("preview.eps"), EpsWithPreview(RedBoxEps(40, 20), preview));
+    const QString drawn = MakeFile(QStringLiteral("drawn.eps"), RedBoxEps(40, 20));
+    const bool ghostscript = !GhostscriptProgram().isEmpty();
+
+    struct
+    {
+        const char* target;
+        QString source;
+        int format;
+        bool multipage;
+        QSize size;
+        QColor color; // at (15, 5)
+    } const cases[] = {
+        {"preview.tif", withPreview, SaveFormat::Tiff, true, {20, 10}, Qt::darkGreen},
+        {"preview-lzw.tif", withPreview, SaveFormat::TiffLzw, true, {20, 10}, Qt::darkGreen},
+        {"preview.png", withPreview, SaveFormat::Png, true, {20, 10}, Qt::darkGreen},
+        {"preview.pcx", withPreview, SaveFormat::Pcx, false, {20, 10}, Qt::darkGreen},
+        {"drawn.tif", drawn, SaveFormat::Tiff, true, {40, 20}, Qt::red},
+        {"drawn.png", drawn, SaveFormat::Png, false, {40, 20}, Qt::red},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (c.source == drawn && !ghostscript)
+            continue;
+        messages_.Clear();
+        const QString target = Out(QString::fromLatin1(c.target));
+        imaging_.Open(c.source).Save(SaveAs(target, c.format, 24, 9, c.multipage));
+        services_.ConvertFile(c.source);
+        EXPECT_TRUE(messages_.Shown().isEmpty()) << messages_.Texts().join(u'\n').toStdString();
+        const DecodedPicture written = Decode(target, true);
+        ASSERT_TRUE(written.Ok());
+        EXPECT_EQ(written.PageCount, 1);
+        EXPECT_EQ(written.OriginalSize, c.size);
+        EXPECT_EQ(written.Image.pixelColor(15, 5), c.color);
+    }
 }
 
 TEST_F(ConvertTest, TheSaveDialogOffersOnlyWhatIsWrittenUnderItsNames)

@@ -146,22 +146,10 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
     return bytes;
 }
 
-// The file's bytes in the named format, with the picture's resolution. A
-// write the library did not complete (its warning, or bytes it cannot read
-// back) is a failure.
-QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const char* name, int& error)
+// The bytes the library writes in the named format, when they read back
+// at the picture's size; empty otherwise.
+QByteArray ReadableBlob(Magick::Image& magick, const QSize& size, const char* name)
 {
-    const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
-    if (dpi.width() > 0 && dpi.height() > 0) {
-        magick.resolutionUnits(Magick::PixelsPerInchResolution);
-        magick.density(
-            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
-    }
-    if (image.colorSpace().isValid()) {
-        const QByteArray icc = image.colorSpace().iccProfile();
-        if (!icc.isEmpty())
-            magick.iccColorProfile(Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
-    }
     Magick::Blob blob;
     magick.write(&blob, name);
     QByteArray bytes(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
@@ -173,10 +161,42 @@ QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const cha
                         : coder == "JBIG" ? QStringLiteral("JBG")
                                           : QString::fromLatin1(name);
     const DecodedPicture back = DecodePictureBytes(bytes, QStringLiteral("check.") + ext, check);
-    if (!back.Ok() || back.OriginalSize != image.size()) {
-        error = ImagingError::ErrorWritingFile;
+    if (!back.Ok() || back.OriginalSize != size)
         return {};
+    return bytes;
+}
+
+// The file's bytes in the named format, with the picture's resolution and,
+// where the format keeps it, its colour profile. A write the library did
+// not complete (its warning, or bytes it cannot read back) is a failure.
+QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const char* name, int& error)
+{
+    const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
+    if (dpi.width() > 0 && dpi.height() > 0) {
+        magick.resolutionUnits(Magick::PixelsPerInchResolution);
+        magick.density(
+            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
     }
+    const QByteArray icc =
+        image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
+    if (!icc.isEmpty()) {
+        // Some writers (PICT) store a profile their own reader then refuses:
+        // there the picture is written without it.
+        try {
+            Magick::Image profiled(magick);
+            profiled.iccColorProfile(
+                Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
+            QByteArray bytes = ReadableBlob(profiled, image.size(), name);
+            if (!bytes.isEmpty())
+                return bytes;
+        } catch (const Magick::ErrorResourceLimit&) {
+            throw;
+        } catch (const Magick::Exception&) {
+        }
+    }
+    QByteArray bytes = ReadableBlob(magick, image.size(), name);
+    if (bytes.isEmpty())
+        error = ImagingError::ErrorWritingFile;
     return bytes;
 }
 

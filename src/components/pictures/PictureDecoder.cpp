@@ -990,6 +990,9 @@ void DecodeEps(const QByteArray& bytes, const DecodeRequest& request, DecodedPic
         decoded.Format = PictureFormat::Eps;
         decoded.FileSize = result.FileSize;
         decoded.PageCount = 1;
+        // Its one page is every page there is.
+        if (request.AllPages)
+            decoded.Frames = {decoded.Image};
         result = std::move(decoded);
         return true;
     };

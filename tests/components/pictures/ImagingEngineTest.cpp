@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/PictureSaving.h"
@@ -445,5 +446,51 @@ TEST_F(ImagingEngineTest, CameraDataAndColourProfileSurviveSaveAs)
             EXPECT_EQ(ExifUpright(back.Exif), back.Exif); // already upright
             EXPECT_NE(ExifUpright(photo.Exif), photo.Exif);
         }
+    }
+}
+
+// A palette picture with a colour profile once failed to save as PICT: the
+// library writes the profile there but cannot read such a file back. The
+// picture saves all the same, and keeps its profile where the format does.
+TEST_F(ImagingEngineTest, APalettePictureWithAColourProfileSavesKeepingItWhereTheFormatCan)
+{
+    QImage palette = PictureOfDepth(24).Image().convertToFormat(QImage::Format_Indexed8);
+    palette.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString source = PathOf(QStringLiteral("palette.png"));
+    ASSERT_TRUE(palette.save(source, "PNG"));
+    PictureValue picture;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(source, picture, 0, page), 0);
+    ASSERT_EQ(picture.BitsPerPixel, 8);
+    ASSERT_EQ(picture.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+    struct
+    {
+        const char* ext;
+        int code;
+        int bits;
+        bool keepsProfile;
+    } const targets[] = {
+        {"pct", SaveFormat::Pict, 0, false}, {"pct", SaveFormat::Pict, 24, false},
+        {"png", SaveFormat::Png, 0, true},   {"tif", SaveFormat::Tiff, 0, true},
+        {"jpg", SaveFormat::Jpeg, 0, true},  {"psd", SaveFormat::Psd, 0, true},
+        {"psd", SaveFormat::Psd, 24, true},
+    };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(std::string(target.ext) + " at " + std::to_string(target.bits));
+        const QString path =
+            PathOf(QStringLiteral("saved%1.").arg(target.bits) + QLatin1StringView(target.ext));
+        ASSERT_EQ(SavePictureFile(picture, path, target.code, target.bits, 9), 0);
+        PictureValue back;
+        int backPage = 1;
+        ASSERT_EQ(LoadPictureFile(path, back, 0, backPage), 0);
+        EXPECT_EQ(back.Size(), picture.Size());
+        const QColor a = picture.Image().pixelColor(30, 20);
+        const QColor b = back.Image().pixelColor(30, 20);
+        EXPECT_NEAR(a.red(), b.red(), 12);
+        EXPECT_NEAR(a.green(), b.green(), 12);
+        EXPECT_NEAR(a.blue(), b.blue(), 12);
+        if (target.keepsProfile)
+            EXPECT_EQ(back.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
     }
 }
