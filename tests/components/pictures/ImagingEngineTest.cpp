@@ -95,10 +95,11 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
             ASSERT_EQ(LoadPictureFile(PathOf(name), back, 0, page), 0) << c.ext << bits;
             EXPECT_EQ(back.Size(), picture.Size()) << c.ext << bits;
             EXPECT_EQ(back.BitsPerPixel, bits) << c.ext << bits;
-            if (bits == 1) // black and white survive exactly
+            if (bits == 1) { // black and white survive exactly
                 EXPECT_EQ(back.Image().convertToFormat(QImage::Format_RGB32),
                           picture.Image().convertToFormat(QImage::Format_RGB32))
                     << c.ext;
+            }
         }
     }
 }
@@ -490,7 +491,8 @@ TEST_F(ImagingEngineTest, APalettePictureWithAColourProfileSavesKeepingItWhereTh
         EXPECT_NEAR(a.red(), b.red(), 12);
         EXPECT_NEAR(a.green(), b.green(), 12);
         EXPECT_NEAR(a.blue(), b.blue(), 12);
-        if (target.keepsProfile)
+        if (target.keepsProfile) {
             EXPECT_EQ(back.Image().colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+        }
     }
 }
