@@ -412,8 +412,6 @@ const char* MagickCoderName(PictureFormat format)
         return "PICT";
     case PictureFormat::Wpg:
         return "WPG";
-    case PictureFormat::MacPaint:
-        return "MAC";
     case PictureFormat::Jbig:
         return "JBIG";
     case PictureFormat::Wmf:
@@ -909,6 +907,8 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadGemPicture;
     case PictureFormat::Iff:
         return ReadIffPicture;
+    case PictureFormat::MacPaint:
+        return ReadMacPaintPicture;
     default:
         return nullptr;
     }
