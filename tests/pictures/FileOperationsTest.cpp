@@ -316,6 +316,26 @@ TEST_F(PropertiesTest, OtherTypesShowTheirSizeOrNothing)
     EXPECT_FALSE(ReadPictureProperties(QStringLiteral("http://example.com/a.jpg"), 1).Loaded);
 }
 
+// The resolutions are the file's own, not those of the small decode the
+// window reads the picture through.
+TEST_F(PropertiesTest, TheResolutionsAreThoseTheFileStates)
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    picture.setDotsPerMeterX(qRound(300 / 0.0254));
+    picture.setDotsPerMeterY(qRound(150 / 0.0254));
+    for (const char* format : {"png", "jpg", "bmp", "tif"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir_.filePath(QStringLiteral("page.") + QLatin1StringView(format));
+        ASSERT_TRUE(picture.save(path, format));
+        const PictureProperties rows = ReadPictureProperties(path, 1, english_);
+        ASSERT_TRUE(rows.Loaded);
+        EXPECT_EQ(rows.Values[4], QStringLiteral("320"));
+        EXPECT_EQ(rows.Values[7], QStringLiteral("300"));
+        EXPECT_EQ(rows.Values[8], QStringLiteral("150"));
+    }
+}
+
 TEST_F(PropertiesTest, ThePageAskedForWhenTheFileHasIt)
 {
     const QString tiff = MakeThreePageTiff(QStringLiteral("pages.tif"));
