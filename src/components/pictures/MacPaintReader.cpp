@@ -105,5 +105,8 @@ RasterPicture ReadMacPaintPicture(const QByteArray& bytes)
     // A set bit is black.
     picture.Image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     picture.BitsPerPixel = 1;
+    // The format holds no resolution: its pictures are of the 72 dpi screen
+    // they were drawn on.
+    picture.DotsPerInch = QSize(72, 72);
     return picture;
 }

@@ -484,6 +484,9 @@ TEST_F(RasterReadersTest, AMacPaintPictureIsReadWithOrWithoutItsMacBinaryHeader)
         LoadPictureFile(Write("engine.mac", InMacBinary(bare, "PNTG", true)), picture, 0, page), 0);
     EXPECT_EQ(picture.SourceFormat, QStringLiteral("MAC"));
     EXPECT_EQ(picture.BitsPerPixel, 1);
+    const PictureFileInfo info = GetPictureFileInfo(Write("info.mac", bare));
+    EXPECT_EQ(info.Size, QSize(kMacWidth, kMacHeight));
+    EXPECT_EQ(info.DotsPerInch, QSize(72, 72));
 }
 
 TEST_F(RasterReadersTest, ADamagedMacPaintPictureGivesAnError)
