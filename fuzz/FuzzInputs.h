@@ -46,8 +46,8 @@ inline MediaListEntries ReadMediaListFuzzInput(const QByteArray& input)
 }
 
 // The first byte picks one of our own readers (MSP, GEM, IFF, FLIC,
-// animated cursors, the EPS preview) and, for FLIC, all frames or one; the
-// rest is the file. The sizes of the pictures read.
+// animated cursors, the EPS preview, MacPaint) and, for FLIC, all frames or
+// one; the rest is the file. The sizes of the pictures read.
 inline QList<QSize> ReadOwnPictureFuzzInput(const QByteArray& input)
 {
     if (input.isEmpty())
@@ -55,13 +55,15 @@ inline QList<QSize> ReadOwnPictureFuzzInput(const QByteArray& input)
     const auto choice = static_cast<quint8>(input.at(0));
     const QByteArray bytes = input.mid(1);
     QList<QSize> sizes;
-    switch (choice % 7) {
+    switch (choice % 8) {
     case 0:
     case 1:
-    case 2: {
-        const RasterPicture picture = choice % 7 == 0   ? ReadMspPicture(bytes)
-                                      : choice % 7 == 1 ? ReadGemPicture(bytes)
-                                                        : ReadIffPicture(bytes);
+    case 2:
+    case 6: {
+        const RasterPicture picture = choice % 8 == 0   ? ReadMspPicture(bytes)
+                                      : choice % 8 == 1 ? ReadGemPicture(bytes)
+                                      : choice % 8 == 2 ? ReadIffPicture(bytes)
+                                                        : ReadMacPaintPicture(bytes);
         if (picture.Ok())
             sizes.append(picture.Image.size());
         break;
@@ -69,7 +71,7 @@ inline QList<QSize> ReadOwnPictureFuzzInput(const QByteArray& input)
     case 3:
     case 4: {
         const DecodedAnimation animation =
-            choice % 7 == 3 ? ReadFlic(bytes, (choice & 0x80) != 0) : ReadAnimatedCursor(bytes);
+            choice % 8 == 3 ? ReadFlic(bytes, (choice & 0x80) != 0) : ReadAnimatedCursor(bytes);
         for (const QImage& frame : animation.Frames)
             sizes.append(frame.size());
         break;

@@ -1,6 +1,6 @@
 // Our own picture readers, called directly (the decoder target reaches
-// them too, but slower): MSP, GEM, IFF, FLIC, animated cursors and the
-// preview of an EPS file, the first byte picking one (FuzzInputs.h). A
+// them too, but slower): MSP, GEM, IFF, MacPaint, FLIC, animated cursors
+// and the preview of an EPS file, the first byte picking one (FuzzInputs.h). A
 // picture read keeps to the size limits.
 #include "FuzzInputs.h"
 #include "FuzzSupport.h"

@@ -155,6 +155,9 @@ int main(int argc, char** argv)
     Seed("OwnPictureReaders", "gem", own(1, GemImg(values, 4, true)));
     Seed("OwnPictureReaders", "ilbm", own(2, Ilbm(values, 2, true)));
     Seed("OwnPictureReaders", "iff-chunky", own(2, IffChunky(values, true)));
+    for (const SamplePicture& sample : SamplePictures({24, 16}, false))
+        if (sample.Name.endsWith(QLatin1StringView(".mac")))
+            Seed("OwnPictureReaders", "macpaint", own(6, sample.Bytes));
     const QByteArray pixels(20 * 12, '\x01');
     Seed("OwnPictureReaders", "flic",
          own(static_cast<char>(0x83),

@@ -16,6 +16,7 @@
 #include "pictures/ProPert1.h"
 #include "pictures/Rename1.h"
 #include "support/FileTestHelpers.h"
+#include "support/OldRasterFiles.h"
 
 namespace {
 
@@ -314,6 +315,60 @@ TEST_F(PropertiesTest, OtherTypesShowTheirSizeOrNothing)
     EXPECT_FALSE(broken.Loaded);
     EXPECT_TRUE(broken.Values[0].isEmpty());
     EXPECT_FALSE(ReadPictureProperties(QStringLiteral("http://example.com/a.jpg"), 1).Loaded);
+}
+
+// The resolutions are the file's own, not those of the small decode the
+// window reads the picture through.
+TEST_F(PropertiesTest, TheResolutionsAreThoseTheFileStates)
+{
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    picture.setDotsPerMeterX(qRound(300 / 0.0254));
+    picture.setDotsPerMeterY(qRound(150 / 0.0254));
+    for (const char* format : {"png", "jpg", "bmp", "tif"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir_.filePath(QStringLiteral("page.") + QLatin1StringView(format));
+        ASSERT_TRUE(picture.save(path, format));
+        const PictureProperties rows = ReadPictureProperties(path, 1, english_);
+        ASSERT_TRUE(rows.Loaded);
+        EXPECT_EQ(rows.Values[4], QStringLiteral("320"));
+        EXPECT_EQ(rows.Values[7], QStringLiteral("300"));
+        EXPECT_EQ(rows.Values[8], QStringLiteral("150"));
+    }
+}
+
+// GEM and old paint pictures are among the pictures of the file-type table
+// but past MAC, so the window shows only their size on disk, even for a
+// picture it reads.
+TEST_F(PropertiesTest, GemAndOldPaintPicturesShowOnlyTheirDiskSize)
+{
+    const QImage values = OldRasterFiles::SampleValues(30, 20, 2);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"gem.img", OldRasterFiles::GemImg(values, 1, false)},
+        {"paint.msp", OldRasterFiles::Msp(values, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeFile(QString::fromLatin1(c.name), c.bytes);
+        const PictureProperties rows = ReadPictureProperties(path, 1, english_);
+        EXPECT_EQ(rows.Kind, PropertiesKind::DiskSizeOnly);
+        ASSERT_TRUE(rows.Loaded);
+        for (int row = 0; row < kPropertyRows; ++row)
+            EXPECT_EQ(rows.Values[row].isEmpty(), row != 5) << row;
+        EXPECT_EQ(rows.Values[5], english_.toString(double(c.bytes.size()), 'f', 2));
+    }
+    // The same old paint picture under a name of the pictures read in full
+    // shows its format's name.
+    const QString renamed =
+        MakeFile(QStringLiteral("paint.pcx"), OldRasterFiles::Msp(values, true));
+    const PictureProperties rows = ReadPictureProperties(renamed, 1, english_);
+    ASSERT_TRUE(rows.Loaded);
+    EXPECT_EQ(rows.Values[2], QStringLiteral("Microsoft Paint Format"));
+    EXPECT_EQ(rows.Values[0], QStringLiteral("1"));
 }
 
 TEST_F(PropertiesTest, ThePageAskedForWhenTheFileHasIt)

@@ -412,8 +412,6 @@ const char* MagickCoderName(PictureFormat format)
         return "PICT";
     case PictureFormat::Wpg:
         return "WPG";
-    case PictureFormat::MacPaint:
-        return "MAC";
     case PictureFormat::Jbig:
         return "JBIG";
     case PictureFormat::Wmf:
@@ -625,7 +623,11 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         return;
     }
     const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
-    if (stored.isValid() && request.ScaledTo.isValid()) {
+    // Qt's PNG reader scales the resolution along with the picture; it reads
+    // the whole picture either way, so it is scaled here, after its own
+    // resolution is taken.
+    const bool readerScales = result.Format != PictureFormat::Png;
+    if (stored.isValid() && request.ScaledTo.isValid() && readerScales) {
         // The scaled size applies before the picture is turned upright.
         const QSize box = turned ? request.ScaledTo.transposed() : request.ScaledTo;
         const QSize target = FitInside(stored, box);
@@ -661,12 +663,12 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     if (result.BitsPerPixel == 0)
         result.BitsPerPixel = BitsOfQtFormat(image.format());
     result.OriginalSize = stored.isValid() ? (turned ? stored.transposed() : stored) : image.size();
-    if (request.ScaledTo.isValid() && !stored.isValid()) {
+    result.DotsPerInch = DpiOf(image);
+    if (request.ScaledTo.isValid() && (!stored.isValid() || !readerScales)) {
         const QSize target = FitInside(image.size(), request.ScaledTo);
         if (target != image.size())
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    result.DotsPerInch = DpiOf(image);
     result.Image = std::move(image);
 }
 
@@ -909,6 +911,8 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadGemPicture;
     case PictureFormat::Iff:
         return ReadIffPicture;
+    case PictureFormat::MacPaint:
+        return ReadMacPaintPicture;
     default:
         return nullptr;
     }

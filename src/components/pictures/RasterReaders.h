@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QSize>
 
-// Our own readers of old raster formats that no library here reads:
+// Our own readers of old raster formats that no library here reads well:
 // - MSP, the old paint program's black-and-white pictures ("DanM": stored
 //   rows; "LinS": run-length coded rows behind a table of row lengths);
 // - IMG, GEM raster pictures of 1 to 8 planes (solid, pattern and literal
@@ -12,7 +12,9 @@
 // - IFF pictures ("FORM" of "ILBM" bitplanes or "PBM " chunky pixels), raw
 //   or ByteRun1 coded, with their CMAP palette, extra-half-brite and
 //   hold-and-modify modes, 24- or 32-bit true colour, and a mask plane or a
-//   clear colour as transparency.
+//   clear colour as transparency;
+// - MacPaint pictures, 576 by 720 in black and white, with or without the
+//   128 bytes of MacBinary in front (told apart by their content).
 //
 // Each reader is a plain function from a file's bytes to its picture,
 // callable from any thread. Sizes, counts and offsets are checked against
@@ -42,3 +44,4 @@ bool LooksLikeIffPicture(const QByteArray& leading);
 RasterPicture ReadMspPicture(const QByteArray& bytes);
 RasterPicture ReadGemPicture(const QByteArray& bytes);
 RasterPicture ReadIffPicture(const QByteArray& bytes);
+RasterPicture ReadMacPaintPicture(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "components/pictures/DecodeBudget.h"
@@ -345,5 +346,171 @@ TEST_F(RasterReadersTest, TheEngineLoadsConvertsAndDescribesThem)
         ASSERT_TRUE(small.Ok());
         EXPECT_EQ(small.Image.size(), QSize(15, 10));
         EXPECT_EQ(small.OriginalSize, QSize(30, 20));
+    }
+}
+
+namespace {
+
+constexpr int kMacWidth = 576;
+constexpr int kMacHeight = 720;
+constexpr int kMacLineBytes = kMacWidth / 8;
+
+// A MacPaint picture whose every row differs: its number, then a run of a
+// value of its own, so a row read in the wrong place shows.
+QImage DistinctMacPaintRows()
+{
+    QImage image(kMacWidth, kMacHeight, QImage::Format_Mono);
+    image.setColorTable({kWhite, kBlack});
+    for (int y = 0; y < kMacHeight; ++y) {
+        uchar* line = image.scanLine(y);
+        line[0] = uchar(y >> 8);
+        line[1] = uchar(y);
+        line[2] = uchar(~y);
+        line[3] = 0x55;
+        std::memset(line + 4, (y * 37) & 0xFF, kMacLineBytes - 4);
+    }
+    return image;
+}
+
+// The rows packed one by one (a literal, then a run), or as one stream of
+// 128-byte literals that run across the ends of rows.
+QByteArray PackedMacPaintRows(const QImage& image, bool acrossRows)
+{
+    QByteArray packed;
+    if (acrossRows) {
+        QByteArray all;
+        for (int y = 0; y < kMacHeight; ++y)
+            all.append(reinterpret_cast<const char*>(image.constScanLine(y)), kMacLineBytes);
+        for (qsizetype at = 0; at < all.size(); at += 128) {
+            const QByteArray chunk = all.mid(at, 128);
+            packed.append(char(chunk.size() - 1));
+            packed.append(chunk);
+        }
+        return packed;
+    }
+    for (int y = 0; y < kMacHeight; ++y) {
+        const uchar* line = image.constScanLine(y);
+        packed.append(char(3));
+        packed.append(reinterpret_cast<const char*>(line), 4);
+        packed.append(char(257 - (kMacLineBytes - 4)));
+        packed.append(char(line[4]));
+    }
+    return packed;
+}
+
+QByteArray BareMacPaint(const QImage& image, bool acrossRows = false)
+{
+    QByteArray header(512, '\0');
+    header[3] = 2; // version 2: the file holds its patterns
+    std::memset(header.data() + 4, 0xAA, 38 * 8);
+    return header + PackedMacPaintRows(image, acrossRows);
+}
+
+quint16 XmodemCrc(const QByteArray& bytes)
+{
+    quint32 crc = 0;
+    for (const char c : bytes) {
+        crc ^= quint32(quint8(c)) << 8;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc <<= 1;
+            if (crc & 0x10000)
+                crc ^= 0x11021;
+        }
+    }
+    return quint16(crc);
+}
+
+// The MacBinary header a Macintosh file carries when copied off: its name,
+// type and creator, the data fork's length, and for the second version the
+// CRC of the header.
+QByteArray InMacBinary(const QByteArray& file, const char* type, bool withCrc)
+{
+    QByteArray header(128, '\0');
+    const QByteArray name("Harbour at dusk");
+    header[1] = char(name.size());
+    header.replace(2, name.size(), name);
+    header.replace(65, 4, type);
+    header.replace(69, 4, "MPNT");
+    qToBigEndian(quint32(file.size()), header.data() + 83);
+    if (withCrc) {
+        header[122] = char(0x81); // written by version II
+        header[123] = char(0x81);
+        qToBigEndian(XmodemCrc(header.left(124)), header.data() + 124);
+    }
+    QByteArray padded = file;
+    padded.append(QByteArray((128 - file.size() % 128) % 128, '\0'));
+    return header + padded;
+}
+
+} // namespace
+
+// MacPaint files come bare or behind a MacBinary header; either way each
+// row lands where it belongs.
+TEST_F(RasterReadersTest, AMacPaintPictureIsReadWithOrWithoutItsMacBinaryHeader)
+{
+    const QImage rows = DistinctMacPaintRows();
+    const QByteArray bare = BareMacPaint(rows);
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"bare.mac", bare},
+        {"runs-across-rows.mac", BareMacPaint(rows, true)},
+        {"macbinary2.mac", InMacBinary(bare, "PNTG", true)},
+        {"macbinary2-other-type.mac", InMacBinary(bare, "????", true)},
+        {"macbinary1.mac", InMacBinary(bare, "PNTG", false)},
+        {"macbinary-runs-across-rows.mac", InMacBinary(BareMacPaint(rows, true), "PNTG", true)},
+    };
+    const QImage expected = rows.convertToFormat(QImage::Format_RGB32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedPicture decoded = Decode(Write(c.name, c.bytes));
+        ASSERT_EQ(decoded.Error, 0);
+        EXPECT_EQ(decoded.Format, PictureFormat::MacPaint);
+        EXPECT_EQ(decoded.BitsPerPixel, 1);
+        ASSERT_EQ(decoded.Image.size(), QSize(kMacWidth, kMacHeight));
+        const QImage shown = decoded.Image.convertToFormat(QImage::Format_RGB32);
+        int wrongRows = 0;
+        for (int y = 0; y < kMacHeight; ++y)
+            wrongRows += std::memcmp(shown.constScanLine(y), expected.constScanLine(y),
+                                     size_t(shown.bytesPerLine())) != 0;
+        EXPECT_EQ(wrongRows, 0);
+    }
+
+    PictureValue picture;
+    int page = 0;
+    ASSERT_EQ(
+        LoadPictureFile(Write("engine.mac", InMacBinary(bare, "PNTG", true)), picture, 0, page), 0);
+    EXPECT_EQ(picture.SourceFormat, QStringLiteral("MAC"));
+    EXPECT_EQ(picture.BitsPerPixel, 1);
+    const PictureFileInfo info = GetPictureFileInfo(Write("info.mac", bare));
+    EXPECT_EQ(info.Size, QSize(kMacWidth, kMacHeight));
+    EXPECT_EQ(info.DotsPerInch, QSize(72, 72));
+}
+
+TEST_F(RasterReadersTest, ADamagedMacPaintPictureGivesAnError)
+{
+    const QByteArray bare = BareMacPaint(DistinctMacPaintRows());
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        int error;
+    } cases[] = {
+        {"rows cut short", bare.left(bare.size() - 3), ImagingError::ErrorReadingFile},
+        // Each row packs into 7 bytes: a literal of 4, then a run.
+        {"a run without its byte", bare.left(512 + 7 * 20 + 6), ImagingError::ErrorReadingFile},
+        {"a literal longer than the file", bare.left(512 + 7 * 20) + QByteArray(1, '\x7F') + "abc",
+         ImagingError::ErrorReadingFile},
+        {"a MacBinary header and a few rows", InMacBinary(bare, "PNTG", true).left(700),
+         ImagingError::ErrorReadingFile},
+        {"a header alone", bare.left(512), ImagingError::InvalidFileFormat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedPicture decoded = Decode(Write(QStringLiteral("a.mac"), c.bytes));
+        EXPECT_EQ(decoded.Error, c.error);
+        EXPECT_TRUE(decoded.Image.isNull());
     }
 }
