@@ -714,6 +714,42 @@ QImage QImageOfMagick(Magick::Image& image)
     return out;
 }
 
+QByteArray ProfileOf(const MagickCore::Image* image, const char* name)
+{
+    const MagickCore::StringInfo* profile = MagickCore::GetImageProfile(image, name);
+    if (!profile)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(profile)),
+                      static_cast<qsizetype>(MagickCore::GetStringInfoLength(profile)));
+}
+
+// Qt and the view take RGB pixels only, and the library hands its pixels
+// over in the picture's own colour space. Pixels in any other space (CMYK,
+// Photo CD's YCC, Lab, grey, linear RGB) are turned into sRGB here, through
+// the picture's own colour profile where it has one for them. Returns the
+// RGB profile the pixels keep, for Qt to take; invalid for plain sRGB.
+QColorSpace TurnIntoSrgb(Magick::Image& image)
+{
+    const QByteArray icc = ProfileOf(image.constImage(), "icc");
+    // The header's data colour space, at bytes 16 to 19.
+    const bool rgbProfile = icc.mid(16, 4) == "RGB ";
+    const MagickCore::ColorspaceType space = image.constImage()->colorspace;
+    if (space == MagickCore::sRGBColorspace || space == MagickCore::UndefinedColorspace ||
+        space == MagickCore::TransparentColorspace)
+        return rgbProfile ? QColorSpace::fromIccProfile(icc) : QColorSpace();
+    if (!icc.isEmpty() && !rgbProfile) {
+        static const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
+        try {
+            image.profile("ICC", Magick::Blob(srgb.constData(), static_cast<size_t>(srgb.size())));
+        } catch (const Magick::Exception&) {
+            // A profile the colour engine refuses: the plain formulas below.
+        }
+    }
+    if (image.constImage()->colorspace != MagickCore::sRGBColorspace)
+        image.colorSpace(Magick::sRGBColorspace);
+    return QColorSpace();
+}
+
 int ErrorOfSeverity(MagickCore::ExceptionType severity)
 {
     switch (severity) {
@@ -773,6 +809,11 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     read.Info->affirm = MagickCore::MagickTrue;
     read.Info->scene = 0;
     read.Info->number_scenes = static_cast<size_t>(request.AllPages ? pages : index + 1);
+    // A Photo CD holds one picture at several sizes and reads the one a
+    // scene names (the first is 192 by 128); asked for no scene and no size,
+    // it reads the 768 by 512 base picture.
+    if (result.Format == PictureFormat::PhotoCd)
+        read.Info->number_scenes = 0;
     // The header first: a picture beyond the limits is refused before any
     // pixel is allocated.
     qint64 pixels = 0;
@@ -781,7 +822,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
         MagickCore::CopyMagickString(ping.Info->filename, read.Info->filename, MaxTextExtent);
         MagickCore::CopyMagickString(ping.Info->magick, coder, MaxTextExtent);
         ping.Info->affirm = MagickCore::MagickTrue;
-        ping.Info->number_scenes = 1;
+        ping.Info->number_scenes = std::min<size_t>(read.Info->number_scenes, 1);
         ping.List = MagickCore::PingBlob(ping.Info, bytes.constData(),
                                          static_cast<size_t>(bytes.size()), ping.Exception);
         if (ping.List &&
@@ -795,7 +836,7 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     }
     // The library's pixels (16 bits a channel, the page read, its copy and
     // the copy turned upright) and ours.
-    const qint64 scenes = static_cast<qint64>(read.Info->number_scenes);
+    const qint64 scenes = std::max<qint64>(static_cast<qint64>(read.Info->number_scenes), 1);
     share = DecodingMemory().Acquire(pixels * 28 * scenes);
     magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
     read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
@@ -855,20 +896,14 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
             // TGA rows are already put right side up by its reader.
             if (result.Format != PictureFormat::Tga)
                 image.autoOrient();
+            const QColorSpace keptProfile = TurnIntoSrgb(image);
             QImage frame = QImageOfMagick(image);
+            if (keptProfile.isValid())
+                frame.setColorSpace(keptProfile);
             if (i == first) {
-                if (const MagickCore::StringInfo* icc = MagickCore::GetImageProfile(page, "icc"))
-                    frame.setColorSpace(QColorSpace::fromIccProfile(QByteArray(
-                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(icc)),
-                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(icc)))));
-                if (const MagickCore::StringInfo* exif =
-                        MagickCore::GetImageProfile(page, "exif")) {
-                    result.Exif = QByteArray(
-                        reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(exif)),
-                        static_cast<qsizetype>(MagickCore::GetStringInfoLength(exif)));
-                    if (result.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
-                        result.Exif.remove(0, 6);
-                }
+                result.Exif = ProfileOf(page, "exif");
+                if (result.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
+                    result.Exif.remove(0, 6);
             }
             if (frame.isNull()) {
                 result.Error = ImagingError::NotEnoughMemory;

@@ -1,11 +1,13 @@
 #include <Magick++.h>
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -101,6 +103,83 @@ QByteArray WithExifOrientation(const QByteArray& jpeg, quint16 orientation)
     segment += char(length & 0xFF);
     segment += app1;
     return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// A picture of equal blocks, one colour each, in rows of `columns`.
+QImage Blocks(QSize block, int columns, const QList<QColor>& colours)
+{
+    const int rows = int((colours.size() + columns - 1) / columns);
+    QImage image(block.width() * columns, block.height() * rows, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int i = 0; i < colours.size(); ++i)
+        painter.fillRect(
+            QRect(QPoint((i % columns) * block.width(), (i / columns) * block.height()), block),
+            colours[i]);
+    return image;
+}
+
+Magick::Image MagickImageOf(const QImage& source)
+{
+    EnsureMagickInitialised();
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    Magick::Image magick(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
+                         "BGRA", Magick::CharPixel, image.constBits());
+    magick.matte(source.hasAlphaChannel());
+    return magick;
+}
+
+QByteArray BytesOf(Magick::Image& image, const char* coder)
+{
+    Magick::Blob blob;
+    image.write(&blob, coder);
+    return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+}
+
+QByteArray Be16(quint16 value)
+{
+    char raw[2];
+    qToBigEndian(value, raw);
+    return QByteArray(raw, 2);
+}
+
+QByteArray Be32(quint32 value)
+{
+    char raw[4];
+    qToBigEndian(value, raw);
+    return QByteArray(raw, 4);
+}
+
+// A Lab PSD of the picture, made by hand: the library writes PSD in RGB or
+// CMYK only. Its Lab pixels (L over 0 to 255, a and b around 128) are the
+// library's own conversion of the picture.
+QByteArray LabPsd(const QImage& picture)
+{
+    Magick::Image lab = MagickImageOf(picture);
+    lab.matte(false);
+    lab.colorSpace(Magick::LabColorspace);
+    const int width = picture.width();
+    const int height = picture.height();
+    QByteArray pixels(qsizetype(width) * height * 3, '\0');
+    lab.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGB",
+              Magick::CharPixel, pixels.data());
+    QByteArray psd("8BPS", 4);
+    psd += Be16(1) + QByteArray(6, '\0') + Be16(3) + Be32(height) + Be32(width) + Be16(8);
+    psd += Be16(9);                     // Lab
+    psd += Be32(0) + Be32(0) + Be32(0); // no colour table, resources or layers
+    psd += Be16(0);                     // raw channels, one after another
+    for (int channel = 0; channel < 3; ++channel)
+        for (qsizetype i = channel; i < pixels.size(); i += 3)
+            psd += pixels[i];
+    return psd;
+}
+
+// The CMYK profile Ghostscript installs; empty where it is not installed.
+QByteArray InstalledCmykProfile()
+{
+    QFile file(QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -412,6 +491,100 @@ TEST_F(PictureDecoderTest, ReportsTheFilesDepth)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Decode(Write(c.name, c.bytes)).BitsPerPixel, c.bits) << c.name;
+}
+
+// The library hands pixels over in the picture's own colour space; each of
+// these pictures must still show the colours it was made from.
+TEST_F(PictureDecoderTest, PicturesInOtherColourSpacesShowTheirColours)
+{
+    // Colours inside what print inks reach, so a profile's round trip keeps them.
+    const QImage muted = Blocks({16, 16}, 4,
+                                {QColor(190, 70, 60), QColor(80, 150, 90), QColor(70, 90, 160),
+                                 QColor(220, 200, 90), QColor(128, 128, 128), QColor(140, 90, 60),
+                                 QColor(230, 230, 230), QColor(40, 40, 40)});
+    const QImage greyAlpha =
+        Blocks({16, 16}, 4,
+               {QColor(0, 0, 0, 255), QColor(60, 60, 60, 200), QColor(128, 128, 128, 128),
+                QColor(250, 250, 250, 60), QColor(200, 200, 200, 255), QColor(30, 30, 30, 100),
+                QColor(90, 90, 90, 255), QColor(170, 170, 170, 10)});
+    // Photo CD holds a 768 by 512 base picture. The library's own writer and
+    // reader of it agree on these colours (not on a saturated red or blue).
+    const QImage photoCdBase = Blocks({256, 256}, 3,
+                                      {Qt::white, Qt::black, QColor(0, 255, 0), QColor(0, 255, 255),
+                                       QColor(255, 0, 255), QColor(255, 255, 0)});
+
+    Magick::Image cmyk = MagickImageOf(muted);
+    cmyk.colorSpace(Magick::CMYKColorspace);
+    Magick::Image cmyk16 = cmyk;
+    cmyk16.depth(16);
+    QByteArray cmykWithProfile;
+    QByteArray cmykWithProfile16;
+    if (const QByteArray profile = InstalledCmykProfile(); !profile.isEmpty()) {
+        const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
+        Magick::Image printed = MagickImageOf(muted);
+        printed.profile("ICC", Magick::Blob(srgb.constData(), size_t(srgb.size())));
+        printed.profile("ICC", Magick::Blob(profile.constData(), size_t(profile.size())));
+        EXPECT_EQ(printed.colorSpace(), Magick::CMYKColorspace);
+        cmykWithProfile = BytesOf(printed, "PSD");
+        printed.depth(16);
+        cmykWithProfile16 = BytesOf(printed, "PSD");
+    }
+    Magick::Image greyPsd = MagickImageOf(greyAlpha);
+    greyPsd.type(Magick::GrayscaleMatteType);
+    Magick::Image greyPam = MagickImageOf(greyAlpha);
+    greyPam.type(Magick::GrayscaleMatteType);
+    Magick::Image photoCd = MagickImageOf(photoCdBase);
+    photoCd.matte(false);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QImage base;
+        int columns; // of its blocks
+        int tolerance;
+        bool deep = false; // 16 bits a channel, kept
+    } const cases[] = {
+        {"cmyk.psd", BytesOf(cmyk, "PSD"), muted, 4, 2},
+        {"cmyk-profile.psd", cmykWithProfile, muted, 4, 6},
+        {"cmyk-16.psd", BytesOf(cmyk16, "PSD"), muted, 4, 2, true},
+        {"cmyk-profile-16.psd", cmykWithProfile16, muted, 4, 6, true},
+        {"lab.psd", LabPsd(muted), muted, 4, 3},
+        {"grey-alpha.psd", BytesOf(greyPsd, "PSD"), greyAlpha, 4, 1},
+        {"grey-alpha.pam", BytesOf(greyPam, "PAM"), greyAlpha, 4, 1},
+        {"base.pcd", BytesOf(photoCd, "PCD"), photoCdBase, 3, 16},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes.isEmpty())
+            continue;
+        const DecodedPicture decoded = Decode(Write(c.name, c.bytes));
+        ASSERT_EQ(decoded.Error, 0) << c.name;
+        EXPECT_EQ(decoded.Image.size(), c.base.size()) << c.name;
+        EXPECT_EQ(decoded.OriginalSize, c.base.size()) << c.name;
+        EXPECT_EQ(decoded.Image.depth(), c.deep ? 64 : 32) << c.name;
+        if (decoded.Image.isNull())
+            continue;
+        // The middle of every block, found by proportion where the size is wrong.
+        const int block = c.base.width() / c.columns;
+        const QSize got = decoded.Image.size();
+        for (int y = block / 2; y < c.base.height(); y += block)
+            for (int x = block / 2; x < c.base.width(); x += block) {
+                const QColor want = c.base.pixelColor(x, y);
+                const QColor seen = decoded.Image.pixelColor(x * got.width() / c.base.width(),
+                                                             y * got.height() / c.base.height());
+                const int off = std::max(
+                    {std::abs(seen.red() - want.red()), std::abs(seen.green() - want.green()),
+                     std::abs(seen.blue() - want.blue()), std::abs(seen.alpha() - want.alpha())});
+                EXPECT_LE(off, c.tolerance) << c.name << " at " << x << "," << y << ": "
+                                            << qPrintable(seen.name(QColor::HexArgb)) << " for "
+                                            << qPrintable(want.name(QColor::HexArgb));
+            }
+        // Only an RGB profile travels with the pixels; a CMYK one was used up.
+        EXPECT_FALSE(decoded.Image.colorSpace().isValid()) << c.name;
+    }
+    if (cmykWithProfile.isEmpty())
+        GTEST_SKIP()
+            << "Ghostscript's CMYK profile is not installed: no CMYK picture with a profile";
 }
 
 TEST_F(PictureDecoderTest, DecodesFromManyThreadsAtOnce)
