@@ -82,8 +82,9 @@ TEST_F(NewValue1Test, TypedValuesMoveTheBarOnlyWhenValid)
         dialog_.OKBtn->click();
         EXPECT_EQ(dialog_.UserResult(), c.accepted) << c.typed;
         EXPECT_EQ(dialog_.isVisible(), !c.accepted) << c.typed;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dialog_.GetAmount(), c.bar) << c.typed;
+        }
         dialog_.InitTheForm(QStringLiteral("Zoom In/Out"), QStringLiteral("Whole Percent:"), 800, 1,
                             100, 100, 10, false);
         dialog_.show();
