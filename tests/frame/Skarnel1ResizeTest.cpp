@@ -35,7 +35,7 @@ protected:
         window->Form_Load();
         State().Options.ShowTipsAtStartup = false;
         window->show();
-        ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }, 15000));
+        ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
     }
     void TearDown() override
     {

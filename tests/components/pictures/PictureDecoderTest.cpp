@@ -36,16 +36,27 @@ QByteArray QtBytes(const QImage& image, const char* format)
     return bytes;
 }
 
-QByteArray MagickBytes(const QImage& source, const char* coder)
+Magick::Image MagickImageOf(const QImage& source)
 {
     EnsureMagickInitialised();
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     Magick::Image magick(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
                          "BGRA", Magick::CharPixel, image.constBits());
-    magick.matte(false);
+    magick.matte(source.hasAlphaChannel());
+    return magick;
+}
+
+QByteArray BytesOf(Magick::Image& image, const char* coder)
+{
     Magick::Blob blob;
-    magick.write(&blob, coder);
+    image.write(&blob, coder);
     return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+}
+
+QByteArray MagickBytes(const QImage& source, const char* coder)
+{
+    Magick::Image magick = MagickImageOf(source.convertToFormat(QImage::Format_RGB32));
+    return BytesOf(magick, coder);
 }
 
 DecodedPicture Decode(const QString& path, QSize scaledTo = {}, int page = 0)
@@ -118,23 +129,6 @@ QImage Blocks(QSize block, int columns, const QList<QColor>& colours)
             QRect(QPoint((i % columns) * block.width(), (i / columns) * block.height()), block),
             colours[i]);
     return image;
-}
-
-Magick::Image MagickImageOf(const QImage& source)
-{
-    EnsureMagickInitialised();
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    Magick::Image magick(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
-                         "BGRA", Magick::CharPixel, image.constBits());
-    magick.matte(source.hasAlphaChannel());
-    return magick;
-}
-
-QByteArray BytesOf(Magick::Image& image, const char* coder)
-{
-    Magick::Blob blob;
-    image.write(&blob, coder);
-    return QByteArray(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
 }
 
 QByteArray Be16(quint16 value)
