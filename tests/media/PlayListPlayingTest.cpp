@@ -186,7 +186,7 @@ TEST_F(PlayListPlayingTest, PlayADoubleClickOrAnEndPassOverEntriesThatCannotPlay
         QStringList unplayable;
         std::function<void(PlayListPlayingTest&, int kind)> act;
         QString playing; // "" when nothing plays
-        int selected;
+        int selected;    // -1: not checked
     } cases[] = {
         {"Play on a first entry that cannot play",
          {"/l/1.avi"},
@@ -221,8 +221,9 @@ TEST_F(PlayListPlayingTest, PlayADoubleClickOrAnEndPassOverEntriesThatCannotPlay
             c.act(*this, kind);
             Settle();
             EXPECT_EQ(Playing(kind), c.playing);
-            if (c.selected >= 0)
+            if (c.selected >= 0) {
                 EXPECT_EQ(Pair(kind).EntriesIndex, c.selected);
+            }
             Player(kind).Unplayable.clear();
         }
     }
