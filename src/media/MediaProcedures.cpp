@@ -178,6 +178,11 @@ bool MediaProcedures::HoldsFirstEntry(int kind)
 
 void MediaProcedures::PlayCurrentFile(int index)
 {
+    if (index != 0 && index != 1)
+        return;
+    PlayerPort& player = Player(index);
+    playAsked_[index] = true;
+    const bool closed = player.PlayState() == 6;
     if (index == 0) {
         if (hooks_.SetCaption)
             hooks_.SetCaption(kCaptionStart + player1_.MediaFileName());
@@ -193,6 +198,9 @@ void MediaProcedures::PlayCurrentFile(int index)
         player2_.PlayMedia();
         MusicChanged();
     }
+    // A closed player that stays closed reports no change of state.
+    if (closed && player.PlayState() == 6)
+        MoveOnPastFailure(index, 6);
 }
 
 void MediaProcedures::PauseBtn_Click(int index)
@@ -410,8 +418,10 @@ void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)
 }
 
 // An entry of a list being played through that cannot be opened (state 6)
-// is passed over as if it had ended; once every entry of the list failed in
-// a row the pass stops, so a list of missing files cannot spin.
+// is passed over as if it had ended, once it was asked to play (Play, a
+// double-click, the end of the entry before); a click only selects. Once
+// every entry of the list failed in a row the pass stops, so a list of
+// missing files cannot spin.
 void MediaProcedures::MoveOnPastFailure(int kind, int newState)
 {
     int& failed = failedInRow_[kind == VideoKind ? 0 : 1];
@@ -419,7 +429,7 @@ void MediaProcedures::MoveOnPastFailure(int kind, int newState)
         failed = 0;
         return;
     }
-    if (newState != 6)
+    if (newState != 6 || !playAsked_[kind == VideoKind ? 0 : 1])
         return;
     const bool video = kind == VideoKind;
     const PlayListPair& lists = video ? Video.Lists : Music.Lists;
@@ -657,12 +667,9 @@ void MediaProcedures::ListClick(int kind, int Index)
             lists.EntriesIndex >= lists.Entries.size())
             return;
         const QString entry = lists.SelectedEntry();
-        PlayerPort& player = Player(kind);
-        const int before = player.PlayState();
-        player.SetMediaFileName(entry);
-        // A closed player that stays closed reports no change of state.
-        if (before == 6 && player.PlayState() == 6)
-            MoveOnPastFailure(kind, 6);
+        // Put, not asked to play: a failure to open it moves nothing on.
+        playAsked_[video ? 0 : 1] = false;
+        Player(kind).SetMediaFileName(entry);
         if (video)
             lists.EntriesToolTip = entry;
     } else if (Index == 0) {

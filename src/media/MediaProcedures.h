@@ -131,4 +131,6 @@ private:
     CDAudioPort& cd_;
     MediaHooks hooks_;
     int failedInRow_[2] = {0, 0};
+    // The player was asked to play the file it holds (not only given it).
+    bool playAsked_[2] = {false, false};
 };

@@ -388,9 +388,13 @@ void PlayLists::List_DblClick(int kind, int Index)
     if (Index == 0) {
         OpenSelectedPlayList(kind);
     } else if (Index == 1) {
-        if (lists.EntriesIndex < 0 || lists.EntriesIndex >= lists.Entries.size())
+        const int row = lists.EntriesIndex;
+        if (row < 0 || row >= lists.Entries.size())
             return;
         Player(kind).SetMediaFileName(lists.SelectedEntry());
+        // The list plays on from the entry double-clicked: Play then does
+        // not start it again at its first entry.
+        (kind == VideoKind ? State().VideoListIndex : State().MusicListIndex) = row;
         media_.PlayBtn_Click(State().ActivePlayerIndex.toInt());
     } else {
         return;

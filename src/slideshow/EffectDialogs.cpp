@@ -195,12 +195,14 @@ public:
 
     virtual void ShowColorMeanings(const EffectDescription*) {}
     virtual SlideShowSettings SampleSettings() const = 0;
+    // Whether the sample draws the transition's moving edge.
+    virtual bool SampleTransitionEdge() const { return false; }
 
     void Replay()
     {
         if (!Sample)
             return;
-        Sample->Play(BuildEffectPlan(SampleSettings()));
+        Sample->Play(BuildEffectPlan(SampleSettings(), true, SampleTransitionEdge()));
     }
 
     QListWidget* Effects = nullptr;
@@ -403,6 +405,8 @@ public:
         s.OmitFrame = true;
         return s;
     }
+
+    bool SampleTransitionEdge() const override { return Flag->isChecked(); }
 
 private:
     ColorButton* color1_ = nullptr;

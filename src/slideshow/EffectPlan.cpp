@@ -37,7 +37,7 @@ QSize EffectPlan::PictureBox(QSize screen) const
     return {std::max(1, screen.width() - frame), std::max(1, screen.height() - frame)};
 }
 
-EffectPlan BuildEffectPlan(const SlideShowSettings& s, bool frameSet)
+EffectPlan BuildEffectPlan(const SlideShowSettings& s, bool frameSet, bool transitionEdge)
 {
     EffectPlan plan;
     plan.Background = ToQColor(s.PaintBackColor);
@@ -49,7 +49,7 @@ EffectPlan BuildEffectPlan(const SlideShowSettings& s, bool frameSet)
     plan.Frame.Inner = ToQColor(s.FrameInnerColor);
 
     EffectStep transition = MakeStep(s.TransitionEffect, s.TransitionParam1, s.TransitionParam2,
-                                     s.TransitionParam3, false, s.TransitionEffectColor);
+                                     s.TransitionParam3, transitionEdge, s.TransitionEffectColor);
     if (transition.Effect)
         plan.Transition = transition;
     plan.Fill.Gradient = s.TransitionStyleCode >= 1000;

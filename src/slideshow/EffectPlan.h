@@ -79,4 +79,8 @@ constexpr int MaxBands = 256;
 // The plan of a show's settings as stored in its file. In multiple mode the
 // paint effect runs PassCount + 1 passes, otherwise one. frameSet false
 // leaves the frame off whatever the settings say (a folder runs without one).
-EffectPlan BuildEffectPlan(const SlideShowSettings& settings, bool frameSet = true);
+// transitionEdge draws the transition's moving edge in its effect colour
+// where the effect has one; the file does not keep that choice, so a show
+// run from its file plays without it.
+EffectPlan BuildEffectPlan(const SlideShowSettings& settings, bool frameSet = true,
+                           bool transitionEdge = false);

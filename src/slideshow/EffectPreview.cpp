@@ -62,9 +62,15 @@ void EffectPreview::Start()
         renderer_.reset();
         return;
     }
-    QImage from(area, QImage::Format_RGB32);
-    from.fill(plan_.Background);
     const QImage slide = EffectRenderer::ComposeSlide(plan_, area, ScaledPicture(area));
+    // A transition comes over the picture as over the slide shown before
+    // it; without one the paint effect builds the picture up from the
+    // background.
+    QImage from = slide;
+    if (!plan_.Transition) {
+        from = QImage(area, QImage::Format_RGB32);
+        from.fill(plan_.Background);
+    }
     renderer_ = std::make_unique<EffectRenderer>(plan_, area, from, slide);
     startedAt_ = clock_();
     frame_ = from;

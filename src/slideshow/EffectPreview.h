@@ -26,8 +26,8 @@ public:
     void SetPicture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
 
-    // Plays plan from its start over the picture (from the plan's
-    // background, so a paint effect shows).
+    // Plays plan from its start: a transition starts over the picture, a
+    // plan without one from the plan's background, so a paint effect shows.
     void Play(const EffectPlan& plan);
     // Asks the effect to end; the next frame shows the plain picture.
     void RequestStop();

@@ -53,13 +53,10 @@ void ReplaceZeroFields(SlideShowSettings& s)
     orValue(s.PaintParam1, 10);
     orValue(s.PaintParam2, 5);
     orValue(s.PaintParam3, 5);
-    orValue(s.PaintColor, ColorValue(0xFF));
     orValue(s.TransitionParam1, s.PaintParam1);
     orValue(s.TransitionParam2, s.PaintParam2);
     orValue(s.TransitionParam3, s.PaintParam3);
-    // A colour the user chose is kept; only a missing one takes the paint
-    // colour, as the parameters do.
-    orValue(s.TransitionEffectColor, s.PaintColor);
+    // Colours are never missing: 0 is black.
 }
 
 DropTarget DropTargetOf(const QString& path)
@@ -81,6 +78,7 @@ SlideShowBuilder::SlideShowBuilder(SlideLists& lists, QString& currentFile, Hook
 
 void SlideShowBuilder::ResetSlideShowSettings()
 {
+    opened_.reset();
     Settings = SlideShowSettings::NewShow();
     DemoPicturePath.clear();
     SecondsBoxEntry = 0;
@@ -104,11 +102,33 @@ void SlideShowBuilder::ApplySlideShowSettings()
     SecondsBoxEntry = s.SlideSeconds - 1;
 }
 
+SlideShowSettings SlideShowBuilder::WorkingSettings() const
+{
+    SlideShowSettings working = Settings;
+    if (SecondsBoxEntry >= 0)
+        working.SlideSeconds = SecondsBoxEntry + 1;
+    return working;
+}
+
 SlideShowSettings SlideShowBuilder::PackedSettings() const
 {
-    SlideShowSettings packed = Settings;
-    if (SecondsBoxEntry >= 0)
-        packed.SlideSeconds = SecondsBoxEntry + 1;
+    SlideShowSettings packed = WorkingSettings();
+    if (!opened_)
+        return packed;
+    // A number still holding the value it was given in place of the one
+    // read is written as read, so an unchanged show keeps its bytes.
+    static constexpr int32_t SlideShowSettings::*numbers[] = {
+        &SlideShowSettings::PassCount,           &SlideShowSettings::PaintEffect,
+        &SlideShowSettings::PaintParam1,         &SlideShowSettings::PaintParam2,
+        &SlideShowSettings::PaintParam3,         &SlideShowSettings::TransitionEffect,
+        &SlideShowSettings::TransitionParam1,    &SlideShowSettings::TransitionParam2,
+        &SlideShowSettings::TransitionParam3,    &SlideShowSettings::TransitionStyleCode,
+        &SlideShowSettings::SlideSeconds,        &SlideShowSettings::TransitionLowStyle,
+        &SlideShowSettings::TransitionHighStyle, &SlideShowSettings::TransitionStepCount};
+    for (int32_t SlideShowSettings::*number : numbers) {
+        if (packed.*number == opened_->Applied.*number)
+            packed.*number = opened_->Read.*number;
+    }
     return packed;
 }
 
@@ -137,6 +157,7 @@ std::optional<QString> SlideShowBuilder::ShowFileDialog(bool open) const
     request.Folder = State().ProgramFolder;
     request.FileName = currentFile_;
     request.DefaultSuffix = QStringLiteral("SLS");
+    request.FilterName = QStringLiteral("Slide Show File");
     request.Patterns = {QStringLiteral("*.SLS")};
     request.ConfirmOverwrite = true;
     return FileDialogs().GetSaveFileName(request);
@@ -176,6 +197,7 @@ void SlideShowBuilder::TakeOver(const QString& path, const SlideShowFileContents
     if (!lists_.Pictures.isEmpty())
         DemoPicturePath = lists_.Pictures.first();
     ApplySlideShowSettings();
+    opened_ = OpenedValues{contents.Settings, WorkingSettings()};
 }
 
 bool SlideShowBuilder::SaveShow()
@@ -186,7 +208,6 @@ bool SlideShowBuilder::SaveShow()
     const SlideShowSettings packed = PackedSettings();
     if (!WriteSlideShowFile(*path, packed, lists_.Pictures, lists_.Music))
         return false;
-    Settings = packed;
     currentFile_ = *path;
     if (hooks_.SetCaption)
         hooks_.SetCaption(QStringLiteral("Slide Show File - ") + QFileInfo(*path).fileName());
@@ -198,7 +219,7 @@ std::optional<QByteArray> SlideShowBuilder::ShowAsBuilt() const
 {
     QString badPath;
     std::optional<QByteArray> bytes =
-        SlideShowFileBytes(PackedSettings(), lists_.Pictures, lists_.Music, &badPath);
+        SlideShowFileBytes(WorkingSettings(), lists_.Pictures, lists_.Music, &badPath);
     if (!bytes)
         ShowMessage(QStringLiteral("A file path holds a line break and cannot be shown: ") +
                     badPath);
@@ -327,12 +348,12 @@ void SlideShowBuilder::DropFavorites(const QStringList& paths)
 
 EffectPlan SlideShowBuilder::PreviewPlan() const
 {
-    SlideShowSettings s = PackedSettings();
+    SlideShowSettings s = WorkingSettings();
     s.TransitionStepCount = 256;
     const int passes = s.MultipleEffects ? (PassBoxEntry >= 0 ? PassBoxEntry + 2 : 2) : 1;
     s.PassCount = passes - 1;
     s.MultipleEffects = passes > 1;
-    EffectPlan plan = BuildEffectPlan(s);
+    EffectPlan plan = BuildEffectPlan(s, true, TransitionFlag);
     if (passes > 1) {
         for (int pass = 0; pass < plan.PaintPasses.size(); ++pass) {
             SlideShowSettings one = s;

@@ -30,10 +30,10 @@ QString SecondsText(int entry);
 // transition (1000) stores style code 0.
 void DeriveTransitionStyles(SlideShowSettings& settings);
 
-// Fields an older file may hold as 0 take usable values: the paint and
-// transition effects and styles, the paint parameters and colour; each
-// transition parameter that is 0 takes its paint parameter, a transition
-// colour of 0 the paint colour.
+// Numbers a file may hold as 0 where no 0 is meant take usable values: the
+// paint and transition effects and styles and the paint parameters; each
+// transition parameter that is 0 takes its paint parameter. Colours are
+// kept (0 is black).
 void ReplaceZeroFields(SlideShowSettings& settings);
 
 // Which builder list a path dropped from the favourite-list chooser goes
@@ -71,7 +71,9 @@ public:
     // Brings the working values and boxes in line with Settings after a new
     // or opened show.
     void ApplySlideShowSettings();
-    // The settings as Save writes them.
+    // The settings as Save writes them: an opened show's numbers that still
+    // hold the values they took in place of the ones read are written as
+    // read, so a show opened and saved unchanged keeps its bytes.
     SlideShowSettings PackedSettings() const;
 
     // Both lists emptied, new-show values applied.
@@ -83,7 +85,7 @@ public:
     // The save dialog, then the file written; only a written file becomes
     // the current one.
     bool SaveShow();
-    // The show as Save would write it, for the runner; nothing (after a
+    // The show as the tab holds it, for the runner; nothing (after a
     // message) when a path cannot be stored.
     std::optional<QByteArray> ShowAsBuilt() const;
 
@@ -103,7 +105,8 @@ public:
     void DropFavorites(const QStringList& paths);
 
     // What the preview plays: the working values with the per-pass effects
-    // over the box's number of passes in multiple mode.
+    // over the box's number of passes in multiple mode, and the transition's
+    // moving edge when TransitionFlag is on.
     EffectPlan PreviewPlan() const;
 
     SlideLists& Lists() { return lists_; }
@@ -112,6 +115,16 @@ public:
 private:
     std::optional<QString> ShowFileDialog(bool open) const;
     void TakeOver(const QString& path, const SlideShowFileContents& contents);
+    // Settings with the seconds box's choice.
+    SlideShowSettings WorkingSettings() const;
+
+    // The opened show's settings as read and as applied.
+    struct OpenedValues
+    {
+        SlideShowSettings Read;
+        SlideShowSettings Applied;
+    };
+    std::optional<OpenedValues> opened_;
 
     SlideLists& lists_;
     QString& currentFile_;

@@ -2,6 +2,7 @@
 // first list of each kind, a tab change writes a changed list, and closing
 // the program never drops a list whose write failed without asking.
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "components/media/MediaPlayer.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
@@ -87,6 +89,29 @@ TEST_F(PlayListWiringTest, StartUpOpensTheListsAndTheSavePointsWriteThem)
     QCoreApplication::sendEvent(&window, &closed);
     EXPECT_TRUE(closed.isAccepted());
     EXPECT_EQ(ReadBack(ListFile("Party Mix.PLST")), "/v/a.avi\r\n/v/b.mpg\r\n/v/c.avi\r\n");
+}
+
+TEST_F(PlayListWiringTest, ADoubleClickOnTheFourthEntryPlaysThatEntry)
+{
+    // Files that are not there: the player keeps each name it is given.
+    QFile list(ListFile("Party Mix.PLST"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("/v/1.avi\r\n/v/2.avi\r\n/v/3.avi\r\n/v/4.avi\r\n");
+    list.close();
+    Skarnel1 window({}, ProgramPlaces{programDir_.path(), dataDir_.path()});
+    window.Form_Load();
+    MediaPart& media = window.Media();
+    ASSERT_EQ(media.List4[1]->count(), 4);
+    media.CHKVIDEOPLAYLIST->click();
+    ASSERT_TRUE(media.CHKVIDEOPLAYLIST->isChecked());
+
+    QListWidgetItem* fourth = media.List4[1]->item(3);
+    emit media.List4[1]->itemClicked(fourth);
+    emit media.List4[1]->itemDoubleClicked(fourth);
+    EXPECT_EQ(media.MediaPlayer1()->MediaFileName(), "/v/4.avi");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(media.MediaPlayer1()->MediaFileName(), "/v/4.avi");
+    EXPECT_EQ(State().VideoListIndex, 3);
 }
 
 } // namespace

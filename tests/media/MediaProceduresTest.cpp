@@ -396,6 +396,7 @@ TEST_F(MediaProceduresTest, FailedEntriesArePassedOverOnce)
     media_->Video.CHKVIDEOPLAYLIST.Ticked = true;
     media_->Video.CHKVIDEOLOOP.Ticked = true;
     media_->SelectEntry(MediaProcedures::VideoKind, 0);
+    media_->PlayBtn_Click(0);
     Steps();
     for (int i = 1; i <= 2; ++i) {
         media_->MediaPlayer1_PlayStateChange(0, 6);

@@ -76,11 +76,11 @@ TEST_F(SlideShowBuilderTest, ApplyGivesZeroFieldsUsableValuesAndKeepsTheRest)
     EXPECT_EQ(s.TransitionLowStyle, 1);
     EXPECT_EQ(s.TransitionHighStyle, 4000);
     EXPECT_EQ((std::array{s.PaintParam1, s.PaintParam2, s.PaintParam3}), (std::array{10, 5, 5}));
-    // Transition parameters and colour follow the paint values.
+    // Transition parameters follow the paint values; black stays black.
     EXPECT_EQ((std::array{s.TransitionParam1, s.TransitionParam2, s.TransitionParam3}),
               (std::array{10, 5, 5}));
-    EXPECT_EQ(s.PaintColor, 0xFF);
-    EXPECT_EQ(s.TransitionEffectColor, 0xFF);
+    EXPECT_EQ(s.PaintColor, 0);
+    EXPECT_EQ(s.TransitionEffectColor, 0);
     EXPECT_EQ(builder.PerPassEffects[1], 13001);
 
     // Values already set stay, a chosen transition colour included.
@@ -291,6 +291,73 @@ TEST_F(SlideShowBuilderTest, AShowRoundTripsThroughItsFileByteForByte)
     ASSERT_TRUE(reopened.SaveShow());
     EXPECT_EQ(Read(second), Read(first));
     EXPECT_TRUE(Read(first).startsWith(" 7 "));
+}
+
+TEST_F(SlideShowBuilderTest, AShowOpenedAndSavedUnchangedKeepsItsBytes)
+{
+    SlideShowSettings black; // black edge and paint colours
+    black.TransitionEffect = 2001;
+    black.TransitionStyleCode = 3;
+    black.TransitionLowStyle = 4;
+    black.PaintEffect = 6001;
+    black.PaintColor = 0;
+    black.TransitionEffectColor = 0;
+    SlideShowSettings noTransition; // as the transition dialog stores "none"
+    noTransition.TransitionEffect = 1000;
+    noTransition.TransitionStyleCode = 0;
+    noTransition.TransitionLowStyle = 0;
+    SlideShowSettings zeros; // every number that takes a usable value
+    zeros.PaintEffect = zeros.TransitionEffect = 0;
+    zeros.TransitionStyleCode = zeros.TransitionLowStyle = zeros.TransitionHighStyle = 0;
+    zeros.PaintParam1 = zeros.PaintParam2 = zeros.PaintParam3 = 0;
+    zeros.TransitionParam1 = zeros.TransitionParam2 = zeros.TransitionParam3 = 0;
+    zeros.PaintColor = zeros.TransitionEffectColor = 0;
+    SlideShowSettings outOfRange; // counts the boxes cannot show
+    outOfRange.PassCount = 40;
+    outOfRange.SlideSeconds = 99;
+    const struct
+    {
+        const char* name;
+        SlideShowSettings settings;
+    } cases[] = {{"black", black},
+                 {"noTransition", noTransition},
+                 {"zeros", zeros},
+                 {"outOfRange", outOfRange}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QByteArray> bytes =
+            SlideShowFileBytes(c.settings, {"/p/one.jpg"}, {"/m/song.mp3"});
+        ASSERT_TRUE(bytes);
+        const QString original = PathOf(QString::fromLatin1(c.name) + ".SLS");
+        const QString copy = PathOf(QString::fromLatin1(c.name) + "-copy.SLS");
+        Write(original, *bytes);
+        ASSERT_TRUE(builder.OpenShowFile(original));
+        files.Choose(copy);
+        ASSERT_TRUE(builder.SaveShow());
+        EXPECT_EQ(Read(copy), *bytes);
+        // Saved a second time, still the same.
+        files.Choose(copy);
+        ASSERT_TRUE(builder.SaveShow());
+        EXPECT_EQ(Read(copy), *bytes);
+    }
+
+    // While open, a missing effect still plays the usual one, black stays
+    // black, and a value the user changes is written.
+    ASSERT_TRUE(builder.OpenShowFile(PathOf("zeros.SLS")));
+    EXPECT_EQ(builder.PreviewPlan().PaintPasses[0].Code, EffectCode::DefaultPaint);
+    ASSERT_TRUE(builder.OpenShowFile(PathOf("black.SLS")));
+    builder.TransitionFlag = true;
+    const EffectPlan plan = builder.PreviewPlan();
+    ASSERT_TRUE(plan.Transition);
+    EXPECT_EQ(plan.Transition->EdgeColor, QColor(Qt::black));
+    EXPECT_EQ(plan.PaintPasses[0].EdgeColor, QColor(Qt::black));
+    builder.SecondsBoxChanged(5);
+    files.Choose(PathOf("changed.SLS"));
+    ASSERT_TRUE(builder.SaveShow());
+    SlideShowFileContents changed;
+    ASSERT_FALSE(ReadSlideShowFile(PathOf("changed.SLS"), changed));
+    EXPECT_EQ(changed.Settings.SlideSeconds, 6);
+    EXPECT_EQ(changed.Settings.TransitionEffectColor, 0);
 }
 
 TEST_F(SlideShowBuilderTest, AFailedOrCancelledOpenChangesNothing)

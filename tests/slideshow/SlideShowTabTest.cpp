@@ -4,16 +4,20 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
+#include "components/dialogs/FileDialogs.h"
 #include "components/files/ShellFileList.h"
 #include "fakes/ScriptedEffectDialogs.h"
 #include "fakes/ScriptedImagingDialogs.h"
@@ -333,4 +337,96 @@ TEST(EffectDialogsSmoke, TheTransitionDialogShowsItsStyleAndColours)
     EXPECT_EQ(styles->currentData().toInt(), 2000);
     dialog->findChild<QRadioButton*>("PatternStyle")->click();
     EXPECT_LT(styles->currentData().toInt(), 1000);
+}
+
+namespace {
+
+// Whether row y of image holds a pixel of exactly color.
+bool RowHolds(const QImage& image, int y, QColor color)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == color)
+            return true;
+    return false;
+}
+
+// Runs the modal dialog the click opens, hands it to inspect and closes it
+// with OK.
+void WithModalDialog(QPushButton* button, const std::function<void(QDialog*)>& inspect)
+{
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        inspect(dialog);
+        inspected = true;
+        dialog->accept();
+    });
+    button->click();
+    EXPECT_TRUE(inspected);
+}
+
+} // namespace
+
+TEST_F(SlideShowTabTest, TheTransitionSampleAndPreviewShowThePictureAndTheMovingEdge)
+{
+    const QColor magenta(255, 0, 255);
+    builder.NewShow();
+    builder.Settings.TransitionEffect = 2001; // wipe left to right, with an edge
+    builder.Settings.TransitionParam1 = 1;
+    builder.Settings.TransitionParam2 = 5;
+    builder.Settings.TransitionEffectColor = 0xFF00FF;
+    tab->show();
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    tab->Image4->SetPicture(picture);
+    const int halfway = 50; // of 100 ms
+
+    qint64 now = 0;
+    WithModalDialog(tab->SSTransitionEffectBtn, [&](QDialog* dialog) {
+        auto* sample = dialog->findChild<EffectPreview*>("EffectSample");
+        ASSERT_TRUE(sample);
+        // The first frame already shows the picture the transition comes over.
+        const QImage first = sample->ShownFrame();
+        EXPECT_EQ(first.pixelColor(first.width() / 2, first.height() / 2), QColor(Qt::yellow));
+        sample->SetClock([&now] { return now; });
+        auto* flag = dialog->findChild<QCheckBox*>("EffectFlag");
+        ASSERT_TRUE(flag && flag->isEnabled());
+        now = 0;
+        flag->setChecked(true); // plays again, from now
+        now = halfway;
+        sample->Tick();
+        const QImage frame = sample->ShownFrame();
+        EXPECT_TRUE(RowHolds(frame, frame.height() / 2, magenta));
+        EXPECT_EQ(frame.pixelColor(frame.width() - 5, frame.height() / 2), QColor(Qt::yellow));
+    });
+    EXPECT_TRUE(builder.TransitionFlag);
+
+    // The tab's preview draws the edge the dialog switched on.
+    tab->Image4->SetClock([&now] { return now; });
+    now = 0;
+    tab->SSViewBtn->click();
+    ASSERT_TRUE(tab->Image4->IsPlaying());
+    now = halfway;
+    tab->Image4->Tick();
+    const QImage shown = tab->Image4->ShownFrame();
+    EXPECT_TRUE(RowHolds(shown, shown.height() / 2, magenta));
+}
+
+TEST_F(SlideShowTabTest, TheSaveDialogNamesSlideShowFiles)
+{
+    QtFileDialogs qtDialogs(tab.get());
+    ScopedFileDialogService installed(&qtDialogs);
+    QStringList filters;
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        filters = dialog->nameFilters();
+        inspected = true;
+        dialog->reject();
+    });
+    tab->SSSaveBtn->click();
+    ASSERT_TRUE(inspected);
+    EXPECT_EQ(filters, QStringList{"Slide Show File (*.SLS *.sls)"});
 }

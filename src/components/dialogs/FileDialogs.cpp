@@ -64,7 +64,7 @@ std::optional<QString> QtFileDialogs::GetSaveFileName(const SaveFileRequest& req
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
     dialog.setDefaultSuffix(request.DefaultSuffix);
     if (!request.Patterns.isEmpty())
-        dialog.setNameFilter(NameFilter(request.Patterns));
+        dialog.setNameFilter(NameFilter(request.Patterns, request.FilterName));
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

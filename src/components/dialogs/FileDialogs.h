@@ -17,7 +17,9 @@ struct SaveFileRequest
     QString Folder;        // where the dialog opens
     QString FileName;      // the name offered
     QString DefaultSuffix; // added when the user types a name without one ("JPG")
-    // The one filter's patterns ("*.JPG"); matched without regard to case.
+    // The one filter's name (the patterns when empty) and patterns
+    // ("*.JPG"), matched without regard to case.
+    QString FilterName;
     QStringList Patterns;
     bool ConfirmOverwrite = true;
 };
