@@ -72,18 +72,19 @@ TEST(Skarnel1DocumentLinksTest, AFollowedLinkMakesTheLinkedFileTheDocumentTheCom
     server.Serve(QStringLiteral("/web.html"),
                  LocalHttpServer::Answer(200, "text/html", "<title>Web page</title>"));
     QTemporaryDir programDir, dataDir, files;
-    // Three links, one below the other, each a band across the page.
+    // Links one below the other, each a band across the page.
     const QString first = files.filePath(QStringLiteral("manual/html/first.html"));
     WriteFile(first, QStringLiteral("<html><head><title>First page</title><style>"
                                     "body { margin: 0 } a { display: block; height: 100px }"
                                     "</style></head><body>"
                                     "<a href='%1'>web page</a>"
                                     "<a href='missing.html'>missing page</a>"
-                                    "<a href='../other/second.html#part'>second page</a>"
+                                    "<a href='../other.d/second.html#part'>second page</a>"
+                                    "<a href='../other.d/'>a folder</a>"
                                     "</body></html>")
                          .arg(server.Url(QStringLiteral("/web.html")))
                          .toUtf8());
-    const QString second = files.filePath(QStringLiteral("manual/other/second.html"));
+    const QString second = files.filePath(QStringLiteral("manual/other.d/second.html"));
     const QByteArray secondBytes =
         WriteFile(second, "<html><head><title>Second page</title></head><body>"
                           "<p>Second body</p><p style='height: 3000px'></p>"
@@ -109,9 +110,10 @@ TEST(Skarnel1DocumentLinksTest, AFollowedLinkMakesTheLinkedFileTheDocumentTheCom
     EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Error - 53 - File not found")}));
     EXPECT_EQ(window.Services.List6.Entries, QStringList({first}));
 
-    // A link to a web address does nothing; one to a file shows that file
-    // as the current document, at its anchor.
+    // Links to a web address and to a folder do nothing; one to a file
+    // shows that file as the current document, at its anchor.
     ClickUntil(target, band(0), [] { return true; });
+    ClickUntil(target, band(3), [] { return true; });
     ASSERT_TRUE(ClickUntil(target, band(2), [&] {
         return window.Services.List6.SelectedEntry() == second &&
                view.Title() == QStringLiteral("Second page");
