@@ -11,10 +11,12 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtConcurrent>
+#include <limits>
 
 #include "components/dialogs/FileDialogs.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentFile.h"
+#include "components/web/DocumentRequestRules.h"
 #include "components/web/DocumentTextView.h"
 #include "components/window/WaitCursor.h"
 #include "shared/FileTypes.h"
@@ -102,6 +104,8 @@ DocumentsPart::DocumentsPart(DocumentsHooks hooks, ViewedFileList* list6,
         if (!webBrowser1_->isHidden())
             emit CaptionTextChanged();
     });
+    connect(webBrowser1_, &DocumentBrowserView::LocalLinkFollowed, this,
+            &DocumentsPart::FollowLocalLink);
 }
 
 DocumentsPart::~DocumentsPart()
@@ -208,31 +212,60 @@ void DocumentsPart::ReportLoadError(int number, const QString& description, bool
         ShowMessage(ErrorText(number, description));
 }
 
+void DocumentsPart::FollowLocalLink(const QUrl& address)
+{
+    const QString path = QDir::cleanPath(LocalPathOf(address));
+    // Pictures and media have caps of their own; only the kind of file
+    // matters here.
+    switch (CheckLocalFile(path, std::numeric_limits<qint64>::max())) {
+    case LocalFileState::Missing:
+        ReportLoadError(ErrorNumber::FileNotFound, QStringLiteral("File not found"), false);
+        return;
+    case LocalFileState::NotRegular:
+        return; // a folder, or a device no page may open
+    default:
+        break;
+    }
+    if (!hooks_.DisplayFile)
+        return;
+    linkPath_ = path;
+    linkFragment_ = address.fragment(QUrl::FullyEncoded);
+    hooks_.DisplayFile(path);
+    linkPath_.clear();
+    linkFragment_.clear();
+}
+
 void DocumentsPart::LoadDocument(const QString& WrkTextPath)
 {
     WaitCursor busy;
     const int serial = BeginLoad();
     const QString ext = GetFileExt(WrkTextPath);
+    const QString fragment = WrkTextPath == linkPath_ ? linkFragment_ : QString();
     if (ext == QStringLiteral("PDF"))
         LoadPdf(WrkTextPath);
     else if (ext == QStringLiteral("ASP") || ext == QStringLiteral("PHP"))
-        LoadServerPage(serial, WrkTextPath);
+        LoadServerPage(serial, WrkTextPath, fragment);
     else if (ext == QStringLiteral("DOC") || ext == QStringLiteral("WPS"))
         ConvertToPage(serial, WrkTextPath, ext);
     else
-        LoadPage(WrkTextPath);
+        LoadPage(WrkTextPath, fragment);
 }
 
-void DocumentsPart::LoadPage(const QString& path)
+void DocumentsPart::LoadPage(const QString& path, const QString& fragment)
 {
-    if (const std::optional<AppError> error = CheckDocumentFile(path)) {
+    std::optional<AppError> error = CheckDocumentFile(path);
+    // The view reads no file past the document reader's cap.
+    if (!error && CheckLocalFile(path) == LocalFileState::TooLarge)
+        error = AppError{ErrorNumber::BadFileNameOrNumber,
+                         QStringLiteral("The file is too large to show")};
+    if (error) {
         ReportLoadError(error->Number, error->Description, false);
         EndLoad();
         return;
     }
     ShowInBrowser(DocumentShownAs::Page, path);
     shownFolder_.reset();
-    webBrowser1_->ShowFile(path, {QFileInfo(path).absolutePath()});
+    webBrowser1_->ShowFile(path, fragment);
     EndLoad(); // the view goes on loading by itself
 }
 
@@ -249,7 +282,7 @@ void DocumentsPart::LoadPdf(const QString& path)
     EndLoad();
 }
 
-void DocumentsPart::LoadServerPage(int serial, const QString& path)
+void DocumentsPart::LoadServerPage(int serial, const QString& path, const QString& fragment)
 {
     OffThread<ReadResult>(
         this,
@@ -257,7 +290,7 @@ void DocumentsPart::LoadServerPage(int serial, const QString& path)
             DocumentBytes read = ReadDocumentFile(path);
             return ReadResult{std::move(read.Bytes), read.Error};
         },
-        [this, serial, path](const ReadResult& read) {
+        [this, serial, path, fragment](const ReadResult& read) {
             if (IsCurrent(serial)) {
                 if (read.Error) {
                     ReportLoadError(read.Error->Number, read.Error->Description, false);
@@ -266,18 +299,17 @@ void DocumentsPart::LoadServerPage(int serial, const QString& path)
                     // private copy named as a page shows instead.
                     auto folder = std::make_shared<QTemporaryDir>();
                     const QString copy = folder->filePath(QStringLiteral("document.html"));
-                    // Its pictures and style sheets still come from beside
-                    // the original.
-                    const QString original = QFileInfo(path).absolutePath();
+                    // Its pictures, style sheets and links still lead from
+                    // the original, anchors in the page included.
+                    const QString original = QFileInfo(path).absoluteFilePath();
                     const QByteArray base =
-                        "<base href=\"" +
-                        QUrl::fromLocalFile(original + QLatin1Char('/')).toEncoded() + "\">";
+                        "<base href=\"" + QUrl::fromLocalFile(original).toEncoded() + "\">";
                     if (!folder->isValid() || WriteFileAtomically(copy, base + read.Bytes)) {
                         ReportLoadError(ErrorNumber::PathFileAccessError,
                                         QStringLiteral("Path/File access error"), false);
                     } else {
                         ShowInBrowser(DocumentShownAs::ServerPage, path);
-                        webBrowser1_->ShowFile(copy, {folder->path(), original});
+                        webBrowser1_->ShowFile(copy, fragment);
                         shownFolder_ = folder;
                     }
                 }
@@ -375,7 +407,7 @@ void DocumentsPart::ConvertToPage(int serial, const QString& path, const QString
                          return;
                      }
                      ShowInBrowser(DocumentShownAs::ConvertedPage, path);
-                     webBrowser1_->ShowFile(page, {conversion.Folder->path()});
+                     webBrowser1_->ShowFile(page);
                      // The folder lives as long as its page shows.
                      shownFolder_ = conversion.Folder;
                      EndLoad();

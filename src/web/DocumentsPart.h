@@ -104,8 +104,12 @@ private:
     void ShowDocumentStep(int index);
     bool CurrentDocumentInBrowser(const QString& path) const;
 
-    void LoadPage(const QString& path);
-    void LoadServerPage(int serial, const QString& path);
+    // Shows the file a link in the shown page leads to, as the file list's
+    // double-click would.
+    void FollowLocalLink(const QUrl& address);
+
+    void LoadPage(const QString& path, const QString& fragment);
+    void LoadServerPage(int serial, const QString& path, const QString& fragment);
     void LoadPdf(const QString& path);
     void ConvertToPage(int serial, const QString& path, const QString& ext);
     void LoadPlainText(int serial, const QString& path);
@@ -133,6 +137,10 @@ private:
     QString shownPath_;
     // The converted page's folder, kept while its page shows.
     std::shared_ptr<QTemporaryDir> shownFolder_;
+    // The anchor of a followed link, for the load of its file that the
+    // link's routing asks for.
+    QString linkPath_;
+    QString linkFragment_;
     int loadSerial_ = 0;
     int pendingLoads_ = 0;
     int converterTimeoutMs_ = ConverterRun::kDefaultTimeoutMs;

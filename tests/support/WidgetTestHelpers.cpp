@@ -1,5 +1,7 @@
 #include "support/WidgetTestHelpers.h"
 
+#include "support/EventLoopHelpers.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
@@ -21,4 +23,20 @@ void PressToolButtonArrow(QToolButton* button)
     QMouseEvent up(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
                    Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &up);
+}
+
+bool ClickUntil(QWidget* target, QPointF point, const std::function<bool()>& done, int ms)
+{
+    return WaitFor(
+        [&] {
+            const QPointF global = target->mapToGlobal(point);
+            QMouseEvent press(QEvent::MouseButtonPress, point, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            return WaitFor(done, 1000);
+        },
+        ms);
 }

@@ -8,8 +8,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/web/DocumentBrowserView.h"
+#include "components/web/DocumentFile.h"
 #include "components/web/DocumentTextView.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
@@ -404,4 +406,40 @@ TEST_F(DocumentsPartTest, CopyTakesTheSelectionElseTheWholeText)
     Show(*part, Write("one.txt", "only line"), true);
     part->CopyDocumentText();
     EXPECT_EQ(QApplication::clipboard()->text(), "only line");
+}
+
+TEST_F(DocumentsPartTest, APageTheViewMayNotReadIsRefusedWithAMessageAndALinkedOneShows)
+{
+    auto part = MakePart();
+    const QString huge = dir.filePath("huge.html");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxDocumentBytes + 1)); // sparse: costs no disk
+    }
+    const QString fifo = dir.filePath("fifo.html");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    struct Case
+    {
+        QString path;
+        QString message;
+    };
+    const Case cases[] = {
+        {huge, "Error - 52 - The file is too large to show"},
+        {fifo, "Error - 52 - Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        Show(*part, c.path, false);
+        EXPECT_EQ(messages.Texts(), QStringList({c.message})) << c.path.toStdString();
+        EXPECT_TRUE(part->WebBrowser1()->isHidden());
+    }
+
+    // A page reached through a symbolic link shows with its title.
+    Write("real.html", "<title>Real page</title>");
+    ASSERT_TRUE(QFile::link(dir.filePath("real.html"), dir.filePath("link.html")));
+    messages.Clear();
+    Show(*part, dir.filePath("link.html"), false);
+    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "Real page"; }, 20000));
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -47,19 +47,24 @@ QWebEngineView* DocumentBrowserView::WebView()
                 emit TitleChanged();
             emit LoadFinished(ok);
         });
+        connect(page_, &DocumentPage::LocalLinkFollowed, this,
+                &DocumentBrowserView::LocalLinkFollowed);
         addWidget(webView_);
     }
     return webView_;
 }
 
-void DocumentBrowserView::ShowFile(const QString& path, const QStringList& allowedFolders)
+void DocumentBrowserView::ShowFile(const QString& path, const QString& fragment)
 {
     QWebEngineView* view = WebView();
-    profile_->SetDocumentFolders(allowedFolders);
     setCurrentWidget(view);
     titlePending_ = true;
     // The path becomes an address whole: "#", "?" and "%" stay part of the name.
-    view->setUrl(QUrl::fromLocalFile(path));
+    QUrl address = QUrl::fromLocalFile(path);
+    page_->SetDocument(address);
+    if (!fragment.isEmpty())
+        address.setFragment(fragment);
+    view->setUrl(address);
 }
 
 std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)

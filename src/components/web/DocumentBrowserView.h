@@ -26,10 +26,11 @@ public:
     explicit DocumentBrowserView(QWidget* parent = nullptr);
     ~DocumentBrowserView() override;
 
-    // Shows the file at path; it may read what lies in allowedFolders and
-    // below (the file's own folder, or the temporary folder of a converted
-    // document). Loading goes on after this returns.
-    void ShowFile(const QString& path, const QStringList& allowedFolders);
+    // Shows the file at path, at the anchor fragment names when it names
+    // one. The page reads its pictures, style sheets and frames from any
+    // readable regular file (DocumentRequestRules). Loading goes on after
+    // this returns.
+    void ShowFile(const QString& path, const QString& fragment = {});
     // Shows a PDF file; the error when it cannot be opened.
     std::optional<AppError> ShowPdf(const QString& path);
 
@@ -51,6 +52,9 @@ public:
 
 signals:
     void LoadFinished(bool ok);
+    // The user followed a link in the page to a file on this machine
+    // (address may name an anchor); the view still shows its page.
+    void LocalLinkFollowed(const QUrl& address);
     // Title() may give another text: the page's title came in, or a PDF
     // file shows.
     void TitleChanged();

@@ -1,5 +1,6 @@
 #include "components/web/DocumentProfile.h"
 
+#include <QDir>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -16,10 +17,7 @@ void DocumentRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info
 
 bool DocumentRequestInterceptor::Allows(const QUrl& address) const
 {
-    for (const QString& folder : folders_)
-        if (DocumentRequestAllowed(address, folder))
-            return true;
-    return DocumentRequestAllowed(address, QString()); // the engine's own pages
+    return DocumentRequestAllowed(address);
 }
 
 void DocumentRequestInterceptor::CountRefused(const QUrl& address)
@@ -45,7 +43,7 @@ DocumentProfile::DocumentProfile(QObject* parent)
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     // A page's own pictures and style sheets are file addresses too; the
-    // interceptor keeps them to the document's folder.
+    // interceptor keeps them to readable regular files.
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
@@ -70,10 +68,32 @@ DocumentPage::DocumentPage(DocumentProfile& profile, QObject* parent)
     : QWebEnginePage(profile.Profile(), parent), profile_(profile)
 {}
 
-bool DocumentPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool)
+void DocumentPage::SetDocument(const QUrl& address)
 {
-    if (profile_.Interceptor().Allows(url))
-        return true;
+    documentPath_ = QDir::cleanPath(LocalPathOf(address));
+}
+
+bool DocumentPage::IsTheDocument(const QUrl& url) const
+{
+    const QString path = LocalPathOf(url);
+    return !path.isEmpty() && !documentPath_.isEmpty() && QDir::cleanPath(path) == documentPath_;
+}
+
+bool DocumentPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame) {
+        if (profile_.Interceptor().Allows(url))
+            return true;
+    } else if (IsTheDocument(url) ||
+               (IsEngineInternalAddress(url) && type != NavigationTypeLinkClicked)) {
+        return true; // the load asked for, a reload, or an anchor in the page
+    } else if (type == NavigationTypeLinkClicked && !LocalPathOf(url).isEmpty()) {
+        // Whoever shows the linked file may load it into this very page,
+        // which must not happen inside this navigation.
+        QMetaObject::invokeMethod(
+            this, [this, url] { emit LocalLinkFollowed(url); }, Qt::QueuedConnection);
+        return false;
+    }
     profile_.Interceptor().CountRefused(url);
     return false;
 }

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
@@ -12,8 +11,8 @@ class QWebEngineProfile;
 
 // Blocks every request of a local document that DocumentRequestAllowed
 // refuses, and counts what it and the page refused. (The engine's own
-// rule stops a local page's remote loads before they get here; files are
-// the interceptor's to keep inside the folder.)
+// rule stops a local page's remote loads before they get here; the
+// interceptor keeps the files a page reads to readable regular ones.)
 class DocumentRequestInterceptor : public QWebEngineUrlRequestInterceptor
 {
     Q_OBJECT
@@ -21,8 +20,6 @@ class DocumentRequestInterceptor : public QWebEngineUrlRequestInterceptor
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
 
-    // The folders the shown document may read from.
-    void SetDocumentFolders(const QStringList& folders) { folders_ = folders; }
     bool Allows(const QUrl& address) const;
     int BlockedCount() const { return blocked_; }
     // The last addresses refused, oldest first.
@@ -32,16 +29,15 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
 
 private:
-    QStringList folders_;
     int blocked_ = 0;
     QList<QUrl> recent_;
 };
 
 // The browser profile for documents from disk: off the record, no
-// scripts, no access from local pages to other files or the network, no
-// downloads, no new windows; the interceptor passes only the document's
-// own folder. The Internet browser gets a profile of its own, so nothing
-// here widens what a document may do.
+// scripts, no access from local pages to the network, no downloads, no new
+// windows; a page reads the local files the interceptor passes. The
+// Internet browser gets a profile of its own, so nothing here widens what
+// a document may do.
 class DocumentProfile : public QObject
 {
     Q_OBJECT
@@ -52,25 +48,31 @@ public:
 
     QWebEngineProfile* Profile() const { return profile_; }
     DocumentRequestInterceptor& Interceptor() { return *interceptor_; }
-    // The folder the next document may read from.
-    void SetDocumentFolders(const QStringList& folders)
-    {
-        interceptor_->SetDocumentFolders(folders);
-    }
 
 private:
     QWebEngineProfile* profile_;
     DocumentRequestInterceptor* interceptor_;
 };
 
-// A page of the document profile: navigation stays inside the document's
-// folder, and the page opens no windows.
+// A page of the document profile. Its main frame shows the one document
+// it was given (anchors inside it move within it); a link the user
+// follows to another file on this machine is handed on by
+// LocalLinkFollowed for the program to show, and every other main-frame
+// navigation is refused. Frames inside the page read files as its
+// pictures do. The page opens no windows.
 class DocumentPage : public QWebEnginePage
 {
     Q_OBJECT
 
 public:
     DocumentPage(DocumentProfile& profile, QObject* parent = nullptr);
+
+    // The document the main frame is to show next.
+    void SetDocument(const QUrl& address);
+
+signals:
+    // Raised after the navigation was refused, never inside it.
+    void LocalLinkFollowed(const QUrl& address);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -80,5 +82,8 @@ protected:
     {}
 
 private:
+    bool IsTheDocument(const QUrl& url) const;
+
     DocumentProfile& profile_;
+    QString documentPath_;
 };

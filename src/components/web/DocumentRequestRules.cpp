@@ -1,40 +1,52 @@
 #include "components/web/DocumentRequestRules.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
-namespace {
-
-// The path with its links resolved; a path that does not exist yet keeps
-// its cleaned form, and nothing outside can exist behind it.
-QString ResolvedPath(const QString& path)
+LocalFileState CheckLocalFile(const QString& path, qint64 maxBytes)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+    if (path.isEmpty())
+        return LocalFileState::Missing;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info
+    {};
+    // stat, not open: opening some devices already acts on them.
+    if (::stat(name.constData(), &info) != 0)
+        return errno == EACCES ? LocalFileState::Unreadable : LocalFileState::Missing;
+    if (!S_ISREG(info.st_mode))
+        return LocalFileState::NotRegular;
+    if (info.st_size > maxBytes)
+        return LocalFileState::TooLarge;
+    if (::access(name.constData(), R_OK) != 0)
+        return LocalFileState::Unreadable;
+    return LocalFileState::Readable;
 }
 
-bool IsInternalScheme(const QString& scheme)
+QString LocalPathOf(const QUrl& address)
 {
-    // The engine's blank page and its own error pages.
+    if (address.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) != 0)
+        return {};
+    // A file address naming another machine is a network request.
+    const QString host = address.host();
+    if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0)
+        return {};
+    QUrl local = address;
+    local.setHost(QString()); // else it would read as a share: "//localhost/..."
+    return local.toLocalFile();
+}
+
+bool IsEngineInternalAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme().toLower();
     return scheme == QStringLiteral("about") || scheme == QStringLiteral("chrome-error");
 }
 
-} // namespace
-
-bool DocumentRequestAllowed(const QUrl& address, const QString& documentFolder)
+bool DocumentRequestAllowed(const QUrl& address)
 {
-    const QString scheme = address.scheme().toLower();
-    if (IsInternalScheme(scheme))
+    if (IsEngineInternalAddress(address))
         return true;
-    if (scheme != QStringLiteral("file") || documentFolder.isEmpty())
-        return false;
-    // A file address naming another machine is a network request.
-    if (!address.host().isEmpty() && address.host() != QStringLiteral("localhost"))
-        return false;
-    const QString folder = ResolvedPath(documentFolder);
-    const QString target = ResolvedPath(address.toLocalFile());
-    if (target == folder)
-        return true;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return target.startsWith(prefix);
+    const QString path = LocalPathOf(address);
+    return !path.isEmpty() && CheckLocalFile(path) == LocalFileState::Readable;
 }

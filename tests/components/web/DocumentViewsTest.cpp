@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/web/DocumentBrowserView.h"
+#include "components/web/DocumentFile.h"
 #include "components/web/DocumentProfile.h"
 #include "components/web/DocumentTextView.h"
 #include "support/EventLoopHelpers.h"
@@ -61,9 +64,20 @@ bool LoadAndWait(DocumentBrowserView& view, const std::function<void()>& load)
     return done && ok;
 }
 
+// What script evaluates to in the page, run in the program's own world:
+// the page's scripts stay off.
+QVariant Evaluate(DocumentBrowserView& view, const QString& script)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view.WebView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                          [result](const QVariant& value) { *result = value; });
+    WaitFor([&] { return result->has_value(); }, 30000);
+    return result->value_or(QVariant());
+}
+
 } // namespace
 
-TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorOtherFiles)
+TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorDevices)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -75,15 +89,15 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorOtherFiles)
 
     QTemporaryDir dir;
     const QString page = dir.filePath("docs/page.html");
-    WriteText(dir.filePath("other/secret.css"), "body { background: blue }");
     QImage red(40, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
+    QDir().mkpath(dir.filePath("docs"));
     red.save(dir.filePath("docs/beside.png"));
     WriteText(
         page,
         QStringLiteral(
             "<html><head><title>Local page</title>"
-            "<link rel=stylesheet href='../other/secret.css'>"
+            "<link rel=stylesheet href='file:///dev/zero'>"
             "<link rel=stylesheet href='http://127.0.0.1:%1/s.css'></head>"
             "<body style='margin:0'><img src='beside.png'><img src='http://127.0.0.1:%1/pic.png'>"
             "<img src='img/below.png'>"
@@ -95,17 +109,88 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorOtherFiles)
 
     DocumentBrowserView view;
     view.resize(400, 300);
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {QFileInfo(page).absolutePath()}); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
     // Give stray requests time to arrive.
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(connections, 0);
     const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
-    EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(dir.filePath("other/secret.css"))));
+    EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile("/dev/zero")));
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
-    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/img/below.png"))));
 
     EXPECT_EQ(view.Title(), QStringLiteral("Local page"));
     EXPECT_TRUE(view.Profile()->Profile()->isOffTheRecord());
+}
+
+TEST(DocumentBrowserView, APageDrawsFromFoldersBesideItButNeverFromDevicesFifosOrHugeFiles)
+{
+    // A manual's page under html/, with its pictures, style sheets and
+    // frames in folders beside it, and files no page may read.
+    QTemporaryDir dir;
+    const QString root = dir.filePath("manual");
+    QImage logo(40, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QDir().mkpath(root + "/images");
+    ASSERT_TRUE(logo.save(root + "/images/logo.png"));
+    QDir().mkpath(dir.filePath("elsewhere"));
+    ASSERT_TRUE(logo.scaled(12, 9).save(dir.filePath("elsewhere/far.png")));
+    WriteText(root + "/css/style.css", "body { background-color: rgb(0, 0, 255) }");
+    WriteText(root + "/frames/side.html", "<title>Side</title>side frame");
+    const QString fifo = root + "/images/pipe.png";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = root + "/images/huge.png";
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxDocumentBytes + 1)); // sparse: costs no disk
+    }
+    const QString page = root + "/html/index.html";
+    WriteText(page, QStringLiteral("<html><head><title>Manual</title>"
+                                   "<link rel=stylesheet href='../css/style.css'></head><body>"
+                                   "<img id=logo src='../images/logo.png'>"
+                                   "<img id=far src='%1'>"
+                                   "<img id=fifo src='../images/pipe.png'>"
+                                   "<img id=device src='file:///dev/urandom'>"
+                                   "<img id=huge src='../images/huge.png'>"
+                                   "<iframe src='../frames/side.html'></iframe>"
+                                   "</body></html>")
+                        .arg(QUrl::fromLocalFile(dir.filePath("elsewhere/far.png")).toString())
+                        .toUtf8());
+
+    DocumentBrowserView view;
+    view.resize(400, 300);
+    // The FIFO and the device hold nothing up.
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
+    auto width = [&](const char* id) {
+        return Evaluate(view, QStringLiteral("document.getElementById('%1').naturalWidth")
+                                  .arg(QLatin1String(id)))
+            .toInt();
+    };
+    EXPECT_EQ(width("logo"), 40);
+    EXPECT_EQ(width("far"), 12);
+    EXPECT_EQ(Evaluate(view, "getComputedStyle(document.body).backgroundColor").toString(),
+              QStringLiteral("rgb(0, 0, 255)"));
+    for (const char* refused : {"fifo", "device", "huge"})
+        EXPECT_EQ(width(refused), 0) << refused;
+    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    for (const QString& path : {fifo, huge, QStringLiteral("/dev/urandom")})
+        EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(path))) << path.toStdString();
+    EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(root + "/frames/side.html")));
+}
+
+TEST(DocumentBrowserView, ADocumentReachedThroughASymbolicLinkShows)
+{
+    QTemporaryDir dir;
+    WriteText(dir.filePath("real/manual.html"), "<title>Linked manual</title>linked");
+    QDir().mkpath(dir.filePath("docs"));
+    ASSERT_TRUE(QFile::link(dir.filePath("real/manual.html"), dir.filePath("docs/manual.html")));
+    ASSERT_TRUE(QFile::link(dir.filePath("real"), dir.filePath("folder-link")));
+    DocumentBrowserView view;
+    for (const QString& path :
+         {dir.filePath("docs/manual.html"), dir.filePath("folder-link/manual.html")}) {
+        ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path); })) << path.toStdString();
+        EXPECT_EQ(view.Title(), QStringLiteral("Linked manual"));
+        EXPECT_EQ(view.Address().toLocalFile(), path);
+    }
 }
 
 TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
@@ -116,7 +201,7 @@ TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
     WriteText(dir.filePath("a #1 %41 b?.html"), "<title>Right file</title>");
     DocumentBrowserView view;
     const QString path = dir.filePath("a #1 %41 b?.html");
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path, {dir.path()}); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(path); }));
     EXPECT_EQ(view.Title(), QStringLiteral("Right file"));
     EXPECT_EQ(view.Address().toLocalFile(), path);
 
@@ -124,7 +209,7 @@ TEST(DocumentBrowserView, AFileNameWithHashPercentAndBlankOpensThatFile)
     for (const char* name : {"page.shtml", "page.SHTM"}) {
         const QString other = dir.filePath(name);
         WriteText(other, QByteArray("<title>") + name + "</title>");
-        ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(other, {dir.path()}); })) << name;
+        ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(other); })) << name;
         EXPECT_EQ(view.Title(), QString::fromLatin1(name));
     }
 }
@@ -135,14 +220,13 @@ TEST(DocumentBrowserView, ThePageBeforesTitleIsNotGivenForAPageOnItsWay)
     WriteText(dir.filePath("first.html"), "<title>First page</title>first");
     WriteText(dir.filePath("second.html"), "<title>Second page</title>second");
     DocumentBrowserView view;
-    ASSERT_TRUE(
-        LoadAndWait(view, [&] { view.ShowFile(dir.filePath("first.html"), {dir.path()}); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(dir.filePath("first.html")); }));
     EXPECT_EQ(view.Title(), QStringLiteral("First page"));
 
     int titleChanges = 0;
     QObject::connect(&view, &DocumentBrowserView::TitleChanged, [&] { ++titleChanges; });
     ASSERT_TRUE(LoadAndWait(view, [&] {
-        view.ShowFile(dir.filePath("second.html"), {dir.path()});
+        view.ShowFile(dir.filePath("second.html"));
         EXPECT_EQ(view.Title(), QString());
     }));
     EXPECT_GE(titleChanges, 1);
@@ -156,7 +240,7 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     WriteText(page, "<title>P</title><h1>Printed page</h1>");
     DocumentBrowserView view;
     view.resize(400, 300);
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page, {dir.path()}); }));
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
 
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
