@@ -39,6 +39,9 @@ public:
     void ExitBtn_Click();
     void HelpBtn_Click();
 
+    // Esc: closes the window as Exit does.
+    void reject() override;
+
     // A failed download's address leaves the list; the window then closes.
     void RemoveAddressAndClose(const QString& address);
 
@@ -55,12 +58,15 @@ public:
     QPushButton* HelpBtn;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowList();
+    // The colour scheme, taken again on every activation.
+    void ApplyColors();
     void Unload();
 
     Hooks hooks_;
