@@ -12,8 +12,10 @@ class QFrame;
 
 // "Select Multimedia from the Internet": an address typed or picked from
 // the addresses used before is opened (a picture downloads into the
-// Pictures tab, a sound or video goes to its player). The list is read from
-// PictList.INI when the window is made and written back when it closes.
+// Pictures tab, a sound or video goes to its player); the address is taken
+// without blanks around it, and blanks alone open nothing. The list is read
+// from PictList.INI when the window is made and written back when it closes,
+// by Exit, Esc, Open or its close box.
 class GetURL1 : public QDialog
 {
     Q_OBJECT
