@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 #include <QWidget>
@@ -53,14 +52,8 @@ TEST(PlainToolTipsTest, OutsideTextShowsAsItsCharactersInARealTip)
         QToolTip::showText(owner.mapToGlobal(QPoint(10, 10)), PlainToolTip(text), &owner);
         QLabel* tip = nullptr;
         ASSERT_TRUE(WaitFor([&tip] { return (tip = ShownTip()) != nullptr; }));
-        QString shown = tip->text();
-        if (tip->textFormat() == Qt::RichText ||
-            (tip->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown))) {
-            QTextDocument document;
-            document.setHtml(shown);
-            shown = document.toPlainText();
-        }
-        EXPECT_EQ(shown.toStdString(), text.toStdString());
+        ASSERT_EQ(tip->textFormat(), Qt::AutoText);
+        EXPECT_EQ(ShownToolTipText(tip->text()).toStdString(), text.toStdString());
         const QImage look = tip->grab().toImage();
         EXPECT_EQ(CountPixels(look, QColor(0, 255, 0)), 0);
         EXPECT_EQ(CountPixels(look, QColor(255, 0, 0)), 0);

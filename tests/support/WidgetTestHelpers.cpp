@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "components/dialogs/MessageBoxes.h"
@@ -86,4 +87,13 @@ int CountPixels(const QImage& image, QColor color)
             count += row[x] == wanted ? 1 : 0;
     }
     return count;
+}
+
+QString ShownToolTipText(const QString& toolTip)
+{
+    if (!Qt::mightBeRichText(toolTip))
+        return toolTip;
+    QTextDocument document;
+    document.setHtml(toolTip);
+    return document.toPlainText();
 }

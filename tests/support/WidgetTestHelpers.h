@@ -24,5 +24,9 @@ struct ShownMessageBox
 // shows is read once it is up and then closed as by its close box.
 QList<ShownMessageBox> WithRealMessageBoxes(const std::function<void()>& action);
 
+// The characters a tooltip shows: rich text as its document reads, plain
+// text as it is.
+QString ShownToolTipText(const QString& toolTip);
+
 // How many pixels of image have exactly the colour color.
 int CountPixels(const QImage& image, QColor color);
