@@ -42,9 +42,10 @@ struct ShortcutWriteResult
 };
 
 // Writes the shortcut for title and address into folder, which must lie
-// inside root. Only a web page address (IsWebPageAddress) is written. An existing file is replaced
-// only when confirmReplace (given the file's path) says yes; a name whose file would land outside
-// folder (a link pointing away, a folder of that name) is refused.
+// inside root; only a web page address (IsWebPageAddress) is written. An
+// existing file is replaced only when confirmReplace (given the file's
+// path) says yes; a name whose file would land outside folder (a link
+// pointing away, a folder of that name) is refused.
 ShortcutWriteResult
 WriteInternetShortcut(const QString& root, const QString& folder, const QString& title,
                       const QString& address,
