@@ -26,6 +26,7 @@
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
+#include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -293,7 +294,7 @@ void SelFavorites1::List1_Click()
     const QString entry = item->text();
     if (FileClassOf(FindFileType(GetFileExt(entry))) == FileClass::Picture)
         ShowPreview(entry);
-    List1->setToolTip(entry);
+    List1->setToolTip(PlainToolTip(entry));
 }
 
 void SelFavorites1::ShowPreview(const QString& path)

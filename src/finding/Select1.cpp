@@ -22,6 +22,7 @@
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
+#include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -229,7 +230,7 @@ void Select1::SelectEntry(int row)
 void Select1::List1_Click()
 {
     if (const QListWidgetItem* item = List1->currentItem())
-        List1->setToolTip(item->text());
+        List1->setToolTip(PlainToolTip(item->text()));
 }
 
 void Select1::OKBtn_Click()

@@ -30,6 +30,7 @@
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
+#include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 
@@ -451,7 +452,7 @@ void SetFavList1::SelectEntry(int row)
 void SetFavList1::List1_Click()
 {
     if (QListWidgetItem* item = List1->currentItem())
-        List1->setToolTip(item->text());
+        List1->setToolTip(PlainToolTip(item->text()));
 }
 
 void SetFavList1::LefttBtn_Click()

@@ -393,6 +393,7 @@ void MediaPart::BuildMusicPage()
             [this](bool on) { procedures_->Music.CHKMUSICPLAYLIST.Ticked = on; });
     MusicLabel1 = new QLabel(page);
     MusicLabel1->setObjectName(QStringLiteral("MusicLabel1"));
+    MusicLabel1->setTextFormat(Qt::PlainText); // the playing file's name
 
     Frame2 = new PlayerControlsPanel(page);
     Frame2->setObjectName(QStringLiteral("Frame2"));

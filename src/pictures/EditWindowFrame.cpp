@@ -64,6 +64,7 @@ EditWindowFrame::EditWindowFrame(Identity identity, EditWindowHooks hooks,
     Label1[2] = new QLabel(this);
     Label1[2]->setWordWrap(true);
     Label1[2]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label1[2]->setTextFormat(Qt::PlainText); // the picture's path
 
     UndoBtn =
         Button(QStringLiteral("Undo"), QStringLiteral("Undo the Current Image Last Edit"), this);

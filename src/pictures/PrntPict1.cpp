@@ -73,6 +73,7 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
                          Pixels(PrintSettingsModel::PageHeight));
     Image1 = new StretchedPicture(Frame2);
     Label1 = new QLabel(QStringLiteral("Picture Label"), Frame2);
+    Label1->setTextFormat(Qt::PlainText); // the picture's file name
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {HScroll1, VScroll1}) {

@@ -24,6 +24,8 @@ ProPert1::ProPert1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::
     Label1_0 = new QLabel(Frame1);
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
     Label1_0->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The path and the file's own values are shown as they are.
+    Label1_0->setTextFormat(Qt::PlainText);
     auto* grid = new QGridLayout;
     grid->addWidget(Label1_0, 0, 0, 1, 2);
     for (int row = 0; row < kPropertyRows; ++row) {
@@ -31,6 +33,7 @@ ProPert1::ProPert1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::
         Label2[row] = new QLabel(Frame1);
         Label2[row]->setObjectName(QStringLiteral("Label2_%1").arg(row));
         Label2[row]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        Label2[row]->setTextFormat(Qt::PlainText);
         grid->addWidget(Captions[row], row + 1, 0);
         grid->addWidget(Label2[row], row + 1, 1);
     }

@@ -29,6 +29,7 @@ Rename1::Rename1(Hooks hooks, QWidget* parent)
     Label1_2 = new QLabel(oldPath_, Frame1);
     Label1_2->setObjectName(QStringLiteral("Label1_2"));
     Label1_2->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label1_2->setTextFormat(Qt::PlainText); // a path, whatever it holds
     Text1_0 = new QLineEdit(oldPath_.mid(oldPath_.lastIndexOf(QLatin1Char('/')) + 1), Frame1);
     Text1_0->setObjectName(QStringLiteral("Text1_0"));
     Text1_0->setReadOnly(true);

@@ -26,6 +26,7 @@
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
+#include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/EffectPreview.h"
@@ -559,7 +560,7 @@ void SlideShowTab::List7_Click(int index)
 {
     builder_.Lists().SlideListIndex = index;
     if (const QListWidgetItem* item = List7[index]->currentItem())
-        List7[index]->setToolTip(item->text());
+        List7[index]->setToolTip(PlainToolTip(item->text()));
 }
 
 void SlideShowTab::List7_DblClick(int index)

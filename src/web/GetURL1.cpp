@@ -102,9 +102,22 @@ void GetURL1::ShowList()
     List1->setCurrentRow(list_.Selected);
 }
 
+void GetURL1::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // The scheme may have changed while another window was in front.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ApplyColors();
+}
+
 void GetURL1::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    ApplyColors();
+}
+
+void GetURL1::ApplyColors()
+{
     DialogColorTargets targets;
     targets.Window = this;
     targets.Panels = {Frame1};
@@ -122,7 +135,11 @@ void GetURL1::List1_Click()
 
 void GetURL1::OpenBtn_Click()
 {
-    const QString address = Text1->text();
+    // Blanks around a typed address are no part of it, and blanks alone are
+    // no address at all.
+    const QString address = Text1->text().trimmed();
+    if (address.isEmpty())
+        return;
     if (!FitsOnOneLine(address)) {
         // It could not be kept in the list, nor is it an address.
         ShowMessage(QStringLiteral("Error Retrieving File"));
@@ -176,6 +193,17 @@ void GetURL1::RemoveAddressAndClose(const QString& address)
     list_.RemoveFirstTrimmed(address);
     ShowList();
     close();
+}
+
+void GetURL1::reject()
+{
+    // Esc leaves as Exit does, through the unload; a dialog's own reject
+    // would only hide the window.
+    if (!unloaded_) {
+        close();
+        return;
+    }
+    QDialog::reject();
 }
 
 void GetURL1::keyPressEvent(QKeyEvent* event)

@@ -12,8 +12,10 @@ class QFrame;
 
 // "Select Multimedia from the Internet": an address typed or picked from
 // the addresses used before is opened (a picture downloads into the
-// Pictures tab, a sound or video goes to its player). The list is read from
-// PictList.INI when the window is made and written back when it closes.
+// Pictures tab, a sound or video goes to its player); the address is taken
+// without blanks around it, and blanks alone open nothing. The list is read
+// from PictList.INI when the window is made and written back when it closes,
+// by Exit, Esc, Open or its close box.
 class GetURL1 : public QDialog
 {
     Q_OBJECT
@@ -39,6 +41,9 @@ public:
     void ExitBtn_Click();
     void HelpBtn_Click();
 
+    // Esc: closes the window as Exit does.
+    void reject() override;
+
     // A failed download's address leaves the list; the window then closes.
     void RemoveAddressAndClose(const QString& address);
 
@@ -55,12 +60,15 @@ public:
     QPushButton* HelpBtn;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ShowList();
+    // The colour scheme, taken again on every activation.
+    void ApplyColors();
     void Unload();
 
     Hooks hooks_;

@@ -114,6 +114,12 @@ ShortcutWriteResult WriteInternetShortcut(const QString& root, const QString& fo
     const std::optional<QString> name = ShortcutFileName(title);
     if (!name)
         return result;
+    // Only a web page opens from a favourite; anything else saved would be
+    // a favourite that never opens.
+    if (!IsWebPageAddress(QUrl(address.trimmed(), QUrl::StrictMode))) {
+        result.Reason = QStringLiteral("Only Web Pages can be Saved to Favorites");
+        return result;
+    }
     const std::optional<QByteArray> bytes = ShortcutFileBytes(address);
     if (!bytes) {
         result.Reason = QStringLiteral("The Page Address cannot be Stored");
@@ -164,12 +170,17 @@ ShortcutReadResult ReadInternetShortcut(const QString& path)
         line = line.mid(8);
     result.Text = line;
     const QUrl address(line.trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (address.isValid() &&
-        (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")) &&
-        !address.host().isEmpty())
+    if (IsWebPageAddress(address))
         result.Address = address;
     return result;
+}
+
+bool IsWebPageAddress(const QUrl& address)
+{
+    const QString scheme = address.scheme();
+    return address.isValid() &&
+           (scheme == QLatin1StringView("http") || scheme == QLatin1StringView("https")) &&
+           !address.host().isEmpty();
 }
 
 bool PageTitleIsAddress(const QString& title, const QUrl& address)

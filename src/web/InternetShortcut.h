@@ -42,9 +42,10 @@ struct ShortcutWriteResult
 };
 
 // Writes the shortcut for title and address into folder, which must lie
-// inside root. An existing file is replaced only when confirmReplace (given
-// the file's path) says yes; a name whose file would land outside folder
-// (a link pointing away, a folder of that name) is refused.
+// inside root; only a web page address (IsWebPageAddress) is written. An
+// existing file is replaced only when confirmReplace (given the file's
+// path) says yes; a name whose file would land outside folder (a link
+// pointing away, a folder of that name) is refused.
 ShortcutWriteResult
 WriteInternetShortcut(const QString& root, const QString& folder, const QString& title,
                       const QString& address,
@@ -59,9 +60,12 @@ struct ShortcutReadResult
 
 // The address in a shortcut file: its second line without a leading "URL="
 // or "BASEURL=" (those exact cases). Any bytes, line ends and sizes are
-// read safely (a file past a small cap is refused); only an http or https
-// address with a host is given as Address.
+// read safely (a file past a small cap is refused); only a web page
+// address (IsWebPageAddress) is given as Address.
 ShortcutReadResult ReadInternetShortcut(const QString& path);
+
+// True for what a favourite may open: an http or https address with a host.
+bool IsWebPageAddress(const QUrl& address);
 
 // True when a browser's title for address is no title of the page's own:
 // empty, or the address itself (with or without its scheme), as engines

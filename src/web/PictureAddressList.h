@@ -6,8 +6,9 @@
 
 #include "shared/AppError.h"
 
-// The addresses used before in the picture-address window, as the user
-// typed them (blanks included), in the user's order, kept in PictList.INI
+// The addresses used before in the picture-address window, as opened
+// (without blanks around them; lines of an older file keep theirs), in the
+// user's order, kept in PictList.INI
 // in the program folder: one entry a line, CR LF after each, no header.
 class PictureAddressList
 {

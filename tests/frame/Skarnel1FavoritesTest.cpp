@@ -1,6 +1,7 @@
 // The composed main window's Internet favourites: the add tool saves the
 // browser's page through the favourites window, a favourite opens in the
-// browser whatever tab is in front, the window goes at shutdown.
+// browser whatever tab is in front, the window goes at shutdown; only web
+// pages are saved.
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,64 @@ TEST(Skarnel1FavoritesTest, AddSavesTheShownPageAndAFavoriteOpensInTheBrowser)
         EXPECT_FALSE(State().IntFavoritesOpen);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
+    QDir(root).removeRecursively();
+    ResetSharedState();
+}
+
+TEST(Skarnel1FavoritesTest, APageOtherThanAWebPageIsNotSaved)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir, pages;
+    ScriptedMessages messages;
+    const QString local = QDir(pages.path()).filePath(QStringLiteral("local.html"));
+    {
+        QFile file(local);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<title>Local page</title>local");
+    }
+    const QString root = FavoritesRootFolder();
+    QDir(root).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(root));
+    {
+        Skarnel1 window({}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.show();
+        window.Form_Activate();
+        WebBrowserView& browser = *window.Internet().WebBrowser2();
+        window.TabStrip1->Select(InternetTab); // the home page, about:blank
+        ASSERT_TRUE(WaitFor([&] { return !browser.Loading(); }));
+
+        const struct
+        {
+            QUrl Page;
+            QString Title;
+        } cases[] = {
+            {QUrl::fromLocalFile(local), QStringLiteral("Local page")},
+            {QUrl(QStringLiteral("about:blank")), QString()},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Page.toString().toStdString());
+            browser.Navigate(c.Page);
+            ASSERT_TRUE(WaitFor([&] {
+                return browser.Address() == c.Page && !browser.Loading() &&
+                       (c.Title.isEmpty() || browser.Title() == c.Title);
+            }));
+            window.setWindowTitle(QStringLiteral("Caption of the window"));
+            messages.Clear();
+            window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntAddFavorite"));
+            IntFavorites1* favorites = window.Favorites().Window();
+            ASSERT_NE(favorites, nullptr);
+            ASSERT_TRUE(favorites->AddMode());
+            favorites->SavePageOnDrop(QPoint(1, 1));
+            EXPECT_FALSE(favorites->AddMode());
+            EXPECT_EQ(messages.Texts(),
+                      QStringList{
+                          QStringLiteral("Web Site Page was Not Successfully Saved to Favorites")});
+            EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+        window.Services.Documents.UnloadWindows();
+    }
     QDir(root).removeRecursively();
     ResetSharedState();
 }

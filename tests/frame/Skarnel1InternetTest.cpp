@@ -1,12 +1,17 @@
 // The composed main window's Internet tab: the first visit's home page, the
-// address box and Go, the Visited tool and band 7, the caption.
+// address box and Go, the Visited tool and band 7, the caption, the page's
+// properties.
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "components/web/WebBrowserView.h"
@@ -20,6 +25,7 @@
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/LocalHttpServer.h"
+#include "support/WidgetTestHelpers.h"
 #include "web/InternetPart.h"
 
 TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnRequest)
@@ -80,6 +86,52 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
         window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntGo"));
         EXPECT_EQ(messages.Texts().size(), 1);
         EXPECT_EQ(browser.Title(), QStringLiteral("Typed page"));
+    }
+    QSettings().remove(QStringLiteral("Internet/HomePage"));
+    ResetSharedState();
+}
+
+TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
+{
+    ResetSharedState();
+    QTemporaryDir programDir, dataDir;
+    const QString picture = QDir(dataDir.path()).filePath(QStringLiteral("a.png"));
+    QImage green(40, 40, QImage::Format_RGB32);
+    green.fill(QColor(0, 255, 0));
+    ASSERT_TRUE(green.save(picture));
+    const QString title = QStringLiteral("<img src=\"") + QUrl::fromLocalFile(picture).toString() +
+                          QStringLiteral("\" width=200><br><font size=7 color=red>SYSTEM "
+                                         "ALERT</font> <b>x</b>");
+    LocalHttpServer server;
+    server.Serve(
+        QStringLiteral("/alert.html"),
+        LocalHttpServer::Answer(200, "text/html; charset=utf-8",
+                                "<title>" + title.toHtmlEscaped().toUtf8() + "</title>page"));
+    QSettings().setValue(QStringLiteral("Internet/HomePage"),
+                         server.Url(QStringLiteral("/alert.html")));
+    {
+        ScriptedMessages messages;
+        Skarnel1 window({}, {programDir.path(), dataDir.path()});
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        window.show();
+        window.Form_Activate();
+        WebBrowserView& browser = *window.Internet().WebBrowser2();
+        window.TabStrip1->Select(InternetTab);
+        ASSERT_TRUE(WaitFor([&] { return browser.Title() == title; }))
+            << browser.Title().toStdString();
+        EXPECT_EQ(window.windowTitle(), title);
+
+        const QList<ShownMessageBox> shown = WithRealMessageBoxes([&] {
+            window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
+        });
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].Title, QStringLiteral("Properties"));
+        EXPECT_EQ(shown[0].Format, Qt::PlainText);
+        EXPECT_TRUE(shown[0].Text.startsWith(QStringLiteral("Title: ") + title + u'\n'))
+            << shown[0].Text.toStdString();
+        EXPECT_EQ(CountPixels(shown[0].Look, QColor(0, 255, 0)), 0);
+        EXPECT_EQ(CountPixels(shown[0].Look, QColor(255, 0, 0)), 0);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
     ResetSharedState();

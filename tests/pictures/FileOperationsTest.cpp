@@ -417,6 +417,34 @@ TEST_F(PropertiesTest, TheWindowOpensOnceForTheFileItWasOpenedFor)
                                      "Cannot determine File Properties for this type of File")});
 }
 
+TEST_F(PropertiesTest, AFileNameInMarkupShowsAsItsCharacters)
+{
+    const QString path = MakePicture(QStringLiteral("<b>x<i>y.png"), {40, 30}, Qt::red);
+    State().CurrentFile = path;
+    services_.ShowProperties();
+    ProPert1* window = commands_->PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Label1_0->text(), path);
+    EXPECT_EQ(window->Label1_0->textFormat(), Qt::PlainText);
+    for (QLabel* value : window->Label2)
+        EXPECT_EQ(value->textFormat(), Qt::PlainText);
+    services_.UnloadWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The rename window names the same file the same way.
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    commands_->SetModalRunner([&](QDialog& dialog) {
+        auto& rename = static_cast<Rename1&>(dialog);
+        shown = rename.Label1_2->text();
+        format = rename.Label1_2->textFormat();
+        rename.CancelBtn_Click();
+    });
+    services_.RenameFile();
+    EXPECT_EQ(shown, path);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(FormatNamesTest, CodesHaveTheirNames)
 {
     const struct

@@ -181,6 +181,14 @@ TEST_F(PrntPict1Test, AScanOrDownloadIsPrintedFromTheViewNotReadAsAFile)
     EXPECT_TRUE(window->LastPage().DrawsPicture);
 }
 
+TEST_F(PrntPict1Test, AFileNameInMarkupLabelsThePreviewAsItsCharacters)
+{
+    State().CurrentFile = MakePicture(QStringLiteral("<b>x<i>y.png"), {10, 10}, Qt::red);
+    auto window = Window();
+    EXPECT_EQ(window->Label1->text(), QStringLiteral("<b>x<i>y.png"));
+    EXPECT_EQ(window->Label1->textFormat(), Qt::PlainText);
+}
+
 TEST_F(PrntPict1Test, TheOpenFlagFollowsTheWindow)
 {
     State().CurrentFile = MakePicture(QStringLiteral("a.png"), {10, 10}, Qt::red);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QString>
 #include <functional>
 
 class QToolButton;
@@ -14,3 +17,23 @@ void PressToolButtonArrow(QToolButton* button);
 // that passes without done holding (a web view takes clicks only once its
 // page is laid out); false when ms passed first.
 bool ClickUntil(QWidget* target, QPointF point, const std::function<bool()>& done, int ms = 30000);
+
+// A message box the program showed through its real service, as it stood.
+struct ShownMessageBox
+{
+    QString Title;
+    QString Text;                         // what the box's label holds
+    Qt::TextFormat Format = Qt::AutoText; // how the label takes that text
+    QImage Look;                          // the box as drawn
+};
+
+// Runs action with the program's real message boxes installed. Each box it
+// shows is read once it is up and then closed as by its close box.
+QList<ShownMessageBox> WithRealMessageBoxes(const std::function<void()>& action);
+
+// The characters a tooltip shows: rich text as its document reads, plain
+// text as it is.
+QString ShownToolTipText(const QString& toolTip);
+
+// How many pixels of image have exactly the colour color.
+int CountPixels(const QImage& image, QColor color);

@@ -143,6 +143,15 @@ TEST(InternetShortcutTest, TheWriterStaysInsideItsFolderAndReplacesOnlyWhenAllow
     EXPECT_FALSE(WriteInternetShortcut(root, news, "y", "http://a/\r\nURL=x", {}).Written);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.URL")));
     EXPECT_FALSE(QFile::exists(dir.filePath("Favorites/News/y.URL")));
+
+    // Only what a favourite can open again is saved: web pages.
+    for (const char* other : {"about:blank", "file:///tmp/page.html", "", "javascript:alert(1)",
+                              "ftp://a.example/", "http:///no-host", "data:text/html,x"}) {
+        result = WriteInternetShortcut(root, news, "Other", other, {});
+        EXPECT_FALSE(result.Written) << other;
+        EXPECT_FALSE(result.Reason.isEmpty()) << other;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("Favorites/News/Other.URL")));
 }
 
 TEST(InternetShortcutTest, TheReaderTakesTheSecondLineAndOpensOnlyWebPages)

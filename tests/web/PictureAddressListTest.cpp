@@ -151,11 +151,11 @@ TEST_F(PictureAddressListTest, TheWindowOpensAnAddressAndKeepsItForNextTime)
     EXPECT_EQ(window->Text1->text(), QStringLiteral("http://a/1.jpg")); // the first selected
     window->Text1->setText(QStringLiteral(" http://b/2.png"));
     window->OpenBtn_Click();
-    EXPECT_EQ(displayed, QStringList{QStringLiteral(" http://b/2.png")});
-    EXPECT_EQ(State().CurrentFile, QStringLiteral(" http://b/2.png"));
+    EXPECT_EQ(displayed, QStringList{QStringLiteral("http://b/2.png")});
+    EXPECT_EQ(State().CurrentFile, QStringLiteral("http://b/2.png"));
     EXPECT_TRUE(State().InternetPictureLoading); // the picture view loads it
     EXPECT_FALSE(State().PictListWindowOpen);
-    EXPECT_EQ(Bytes(), QByteArray("http://a/1.jpg\r\n http://b/2.png\r\n"));
+    EXPECT_EQ(Bytes(), QByteArray("http://a/1.jpg\r\nhttp://b/2.png\r\n"));
 
     // An address routed elsewhere (here a sound) leaves no address load behind.
     window = new GetURL1(hooks);

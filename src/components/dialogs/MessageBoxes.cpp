@@ -10,6 +10,9 @@ MessageAnswer QtMessageBoxes::Ask(const MessageRequest& request)
     QWidget* modal = QApplication::activeModalWidget();
     QMessageBox box(QMessageBox::NoIcon, request.Title, request.Text, QMessageBox::NoButton,
                     modal ? modal : parent_);
+    // Texts carry page titles, file names and addresses from outside; as
+    // rich text they could pull pictures off the disk and restyle the box.
+    box.setTextFormat(Qt::PlainText);
     switch (request.Buttons) {
     case MessageButtons::Ok:
         box.setStandardButtons(QMessageBox::Ok);

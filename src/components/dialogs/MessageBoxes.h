@@ -5,7 +5,8 @@
 class QWidget;
 
 // The program's message-box service: a QMessageBox without icon, with the
-// title and buttons asked for, modal over the given parent.
+// title and buttons asked for, modal over the given parent. The text is
+// always shown as plain text, markup included.
 class QtMessageBoxes final : public MessageService
 {
 public:

@@ -28,6 +28,7 @@
 
 #include "components/files/FileClassIcons.h"
 #include "shared/CdTrackPaths.h"
+#include "shared/PlainToolTips.h"
 
 FilterMask::FilterMask(const QString& mask) : text_(mask)
 {
@@ -256,7 +257,7 @@ QVariant ShellFileListModel::data(const QModelIndex& index, int role) const
         return FileClassIcon(FileIconClassOf(item.Name, item.IsFolder));
     }
     if (role == Qt::ToolTipRole)
-        return item.Path;
+        return PlainToolTip(item.Path);
     if (role == Qt::TextAlignmentRole && index.column() == SizeColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     return {};

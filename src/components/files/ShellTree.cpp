@@ -1,6 +1,7 @@
 #include "components/files/ShellTree.h"
 
 #include "shared/CdTrackPaths.h"
+#include "shared/PlainToolTips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -518,7 +519,7 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return node->Name;
     case Qt::ToolTipRole:
-        return node->Path.isEmpty() ? node->Name : node->Path;
+        return PlainToolTip(node->Path.isEmpty() ? node->Name : node->Path);
     case Qt::DecorationRole: {
         QStyle* style = QApplication::style();
         switch (node->Kind) {

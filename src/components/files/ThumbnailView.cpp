@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "shared/DragTypes.h"
+#include "shared/PlainToolTips.h"
 
 void ThumbnailModel::Clear()
 {
@@ -61,7 +62,7 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole:
         return item.Picture;
     case Qt::ToolTipRole:
-        return item.Data;
+        return PlainToolTip(item.Data);
     default:
         return {};
     }

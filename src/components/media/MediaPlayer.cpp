@@ -18,6 +18,7 @@
 
 #include "components/media/MediaAddress.h"
 #include "shared/FileTypes.h"
+#include "shared/PlainToolTips.h"
 
 namespace {
 
@@ -92,6 +93,9 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     displayPanel_->setObjectName(QStringLiteral("DisplayPanel"));
     statusBar_->setObjectName(QStringLiteral("StatusDisplay"));
     statusBar_->setFrameShape(QFrame::StyledPanel);
+    // File names, titles and a player's errors come from outside.
+    displayPanel_->setTextFormat(Qt::PlainText);
+    statusBar_->setTextFormat(Qt::PlainText);
     statusBar_->setWordWrap(true);
 
     connect(volume_, &QSlider::valueChanged, this,
@@ -544,7 +548,7 @@ void MediaPlayer::UpdateStatusText()
     if (!failure_.isEmpty())
         text += QStringLiteral(" - ") + failure_;
     statusBar_->setText(text);
-    statusBar_->setToolTip(text);
+    statusBar_->setToolTip(PlainToolTip(text));
 }
 
 void MediaPlayer::UpdateTimes()

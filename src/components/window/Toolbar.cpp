@@ -1,6 +1,7 @@
 #include "components/window/Toolbar.h"
 
 #include "components/window/DialogColors.h"
+#include "shared/PlainToolTips.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -102,6 +103,7 @@ bool ToolBarComponent::AddTool(const QString& id, ToolKind kind)
         auto* layout = new QHBoxLayout(host);
         layout->setContentsMargins(4, 0, 4, 0);
         auto* prompt = new QLabel(host);
+        prompt->setTextFormat(Qt::PlainText);
         auto* combo = new QComboBox(host);
         combo->setObjectName(id);
         combo->setEditable(true);
@@ -733,6 +735,8 @@ QAction* ToolBarComponent::MakePlacement(Tool& tool, QWidget* host, bool inMenu)
             shown->setFixedWidth(kBlankWidth);
         } else {
             label = new QLabel();
+            // Captions are set by code, a file's name among them.
+            label->setTextFormat(Qt::PlainText);
             label->setContentsMargins(6, 0, 6, 0);
             label->setObjectName(tool.Id);
             shown = label;
@@ -767,7 +771,7 @@ void ToolBarComponent::Refresh(Tool& tool)
         tool.MenuWidget->setTitle(text);
     if (tool.Combo) {
         tool.Combo->lineEdit()->setPlaceholderText(plainText);
-        tool.ComboHost->setToolTip(tool.ToolTip);
+        tool.ComboHost->setToolTip(PlainToolTip(tool.ToolTip));
         tool.ComboHost->setEnabled(enabled);
     }
     for (const Placement& place : tool.Placements) {
@@ -783,12 +787,12 @@ void ToolBarComponent::Refresh(Tool& tool)
             action->setCheckable(IsStateKind(tool.Kind));
             action->setChecked(IsStateKind(tool.Kind) && tool.State == 1);
         }
-        action->setToolTip(tool.ToolTip);
+        action->setToolTip(PlainToolTip(tool.ToolTip));
         action->setEnabled(enabled);
         action->setVisible(tool.Visible);
         if (place.LabelWidget) {
             place.LabelWidget->setText(plainText);
-            place.LabelWidget->setToolTip(tool.ToolTip);
+            place.LabelWidget->setToolTip(PlainToolTip(tool.ToolTip));
         }
         if (auto* widgetAction = qobject_cast<QWidgetAction*>(action)) {
             if (QWidget* shown = widgetAction->defaultWidget())

@@ -20,6 +20,7 @@
 #include "components/files/FileClassIcons.h"
 #include "components/files/ShellFileList.h"
 #include "support/EventLoopHelpers.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
 
@@ -118,6 +119,17 @@ TEST_F(ShellFileListTest, ListsFoldersFirstThroughTheMask)
     list.SetShowHidden(true);
     EXPECT_EQ(NamesOf(list), (QStringList{".hiddenfolder", "sub", ".secret.jpg", "a.png", "b9.JPG",
                                           "b10.jpg", "notes.txt", "README"}));
+}
+
+TEST_F(ShellFileListTest, ATooltipShowsAPathInMarkupAsItsCharacters)
+{
+    const QString name = QStringLiteral("<b>x<img src=a.png>.jpg");
+    Touch(dir.filePath(name));
+    list.Refresh();
+    const int row = static_cast<int>(NamesOf(list).indexOf(name));
+    ASSERT_GE(row, 0) << NamesOf(list).join(' ').toStdString();
+    const QString tip = list.DetailsView()->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_EQ(ShownToolTipText(tip), dir.filePath(name));
 }
 
 TEST_F(ShellFileListTest, FolderChangesByCode)

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "components/media/MediaPlayer.h"
@@ -268,6 +269,15 @@ TEST_F(MediaPlayerTest, DisplayPartsShowAndHide)
     player.SetMediaFileName(QStringLiteral("ftp://example.org/a.avi"));
     const auto* status = player.findChild<QLabel*>(QStringLiteral("StatusDisplay"));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")));
+
+    // Names, titles and failures from outside show as their characters.
+    const auto* display = player.findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+    EXPECT_EQ(status->textFormat(), Qt::PlainText);
+    EXPECT_EQ(display->textFormat(), Qt::PlainText);
+    player.SetMediaFileName(QStringLiteral("ftp://example.org/<b>x</b>.avi"));
+    EXPECT_FALSE(Qt::mightBeRichText(status->toolTip()) &&
+                 status->toolTip().contains(QStringLiteral("<b>")))
+        << status->toolTip().toStdString();
 }
 
 // A list plays its entries in order as one file: one change to 2, one end.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "components/window/Toolbar.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
 
@@ -103,6 +104,12 @@ TEST_F(ToolbarTest, EveryPlaceShowsAChangeOfItsToolAtOnce)
         EXPECT_TRUE(place->isChecked());
         EXPECT_FALSE(place->isEnabled());
     }
+
+    // A tooltip in markup shows its characters wherever the tool stands.
+    const QString markup = "<b>x</b> <img src=\"a.png\">";
+    bar.SetToolTip("ID_Find", markup);
+    for (QAction* place : places)
+        EXPECT_EQ(ShownToolTipText(place->toolTip()), markup);
 
     // A tool standing twice on one band hides in both places.
     bar.SetVisible("ID_Gap", false);
