@@ -24,7 +24,7 @@ class NetworkPictureSource;
 class PrintCommands;
 class SlideShowPart;
 class QTimer;
-class SaneScanner;
+class ScannerOnFirstUse;
 class ScanningCommands;
 class TabChange;
 class TabStrip;
@@ -156,7 +156,7 @@ private:
     std::unique_ptr<FindingPart> finding_;
     std::unique_ptr<FileSearch> search_;
     std::unique_ptr<PicturesPart> pictures_;
-    std::unique_ptr<SaneScanner> scanner_;
+    std::unique_ptr<ScannerOnFirstUse> scanner_;
     std::unique_ptr<ScanningCommands> scanning_;
     std::unique_ptr<PrintCommands> printing_;
     std::unique_ptr<SlideShowPart> slideShow_;

@@ -266,7 +266,7 @@ void Skarnel1::ComposePicturesTab()
     PageLayout(TabPanels[PicturesTab - 1])->addWidget(pictures_->Page());
     pictures_->ProvideServices(Services.Pictures);
 
-    scanner_ = std::make_unique<SaneScanner>();
+    scanner_ = std::make_unique<ScannerOnFirstUse>([] { return std::make_unique<SaneScanner>(); });
     ScanningHooks scanHooks;
     scanHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     scanHooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "components/media/MediaPlayer.h"
 #include "media/PlayLists.h"
@@ -177,33 +179,119 @@ protected:
 
 } // namespace
 
+// A player made on first need. Until a file is put it reports a closed
+// player with no file, as a new one does; the settings put before then are
+// kept and handed to the player when it is made. Play, Pause and Stop do
+// nothing on a closed player, so they need none.
 class MediaPart::Port : public PlayerPort
 {
 public:
-    explicit Port(MediaPlayer& player) : player_(player) {}
-    QString MediaFileName() const override { return player_.MediaFileName(); }
-    void SetMediaFileName(const QString& fileName) override { player_.SetMediaFileName(fileName); }
-    void SetAutoStart(bool on) override { player_.SetAutoStart(on); }
-    bool AutoStart() const override { return player_.AutoStart(); }
-    void PlayMedia() override { player_.PlayMedia(); }
-    void PauseMedia() override { player_.PauseMedia(); }
-    void StopMedia() override { player_.StopMedia(); }
-    int PlayState() const override { return player_.PlayState(); }
-    void SetShowControlBar(bool on) override { player_.SetShowControlBar(on); }
-    void SetShowVolumeControls(bool on) override { player_.SetShowVolumeControls(on); }
-    void SetShowPositionTracker(bool on) override { player_.SetShowPositionTracker(on); }
-    void SetShowStatusBar(bool on) override { player_.SetShowStatusBar(on); }
-    void SetShowDisplayPanel(bool on) override { player_.SetShowDisplayPanel(on); }
+    explicit Port(std::function<MediaPlayer&()> make) : make_(std::move(make)) {}
+
+    MediaPlayer* Made() const { return player_; }
+    MediaPlayer& Player()
+    {
+        if (!player_) {
+            MediaPlayer& made = make_();
+            made.SetAutoStart(autoStart_);
+            for (const auto& [set, on] : display_)
+                (made.*set)(on);
+            display_.clear();
+            player_ = &made;
+        }
+        return *player_;
+    }
+
+    QString MediaFileName() const override
+    {
+        return player_ ? player_->MediaFileName() : QString();
+    }
+    void SetMediaFileName(const QString& fileName) override { Player().SetMediaFileName(fileName); }
+    void SetAutoStart(bool on) override
+    {
+        autoStart_ = on;
+        if (player_)
+            player_->SetAutoStart(on);
+    }
+    bool AutoStart() const override { return player_ ? player_->AutoStart() : autoStart_; }
+    void PlayMedia() override
+    {
+        if (player_)
+            player_->PlayMedia();
+    }
+    void PauseMedia() override
+    {
+        if (player_)
+            player_->PauseMedia();
+    }
+    void StopMedia() override
+    {
+        if (player_)
+            player_->StopMedia();
+    }
+    int PlayState() const override { return player_ ? player_->PlayState() : MediaPlayer::Closed; }
+    void SetShowControlBar(bool on) override { Display(&MediaPlayer::SetShowControlBar, on); }
+    void SetShowVolumeControls(bool on) override
+    {
+        Display(&MediaPlayer::SetShowVolumeControls, on);
+    }
+    void SetShowPositionTracker(bool on) override
+    {
+        Display(&MediaPlayer::SetShowPositionTracker, on);
+    }
+    void SetShowStatusBar(bool on) override { Display(&MediaPlayer::SetShowStatusBar, on); }
+    void SetShowDisplayPanel(bool on) override { Display(&MediaPlayer::SetShowDisplayPanel, on); }
     QSize SizeTwips() const override
     {
-        if (player_.NaturalSize().isEmpty())
+        if (!player_ || player_->NaturalSize().isEmpty())
             return {};
-        const QSize hint = player_.sizeHint();
-        return {ToTwips(hint.width(), &player_), ToTwips(hint.height(), &player_)};
+        const QSize hint = player_->sizeHint();
+        return {ToTwips(hint.width(), player_), ToTwips(hint.height(), player_)};
     }
 
 private:
-    MediaPlayer& player_;
+    using DisplaySetter = void (MediaPlayer::*)(bool);
+    void Display(DisplaySetter set, bool on)
+    {
+        if (player_)
+            (player_->*set)(on);
+        else
+            display_.emplace_back(set, on);
+    }
+
+    std::function<MediaPlayer&()> make_;
+    MediaPlayer* player_ = nullptr;
+    bool autoStart_ = false;
+    std::vector<std::pair<DisplaySetter, bool>> display_; // in the order put
+};
+
+// The CD player, made when a track is first played; it follows the music
+// player's output, so that one is made with it.
+class MediaPart::CdOnFirstUse : public CDAudioPort
+{
+public:
+    explicit CdOnFirstUse(std::function<QAudioOutput*()> musicOutput)
+        : musicOutput_(std::move(musicOutput))
+    {}
+
+    CDAudio* Made() const { return cd_.get(); }
+    CDAudio& Get()
+    {
+        if (!cd_)
+            cd_ = std::make_unique<CDAudio>(musicOutput_());
+        return *cd_;
+    }
+    void PlayCDTrack(const QString& path) override { Get().PlayCDTrack(path); }
+    void StopCD() override
+    {
+        if (cd_)
+            cd_->StopCD();
+    }
+    bool CDPlaying() const override { return cd_ && cd_->CDPlaying(); }
+
+private:
+    std::function<QAudioOutput*()> musicOutput_;
+    std::unique_ptr<CDAudio> cd_;
 };
 
 MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObject(parent)
@@ -215,20 +303,17 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     musicPage_->setObjectName(QStringLiteral("Frame1_2"));
     musicPage_->setProperty("Tag", QStringLiteral("MusicFrame"));
 
-    mediaPlayer1_ = new MediaPlayer(MediaPlayer::Kind::Video, videoPage_);
-    mediaPlayer1_->setObjectName(QStringLiteral("MediaPlayer1"));
     Frame4 = new QFrame(musicPage_);
     Frame4->setObjectName(QStringLiteral("Frame4"));
-    mediaPlayer2_ = new MediaPlayer(MediaPlayer::Kind::Sound, Frame4);
-    mediaPlayer2_->setObjectName(QStringLiteral("MediaPlayer2"));
     auto* strip = new QVBoxLayout(Frame4);
     strip->setContentsMargins(0, 0, 0, 0);
-    strip->addWidget(mediaPlayer2_);
 
-    port1_ = std::make_unique<Port>(*mediaPlayer1_);
-    port2_ = std::make_unique<Port>(*mediaPlayer2_);
+    // The players and their media back end start when a page shows or a
+    // file is put, not with the program.
+    port1_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeVideoPlayer(); });
+    port2_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeMusicPlayer(); });
     if (!cd) {
-        ownCd_ = std::make_unique<CDAudio>(mediaPlayer2_->AudioOutput());
+        ownCd_ = std::make_unique<CdOnFirstUse>([this] { return MediaPlayer2()->AudioOutput(); });
         cd = ownCd_.get();
     }
     cd_ = cd;
@@ -263,14 +348,8 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     procedures_ = std::make_unique<MediaProcedures>(*port1_, *port2_, *cd, std::move(hooks));
     playLists_ = std::make_unique<PlayLists>(*procedures_, *port1_, *port2_, std::move(listHooks));
 
-    connect(mediaPlayer1_, &MediaPlayer::PlayStateChange, this,
-            [this](int old, int now) { procedures_->MediaPlayer1_PlayStateChange(old, now); });
-    connect(mediaPlayer2_, &MediaPlayer::PlayStateChange, this,
-            [this](int old, int now) { procedures_->MediaPlayer2_PlayStateChange(old, now); });
-    connect(mediaPlayer1_, &MediaPlayer::EndOfStream, this,
-            [this] { procedures_->MediaPlayer1_EndOfStream(); });
-    connect(mediaPlayer2_, &MediaPlayer::EndOfStream, this,
-            [this] { procedures_->MediaPlayer2_EndOfStream(); });
+    videoPage_->installEventFilter(this);
+    musicPage_->installEventFilter(this);
     musicPage->Dropped = [this](int x, int y, const QString& tag) {
         procedures_->Frame1_DragDrop(2, tag, x, y);
     };
@@ -284,14 +363,85 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
 MediaPart::~MediaPart()
 {
     // Nothing the players still report reaches the procedures going away.
-    mediaPlayer1_->disconnect(this);
-    mediaPlayer2_->disconnect(this);
+    for (MediaPlayer* player : {mediaPlayer1_, mediaPlayer2_}) {
+        if (player)
+            player->disconnect(this);
+    }
     // The pages belong to the tab strip once placed; one still unplaced
     // goes with the part.
     for (QWidget* page : {videoPage_.data(), musicPage_.data()}) {
         if (page && !page->parent())
             delete page;
     }
+}
+
+MediaPlayer* MediaPart::MediaPlayer1()
+{
+    return &port1_->Player();
+}
+
+MediaPlayer* MediaPart::MediaPlayer2()
+{
+    return &port2_->Player();
+}
+
+bool MediaPart::VideoPlayerMade() const
+{
+    return port1_->Made() != nullptr;
+}
+
+bool MediaPart::MusicPlayerMade() const
+{
+    return port2_->Made() != nullptr;
+}
+
+CDAudio* MediaPart::OwnCd()
+{
+    return ownCd_ ? &ownCd_->Get() : nullptr;
+}
+
+bool MediaPart::CdPlayerMade() const
+{
+    return ownCd_ && ownCd_->Made() != nullptr;
+}
+
+MediaPlayer& MediaPart::MakeVideoPlayer()
+{
+    mediaPlayer1_ = new MediaPlayer(MediaPlayer::Kind::Video, videoPage_);
+    mediaPlayer1_->setObjectName(QStringLiteral("MediaPlayer1"));
+    connect(mediaPlayer1_, &MediaPlayer::PlayStateChange, this,
+            [this](int old, int now) { procedures_->MediaPlayer1_PlayStateChange(old, now); });
+    connect(mediaPlayer1_, &MediaPlayer::EndOfStream, this,
+            [this] { procedures_->MediaPlayer1_EndOfStream(); });
+    // Under the list panel, as it would stand had it been made with the page.
+    mediaPlayer1_->lower();
+    LayoutVideoPage();
+    return *mediaPlayer1_;
+}
+
+MediaPlayer& MediaPart::MakeMusicPlayer()
+{
+    mediaPlayer2_ = new MediaPlayer(MediaPlayer::Kind::Sound, Frame4);
+    mediaPlayer2_->setObjectName(QStringLiteral("MediaPlayer2"));
+    Frame4->layout()->addWidget(mediaPlayer2_);
+    connect(mediaPlayer2_, &MediaPlayer::PlayStateChange, this,
+            [this](int old, int now) { procedures_->MediaPlayer2_PlayStateChange(old, now); });
+    connect(mediaPlayer2_, &MediaPlayer::EndOfStream, this,
+            [this] { procedures_->MediaPlayer2_EndOfStream(); });
+    LayoutMusicPage();
+    return *mediaPlayer2_;
+}
+
+bool MediaPart::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page that shows needs its player.
+    if (event->type() == QEvent::Show) {
+        if (watched == videoPage_ && !port1_->Made())
+            port1_->Player();
+        else if (watched == musicPage_ && !port2_->Made())
+            port2_->Player();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MediaPart::SetProgramFolder(const QString& folder)
@@ -530,7 +680,8 @@ void MediaPart::LayoutVideoPage()
     if (!videoPage_ || !procedures_)
         return;
     const ::VideoPage& page = procedures_->Video;
-    Place(mediaPlayer1_, page.MediaPlayer1);
+    if (mediaPlayer1_)
+        Place(mediaPlayer1_, page.MediaPlayer1);
     Place(Frame3[0], page.Frame3);
     Place(MinVideoBtn, page.MinVideoBtn);
     SetLook(MinVideoBtn, page.MinVideoBtnLook);
@@ -566,7 +717,8 @@ void MediaPart::LayoutMusicPage()
     Place(MusicLabel1, page.MusicLabel1);
     MusicLabel1->setText(page.MusicLabelText);
     Place(Frame4, page.Frame4);
-    mediaPlayer2_->setVisible(page.MediaPlayer2Visible);
+    if (mediaPlayer2_)
+        mediaPlayer2_->setVisible(page.MediaPlayer2Visible);
     Place(Frame2, page.Frame2);
     Frame2->setFrameStyle(page.Frame2Bevelled ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
     Frame2->setLineWidth(page.Frame2Bevelled ? 2 : 0);

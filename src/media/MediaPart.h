@@ -8,6 +8,7 @@
 
 #include "media/MediaProcedures.h"
 
+class CDAudio;
 class MediaPlayer;
 class PlayLists;
 class QCheckBox;
@@ -52,8 +53,16 @@ public:
 
     QWidget* VideoPage() const { return videoPage_; } // Frame1(1)
     QWidget* MusicPage() const { return musicPage_; } // Frame1(2)
-    MediaPlayer* MediaPlayer1() const { return mediaPlayer1_; }
-    MediaPlayer* MediaPlayer2() const { return mediaPlayer2_; }
+    // The players are made when their page first shows or a file is first
+    // put; these make them when they are not yet.
+    MediaPlayer* MediaPlayer1();
+    MediaPlayer* MediaPlayer2();
+    bool VideoPlayerMade() const;
+    bool MusicPlayerMade() const;
+    // The part's own CD audio (none when it was given one), made when a
+    // track is first played; OwnCd makes it when it is not yet.
+    CDAudio* OwnCd();
+    bool CdPlayerMade() const;
     MediaProcedures& Procedures() { return *procedures_; }
     PlayLists& Lists() { return *playLists_; }
     CDAudioPort& CD() { return *cd_; }
@@ -83,7 +92,12 @@ public:
     // Fills the slots this part provides.
     void ProvideServices(MediaServices& services);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    MediaPlayer& MakeVideoPlayer();
+    MediaPlayer& MakeMusicPlayer();
     void BuildVideoPage();
     void BuildMusicPage();
     void FillLists(QListWidget* names, QListWidget* entries, const PlayListPair& pair);
@@ -94,9 +108,10 @@ private:
     int Px(int twips) const;
 
     class Port;
+    class CdOnFirstUse;
     std::unique_ptr<Port> port1_;
     std::unique_ptr<Port> port2_;
-    std::unique_ptr<CDAudioPort> ownCd_;
+    std::unique_ptr<CdOnFirstUse> ownCd_;
     CDAudioPort* cd_ = nullptr;
     std::unique_ptr<MediaProcedures> procedures_;
     std::unique_ptr<PlayLists> playLists_;

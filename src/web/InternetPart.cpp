@@ -43,10 +43,10 @@ QString BrowserHomePage()
 }
 
 InternetPart::InternetPart(InternetHooks hooks, const QString& storageName, QObject* parent)
-    : QObject(parent), hooks_(std::move(hooks)), page_(new QWidget()),
-      webBrowser2_(new WebBrowserView(page_, storageName)), controller_([this] {
+    : QObject(parent), hooks_(std::move(hooks)), page_(new QWidget()), storageName_(storageName),
+      controller_([this] {
           BrowserControllerHooks rules;
-          rules.Navigate = [this](const QUrl& address) { webBrowser2_->Navigate(address); };
+          rules.Navigate = [this](const QUrl& address) { WebBrowser2()->Navigate(address); };
           ToolBarComponent* toolbar = hooks_.Toolbar;
           if (toolbar) {
               rules.ComboText = [toolbar] { return toolbar->ComboText(kAddressTool); };
@@ -66,26 +66,16 @@ InternetPart::InternetPart(InternetHooks hooks, const QString& storageName, QObj
           rules.SelectInternetTab = hooks_.SelectInternetTab;
           rules.SetCaption = hooks_.SetCaption;
           rules.SetBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
-          rules.ShowBrowser = [this] { webBrowser2_->show(); };
+          rules.ShowBrowser = [this] { WebBrowser2()->show(); };
           return rules;
       }())
 {
     page_->setObjectName(QStringLiteral("InternetPage"));
-    webBrowser2_->setObjectName(QStringLiteral("WebBrowser2"));
     auto* layout = new QVBoxLayout(page_);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(webBrowser2_);
-
-    connect(webBrowser2_, &WebBrowserView::BeforeNavigate2, this,
-            [this](const QUrl& address) { controller_.BeforeNavigate2(address); });
-    connect(webBrowser2_, &WebBrowserView::NavigateComplete2, this,
-            [this](const QUrl& address) { controller_.NavigateComplete2(address); });
-    connect(webBrowser2_, &WebBrowserView::TitleChange, this,
-            [this](const QString& title) { controller_.TitleChange(title); });
-    connect(webBrowser2_, &WebBrowserView::LoadEnded, this, [this] { controller_.LoadEnded(); });
-    connect(webBrowser2_, &WebBrowserView::DownloadRefused, this, [](const QString& name) {
-        ShowMessage(QStringLiteral("This program does not download files: ") + name);
-    });
+    // The browser and its engine start when the page first shows or a page
+    // is first asked for, not with the program.
+    page_->installEventFilter(this);
     if (ToolBarComponent* toolbar = hooks_.Toolbar) {
         connect(toolbar, &ToolBarComponent::toolComboSelect, this,
                 [this](const QString& id) { controller_.NavigateFromURLCombo(id); });
@@ -103,16 +93,44 @@ InternetPart::~InternetPart()
     delete page_.data();
 }
 
+WebBrowserView* InternetPart::WebBrowser2()
+{
+    if (!webBrowser2_) {
+        webBrowser2_ = new WebBrowserView(page_, storageName_);
+        webBrowser2_->setObjectName(QStringLiteral("WebBrowser2"));
+        page_->layout()->addWidget(webBrowser2_);
+        connect(webBrowser2_, &WebBrowserView::BeforeNavigate2, this,
+                [this](const QUrl& address) { controller_.BeforeNavigate2(address); });
+        connect(webBrowser2_, &WebBrowserView::NavigateComplete2, this,
+                [this](const QUrl& address) { controller_.NavigateComplete2(address); });
+        connect(webBrowser2_, &WebBrowserView::TitleChange, this,
+                [this](const QString& title) { controller_.TitleChange(title); });
+        connect(webBrowser2_, &WebBrowserView::LoadEnded, this,
+                [this] { controller_.LoadEnded(); });
+        connect(webBrowser2_, &WebBrowserView::DownloadRefused, this, [](const QString& name) {
+            ShowMessage(QStringLiteral("This program does not download files: ") + name);
+        });
+    }
+    return webBrowser2_;
+}
+
+bool InternetPart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == page_ && event->type() == QEvent::Show)
+        WebBrowser2();
+    return QObject::eventFilter(watched, event);
+}
+
 void InternetPart::ProvideServices(DocumentServices& services)
 {
     services.NavigateTo = [this](const QString& address) { controller_.NavigateTo(address); };
     services.AddVisitedUrl = [this](const QString& address) { controller_.AddVisitedUrl(address); };
     services.ShowVisitedPagesBand = [this] { controller_.ShowVisitedPagesBand(); };
-    services.BrowserBack = [this] { webBrowser2_->Back(); };
-    services.BrowserForward = [this] { webBrowser2_->Forward(); };
+    services.BrowserBack = [this] { WebBrowser2()->Back(); };
+    services.BrowserForward = [this] { WebBrowser2()->Forward(); };
     services.BrowserHome = [this] { BrowserHome(); };
-    services.BrowserStop = [this] { webBrowser2_->Stop(); };
-    services.BrowserRefresh = [this] { webBrowser2_->Refresh(); };
+    services.BrowserStop = [this] { WebBrowser2()->Stop(); };
+    services.BrowserRefresh = [this] { WebBrowser2()->Refresh(); };
     services.BrowserPrint = [this] { BrowserPrint(); };
     services.BrowserSaveAs = [this] { BrowserSaveAs(); };
     services.BrowserProperties = [this] { BrowserProperties(); };
@@ -133,7 +151,7 @@ void InternetPart::BrowserPrint()
         emit PrintEnded(false);
         return;
     }
-    webBrowser2_->Print(*printer, [this](bool ok) {
+    WebBrowser2()->Print(*printer, [this](bool ok) {
         if (!ok)
             ShowMessage(QStringLiteral("The page could not be printed."));
         emit PrintEnded(ok);
@@ -142,7 +160,7 @@ void InternetPart::BrowserPrint()
 
 void InternetPart::BrowserSaveAs()
 {
-    const QUrl address = webBrowser2_->Address();
+    const QUrl address = WebBrowser2()->Address();
     SaveFileRequest request;
     request.Title = QStringLiteral("Save Web Page");
     request.FileName = SuggestedPageName(address);
@@ -154,7 +172,7 @@ void InternetPart::BrowserSaveAs()
         return;
     }
     const QString path = *chosen;
-    webBrowser2_->PageHtml([this, path](const QString& html) {
+    WebBrowser2()->PageHtml([this, path](const QString& html) {
         if (const std::optional<AppError> error = WriteFileAtomically(path, html.toUtf8())) {
             ShowMessage(QStringLiteral("The page could not be saved: ") + error->Description);
             emit SaveEnded(false);
@@ -166,11 +184,12 @@ void InternetPart::BrowserSaveAs()
 
 void InternetPart::BrowserProperties()
 {
-    const QString address = webBrowser2_->Address().toDisplayString();
+    WebBrowserView* browser = WebBrowser2();
+    const QString address = browser->Address().toDisplayString();
     const QString text =
-        QStringLiteral("Title: ") + webBrowser2_->Title() + QStringLiteral("\nAddress: ") +
-        address + QStringLiteral("\nConnection: ") +
-        (webBrowser2_->Secure() ? QStringLiteral("secure (https)") : QStringLiteral("not secure"));
+        QStringLiteral("Title: ") + browser->Title() + QStringLiteral("\nAddress: ") + address +
+        QStringLiteral("\nConnection: ") +
+        (browser->Secure() ? QStringLiteral("secure (https)") : QStringLiteral("not secure"));
     ShowMessage(text, QStringLiteral("Properties"));
 }
 

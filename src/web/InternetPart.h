@@ -45,7 +45,10 @@ public:
     ~InternetPart() override;
 
     QWidget* Page() const { return page_; }
-    WebBrowserView* WebBrowser2() const { return webBrowser2_; }
+    // The browser view, made when the page first shows or a page is first
+    // asked for; this makes it when it is not yet.
+    WebBrowserView* WebBrowser2();
+    bool BrowserMade() const { return webBrowser2_ != nullptr; }
     BrowserController& Controller() { return controller_; }
 
     void ProvideServices(DocumentServices& services);
@@ -61,12 +64,16 @@ signals:
     // The page's HTML was written (ok) or not.
     void SaveEnded(bool ok);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void SetBusyPointer(bool busy);
 
     InternetHooks hooks_;
     QPointer<QWidget> page_;
-    WebBrowserView* webBrowser2_;
+    QString storageName_;
+    WebBrowserView* webBrowser2_ = nullptr;
     BrowserController controller_;
     bool overrideCursor_ = false;
 };

@@ -57,7 +57,7 @@ protected:
         ResetSharedState();
     }
 
-    CdPlayer& Cd() { return dynamic_cast<CDAudio&>(window->Media().CD()).Player(); }
+    CdPlayer& Cd() { return window->Media().OwnCd()->Player(); }
     ShellFileList& List() { return *window->Finding().PTxShList1; }
 
     // Opens the CD place as the tree would, and waits for its tracks.
@@ -143,7 +143,9 @@ TEST_F(CdAudioWiringTest, StopCdPauseAndTheNextMusicFileStopTheCd)
         EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; })) << what;
     };
 
-    window->Services.Media.StopCD(); // idle: harmless
+    // Idle: harmless, and no CD player is made for it.
+    window->Services.Media.StopCD();
+    EXPECT_FALSE(window->Media().CdPlayerMade());
     expectStopped("idle");
 
     playTrack();

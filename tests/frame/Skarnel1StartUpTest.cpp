@@ -10,12 +10,15 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
 #include "MainWindowStart.h"
 #include "components/files/ShellFileList.h"
+#include "components/media/MediaPlayer.h"
+#include "components/web/DocumentBrowserView.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
@@ -25,9 +28,12 @@
 #include "frame/OptionsFile.h"
 #include "frame/Skarnel1.h"
 #include "frame/StatusClock.h"
+#include "media/MediaPart.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "support/EventLoopHelpers.h"
+#include "web/DocumentsPart.h"
+#include "web/InternetPart.h"
 
 namespace {
 
@@ -263,4 +269,53 @@ TEST_F(Skarnel1StartUpTest, TheWindowOpensAtItsStoredSizeAndNoPageHoldsItLarger)
         }
         window.close();
     }
+}
+
+// The players, the CD player and the browsers start when first needed, not
+// with the window: a tab that shows makes its own and nothing else, and the
+// players' presets of the load step reach them when they are made.
+TEST_F(Skarnel1StartUpTest, PlayersAndBrowsersAreMadeWhenTheirTabFirstShows)
+{
+    SaveStoredOptions();
+    const auto made = [](Skarnel1& window) {
+        return QList<bool>{window.Media().VideoPlayerMade(), window.Media().MusicPlayerMade(),
+                           window.Internet().BrowserMade(), window.Media().CdPlayerMade()};
+    };
+    const struct
+    {
+        int Tab;
+        QList<bool> Made; // video, music, browser, CD
+    } cases[] = {
+        {VideosTab, {true, false, false, false}},
+        {MusicTab, {false, true, false, false}},
+        {InternetTab, {false, false, true, false}},
+        {DocumentsTab, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        ResetSharedState();
+        ScriptedMessages messages;
+        Skarnel1 window({}, Places());
+        window.Form_Load();
+        State().Options.ShowTipsAtStartup = false;
+        ASSERT_TRUE(ShowAndWaitForStart(window));
+        EXPECT_TRUE(window.findChildren<MediaPlayer*>().isEmpty());
+        EXPECT_TRUE(window.findChildren<QWebEngineView*>().isEmpty());
+        EXPECT_EQ(made(window), QList<bool>({false, false, false, false}));
+
+        window.TabStrip1->Select(c.Tab);
+        EXPECT_EQ(made(window), c.Made);
+        // The document view's engine waits for a document.
+        EXPECT_EQ(window.Documents().WebBrowser1()->Profile(), nullptr);
+        window.close();
+    }
+
+    // Only the video player is preset by the load step's defaults.
+    ResetSharedState();
+    ScriptedMessages messages;
+    Skarnel1 window({}, Places());
+    StartMainWindow(window);
+    ASSERT_FALSE(window.Media().VideoPlayerMade());
+    EXPECT_TRUE(window.Media().MediaPlayer1()->AutoStart());
+    EXPECT_FALSE(window.Media().MediaPlayer2()->AutoStart());
 }

@@ -9,11 +9,14 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QListWidget>
 
+#include "components/media/MediaPlayer.h"
+#include "fakes/ScriptedMessages.h"
 #include "media/MediaPart.h"
 #include "shared/DragTypes.h"
 #include "shared/SharedState.h"
@@ -164,3 +167,92 @@ TEST_F(PlayListControlsTest, AddingNeedsAnOpenListAndFavouritesDropOnEitherList)
 }
 
 } // namespace
+
+namespace {
+
+// A part whose toolbar has the sound tool down, as the procedures read it.
+std::unique_ptr<MediaPart> PartWithSoundToolDown()
+{
+    MediaHooks hooks;
+    hooks.ToolState = [](const QString& id) { return id == QStringLiteral("ID_Sound") ? 1 : 0; };
+    return std::make_unique<MediaPart>(std::move(hooks));
+}
+
+} // namespace
+
+// What is set on a player before it is made reaches it when it is made, in
+// the order it was set: the player ends as one made from the start would.
+// Until then the part answers for a closed player with no file, and the
+// player buttons make none.
+TEST(MediaPartPlayersTest, SettingsPutBeforeThePlayerIsMadeReachIt)
+{
+    ResetSharedState();
+    ScriptedMessages messages;
+    const auto putSettings = [](MediaPart& part) {
+        MediaProcedures& procedures = part.Procedures();
+        procedures.PresetPlayers();
+        procedures.ShowSoundControls();
+        procedures.ToggleStatusBar(0);
+        for (int index : {0, 1}) {
+            procedures.PlayBtn_Click(index);
+            procedures.PauseBtn_Click(index);
+            procedures.StopBtn_Click(index);
+        }
+    };
+    const auto settings = [](MediaPlayer* player) {
+        return QList<QVariant>{player->AutoStart(),          player->ShowControlBar(),
+                               player->ShowVolumeControls(), player->ShowPositionTracker(),
+                               player->ShowStatusBar(),      player->ShowDisplayPanel(),
+                               player->PlayState(),          player->MediaFileName()};
+    };
+
+    std::unique_ptr<MediaPart> early = PartWithSoundToolDown();
+    MediaPlayer* earlyVideo = early->MediaPlayer1();
+    MediaPlayer* earlyMusic = early->MediaPlayer2();
+    putSettings(*early);
+
+    std::unique_ptr<MediaPart> late = PartWithSoundToolDown();
+    putSettings(*late);
+    EXPECT_FALSE(late->VideoPlayerMade());
+    EXPECT_FALSE(late->MusicPlayerMade());
+    EXPECT_FALSE(late->CdPlayerMade());
+
+    EXPECT_TRUE(earlyVideo->AutoStart());
+    EXPECT_TRUE(earlyVideo->ShowVolumeControls());
+    EXPECT_EQ(settings(late->MediaPlayer1()), settings(earlyVideo));
+    EXPECT_EQ(settings(late->MediaPlayer2()), settings(earlyMusic));
+    ResetSharedState();
+}
+
+// A page that shows makes its player, placed on it as the page lays out;
+// a file put makes the player it goes to.
+TEST(MediaPartPlayersTest, ShowingAPageOrPuttingAFileMakesThePlayer)
+{
+    ResetSharedState();
+    ScriptedMessages messages;
+    {
+        std::unique_ptr<MediaPart> part = PartWithSoundToolDown();
+        part->Procedures().ShowSoundControls();
+        part->MusicPage()->resize(800, 500);
+        part->MusicPage()->show();
+        ASSERT_TRUE(part->MusicPlayerMade());
+        EXPECT_FALSE(part->VideoPlayerMade());
+        EXPECT_TRUE(part->MediaPlayer2()->isVisible());
+        EXPECT_EQ(part->MediaPlayer2()->parentWidget(), part->Frame4);
+        part->VideoPage()->resize(800, 500);
+        part->VideoPage()->show();
+        ASSERT_TRUE(part->VideoPlayerMade());
+        EXPECT_EQ(part->MediaPlayer1()->parentWidget(), part->VideoPage());
+        EXPECT_TRUE(part->MediaPlayer1()->isVisible());
+        EXPECT_FALSE(part->MediaPlayer1()->geometry().isEmpty());
+    }
+    {
+        MediaPart part{MediaHooks{}};
+        State().Options.AutoPlayVideo = false;
+        part.Procedures().LoadMediaFile(QStringLiteral("/nowhere/clip.avi"));
+        ASSERT_TRUE(part.VideoPlayerMade());
+        EXPECT_EQ(part.MediaPlayer1()->MediaFileName(), QStringLiteral("/nowhere/clip.avi"));
+        EXPECT_FALSE(part.MusicPlayerMade());
+    }
+    ResetSharedState();
+}

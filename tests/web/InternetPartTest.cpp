@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -270,4 +271,38 @@ TEST_F(InternetPartTest, SaveWritesThePageAndPropertiesNameIt)
     EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("Page B")));
     EXPECT_TRUE(messages.Texts()[0].contains(server.Url(QStringLiteral("/b.html"))));
     EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("not secure")));
+}
+
+// The browser and its engine start when the page first shows or a page is
+// first asked for.
+TEST(InternetPartStartTest, TheBrowserIsMadeWhenThePageShowsOrAPageIsAskedFor)
+{
+    const struct
+    {
+        const char* Use;
+        std::function<void(InternetPart&, DocumentServices&)> Run;
+    } cases[] = {
+        {"page shown", [](InternetPart& part, DocumentServices&) { part.Page()->show(); }},
+        {"address",
+         [](InternetPart&, DocumentServices& services) {
+             services.NavigateTo(QStringLiteral("about:blank"));
+         }},
+        {"back", [](InternetPart&, DocumentServices& services) { services.BrowserBack(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Use);
+        ResetSharedState();
+        ScriptedMessages messages;
+        InternetPart part(InternetHooks{}, QStringLiteral("TestBrowser"));
+        DocumentServices services;
+        part.ProvideServices(services);
+        part.Page()->resize(320, 240);
+        EXPECT_FALSE(part.BrowserMade());
+        EXPECT_TRUE(part.Page()->findChildren<QWebEngineView*>().isEmpty());
+        c.Run(part, services);
+        ASSERT_TRUE(part.BrowserMade());
+        EXPECT_EQ(part.Page()->findChildren<QWebEngineView*>(),
+                  QList<QWebEngineView*>{part.WebBrowser2()});
+    }
+    ResetSharedState();
 }

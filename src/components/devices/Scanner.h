@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "components/pictures/ImagingEngine.h"
@@ -79,4 +80,49 @@ public:
     // Ends the scan running: its done runs at once with Cancelled, and
     // whatever the scanner still sends is dropped.
     virtual void Cancel() = 0;
+};
+
+// A scanner made on its first call, so that the scanning library and its
+// thread start only when scanning is asked for. Cancel before then has no
+// scan to end.
+class ScannerOnFirstUse : public Scanner
+{
+public:
+    explicit ScannerOnFirstUse(std::function<std::unique_ptr<Scanner>()> make)
+        : make_(std::move(make))
+    {}
+
+    bool Made() const { return scanner_ != nullptr; }
+
+    void ListDevices(std::function<void(int code, QList<ScannerDevice> devices)> done) override
+    {
+        Get().ListDevices(std::move(done));
+    }
+    void ReadOptions(const QString& device,
+                     std::function<void(int code, ScanOptions options)> done) override
+    {
+        Get().ReadOptions(device, std::move(done));
+    }
+    void Scan(const QString& device, const ScanSettings& settings,
+              std::function<void(int percent)> progress,
+              std::function<void(int code, PictureValue picture)> done) override
+    {
+        Get().Scan(device, settings, std::move(progress), std::move(done));
+    }
+    void Cancel() override
+    {
+        if (scanner_)
+            scanner_->Cancel();
+    }
+
+private:
+    Scanner& Get()
+    {
+        if (!scanner_)
+            scanner_ = make_();
+        return *scanner_;
+    }
+
+    std::function<std::unique_ptr<Scanner>()> make_;
+    std::unique_ptr<Scanner> scanner_;
 };
