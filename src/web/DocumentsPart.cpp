@@ -16,6 +16,7 @@
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentFile.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/RtfReader.h"
 #include "components/window/WaitCursor.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
@@ -158,6 +159,9 @@ void DocumentsPart::ShowDocumentStep(int index)
 
 int DocumentsPart::BeginLoad()
 {
+    // What waited for the last document's whole text is dropped with it.
+    wholeTextPending_ = false;
+    whenWhole_.clear();
     ++pendingLoads_;
     return ++loadSerial_;
 }
@@ -386,77 +390,134 @@ void DocumentsPart::LoadText(const QString& WrkTextPath)
 {
     const int serial = BeginLoad();
     const QString ext = GetFileExt(WrkTextPath);
-    if (ext == QStringLiteral("RTF"))
-        LoadRichText(serial, WrkTextPath);
-    else if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
+    if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
         ExtractText(serial, WrkTextPath, ext);
     else
-        LoadPlainText(serial, WrkTextPath);
+        LoadTextDocument(serial, WrkTextPath, ext == QStringLiteral("RTF"));
 }
 
-void DocumentsPart::LoadPlainText(int serial, const QString& path)
+namespace {
+
+// A long text shows this much of its start at once, the rest once it is
+// laid out: far more than a screen holds, little enough to show at once.
+constexpr qint64 kFirstScreenBytes = 64 * 1024;
+// An RTF file's start also holds its font, colour and style tables.
+constexpr qint64 kFirstScreenRtfBytes = 1024 * 1024;
+constexpr qsizetype kFirstScreenCharacters = 32 * 1024;
+
+// The start of a longer text up to its last line end, so that no
+// character is cut and the encoding is judged on whole characters.
+QByteArray WholeLines(const QByteArray& start)
 {
-    // The text is read, decoded and laid into its document on the thread
-    // pool; the view then only swaps documents.
-    // Deletes a document no view took (a newer load won).
-    struct PreparedText
+    const qsizetype end = start.lastIndexOf('\n');
+    if (end >= 0)
+        return start.left(end + 1);
+    // One long line: drop a character cut at the end.
+    qsizetype size = start.size();
+    for (int back = 0; back < 4 && size > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(start[size - 1]);
+        if (byte < 0x80)
+            break;
+        --size;
+        if (byte >= 0xC0)
+            break;
+    }
+    return start.left(size);
+}
+
+// A document built on the thread pool; deleted unless a view took it (a
+// newer load won, or the part is gone).
+struct PreparedDocument
+{
+    QTextDocument* Document = nullptr;
+    ~PreparedDocument()
     {
-        QTextDocument* Document = nullptr;
-        ~PreparedText()
-        {
-            if (Document)
-                Document->deleteLater();
-        }
-    };
-    struct Decoded
-    {
-        std::shared_ptr<PreparedText> Prepared;
-        std::optional<AppError> Error;
-    };
-    OffThread<Decoded>(
+        if (Document)
+            Document->deleteLater();
+    }
+};
+
+struct PreparedText
+{
+    std::shared_ptr<PreparedDocument> Prepared;
+    std::optional<AppError> Error;
+    bool Whole = true;
+};
+
+// The document of an RTF file (rich) or of a text; an RTF file that is not
+// one shows its text. maxCharacters > 0: the first screen of a longer file.
+QTextDocument* BuildTextDocument(const QByteArray& bytes, bool rich, double dotsPerInch,
+                                 qsizetype maxCharacters)
+{
+    if (rich && LooksLikeRtf(bytes))
+        return DocumentTextView::PrepareRichText(bytes, dotsPerInch, maxCharacters);
+    return DocumentTextView::PreparePlainText(
+        DecodeText(maxCharacters > 0 ? WholeLines(bytes) : bytes));
+}
+
+} // namespace
+
+void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
+{
+    // The start of the file is read and laid out on the thread pool and
+    // shows at once; the whole file follows the same way and replaces it.
+    const double dpi = DocumentTextView::LayoutDotsPerInch();
+    OffThread<PreparedText>(
         this,
-        [path] {
-            const DocumentBytes read = ReadDocumentFile(path);
-            if (read.Error)
-                return Decoded{{}, read.Error};
-            auto prepared = std::make_shared<PreparedText>();
-            prepared->Document = DocumentTextView::PreparePlainText(DecodeText(read.Bytes));
-            return Decoded{prepared, std::nullopt};
+        [path, rich, dpi] {
+            const DocumentStart start =
+                ReadDocumentStart(path, rich ? kFirstScreenRtfBytes : kFirstScreenBytes);
+            if (start.Error)
+                return PreparedText{{}, start.Error, true};
+            auto prepared = std::make_shared<PreparedDocument>();
+            prepared->Document =
+                BuildTextDocument(start.Bytes, rich, dpi, start.Whole ? 0 : kFirstScreenCharacters);
+            return PreparedText{prepared, std::nullopt, start.Whole};
         },
-        [this, serial, path](const Decoded& decoded) {
-            if (IsCurrent(serial)) {
-                if (decoded.Error) {
-                    ReportLoadError(decoded.Error->Number, decoded.Error->Description, true);
-                } else {
-                    ShowInText(path);
-                    // The view owns it from here.
-                    text1_->ShowDocument(std::exchange(decoded.Prepared->Document, nullptr));
-                }
+        [this, serial, path, rich, dpi](const PreparedText& first) {
+            if (!IsCurrent(serial)) {
+                EndLoad();
+                return;
             }
-            EndLoad();
+            if (first.Error) {
+                ReportLoadError(first.Error->Number, first.Error->Description, true);
+                EndLoad();
+                return;
+            }
+            ShowInText(path);
+            text1_->ShowDocument(std::exchange(first.Prepared->Document, nullptr));
+            if (first.Whole) {
+                EndLoad();
+                return;
+            }
+            wholeTextPending_ = true;
+            emit FirstScreenShown();
+            OffThread<PreparedText>(
+                this,
+                [path, rich, dpi] {
+                    const DocumentBytes read = ReadDocumentFile(path);
+                    if (read.Error)
+                        return PreparedText{{}, read.Error, true};
+                    auto prepared = std::make_shared<PreparedDocument>();
+                    prepared->Document = BuildTextDocument(read.Bytes, rich, dpi, 0);
+                    return PreparedText{prepared, std::nullopt, true};
+                },
+                [this, serial](const PreparedText& whole) {
+                    if (IsCurrent(serial)) {
+                        wholeTextPending_ = false;
+                        // A file gone or grown past the cap meanwhile: its
+                        // start stays on screen.
+                        if (whole.Error)
+                            ReportLoadError(whole.Error->Number, whole.Error->Description, true);
+                        else
+                            text1_->ShowWholeDocument(
+                                std::exchange(whole.Prepared->Document, nullptr));
+                        for (const std::function<void()>& action : std::exchange(whenWhole_, {}))
+                            action();
+                    }
+                    EndLoad();
+                });
         });
-}
-
-void DocumentsPart::LoadRichText(int serial, const QString& path)
-{
-    RunConverter(serial, path, converters_.Unrtf,
-                 {QStringLiteral("--html"), QStringLiteral("--nopict")}, {},
-                 [this, serial, path](const Conversion& conversion) {
-                     if (IsCurrent(serial)) {
-                         if (conversion.ReadError) {
-                             ReportLoadError(conversion.ReadError->Number,
-                                             conversion.ReadError->Description, true);
-                         } else if (conversion.Ok && !conversion.Output.isEmpty()) {
-                             ShowInText(path);
-                             text1_->ShowRichText(DecodeText(conversion.Output));
-                         } else {
-                             // Without the converter the file's source shows.
-                             ShowInText(path);
-                             text1_->ShowPlainText(DecodeText(conversion.Source));
-                         }
-                     }
-                     EndLoad();
-                 });
 }
 
 void DocumentsPart::ExtractText(int serial, const QString& path, const QString& ext)
@@ -561,6 +622,11 @@ void DocumentsPart::PrintView(bool textView)
         return;
     }
     if (textView) {
+        if (wholeTextPending_) {
+            // The whole text is printed, once it is all there.
+            whenWhole_.push_back([this] { PrintView(true); });
+            return;
+        }
         text1_->Print(*printer);
         emit PrintEnded(true);
         return;
@@ -592,6 +658,11 @@ void DocumentsPart::CopyDocumentText()
 {
     if (text1_->isHidden())
         return;
+    if (wholeTextPending_ && text1_->SelectedPlainText().trimmed().isEmpty()) {
+        // The whole text is copied, once it is all there.
+        whenWhole_.push_back([this] { CopyDocumentText(); });
+        return;
+    }
     QClipboard* clipboard = QApplication::clipboard();
     const QString whole = text1_->toPlainText();
     if (!whole.trimmed().isEmpty())

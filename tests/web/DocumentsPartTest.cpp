@@ -156,9 +156,7 @@ TEST_F(DocumentsPartTest, ListingChecksTheViewMenuEntryUnderTheGuardAndStepsThro
 
 TEST_F(DocumentsPartTest, RichTextKeepsItsFormattingAndCodePage)
 {
-    if (ConverterPrograms::Installed().Unrtf.isEmpty())
-        GTEST_SKIP() << "unrtf is not installed";
-    auto part = MakePart(ConverterPrograms::Installed());
+    auto part = MakePart();
     Show(*part,
          Write("letter.rtf",
                "{\\rtf1\\ansi\\ansicpg1252\\deff0"
@@ -178,6 +176,20 @@ TEST_F(DocumentsPartTest, RichTextKeepsItsFormattingAndCodePage)
     EXPECT_TRUE(formatOf("Italic").fontItalic());
     EXPECT_EQ(formatOf("Red").foreground().color(), QColor(255, 0, 0));
     EXPECT_NE(formatOf("Plain").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf("Mono").fontFamilies().toStringList(), QStringList{"Courier New"});
+
+    // A table ends where its rows end: the paragraph after it stays out.
+    Show(*part,
+         Write("table.rtf", "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx1440"
+                            "\\cellx2880\\pard\\intbl A\\cell B\\cell\\row"
+                            "\\pard\\fi720 After the table.\\par}"),
+         true);
+    doc = part->Text1()->document();
+    const QTextCursor after = doc->find("After the table.");
+    ASSERT_FALSE(after.isNull()) << doc->toPlainText().toStdString();
+    EXPECT_EQ(after.currentTable(), nullptr);
+    EXPECT_GT(after.block().blockFormat().textIndent(), 0.0);
+    EXPECT_NE(doc->find("B").currentTable(), nullptr);
 }
 
 TEST_F(DocumentsPartTest, WordAndWorksFilesConvertOrFallBackToTheirText)

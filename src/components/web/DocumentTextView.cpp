@@ -1,10 +1,17 @@
 #include "components/web/DocumentTextView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "components/web/RtfReader.h"
 
 namespace {
 
@@ -46,6 +53,49 @@ QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
     if (QCoreApplication::instance())
         prepared->moveToThread(QCoreApplication::instance()->thread());
     return prepared;
+}
+
+QTextDocument* DocumentTextView::PrepareRichText(const QByteArray& rtf, double dotsPerInch,
+                                                 qsizetype maxTextCharacters)
+{
+    auto* prepared = new ClosedTextDocument;
+    prepared->setUndoRedoEnabled(false);
+    RtfReadOptions options;
+    options.DotsPerInch = dotsPerInch;
+    options.MaxTextCharacters = maxTextCharacters;
+    ReadRtf(rtf, *prepared, options);
+    if (QCoreApplication::instance())
+        prepared->moveToThread(QCoreApplication::instance()->thread());
+    return prepared;
+}
+
+double DocumentTextView::LayoutDotsPerInch()
+{
+    // Text documents lay out for the screen's logical resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+void DocumentTextView::ShowWholeDocument(QTextDocument* whole)
+{
+    const int top = cursorForPosition(QPoint(0, 0)).position();
+    const QTextCursor selection = textCursor();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
+    QTextDocument* old = document();
+    whole->setParent(this);
+    setDocument(whole);
+    if (old && old != whole)
+        old->deleteLater();
+    const int last = whole->characterCount() - 1;
+    QTextCursor cursor(whole);
+    cursor.setPosition(qMin(anchor, last));
+    cursor.setPosition(qMin(position, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    // Lays the document out only as far as the line that was at the top.
+    const QTextBlock block = whole->findBlock(qMin(top, last));
+    const QRectF rect = whole->documentLayout()->blockBoundingRect(block);
+    verticalScrollBar()->setValue(static_cast<int>(rect.top()));
 }
 
 void DocumentTextView::ShowDocument(QTextDocument* prepared)
