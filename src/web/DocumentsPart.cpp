@@ -492,6 +492,10 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
             }
             wholeTextPending_ = true;
             emit FirstScreenShown();
+            if (!IsCurrent(serial)) { // another load began meanwhile
+                EndLoad();
+                return;
+            }
             OffThread<PreparedText>(
                 this,
                 [path, rich, dpi] {

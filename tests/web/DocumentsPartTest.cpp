@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "components/web/DocumentBrowserView.h"
@@ -416,4 +418,151 @@ TEST_F(DocumentsPartTest, CopyTakesTheSelectionElseTheWholeText)
     Show(*part, Write("one.txt", "only line"), true);
     part->CopyDocumentText();
     EXPECT_EQ(QApplication::clipboard()->text(), "only line");
+}
+
+namespace {
+
+// A log far longer than a screen: its lines name their number.
+QByteArray LongLog(int lines)
+{
+    QByteArray bytes;
+    for (int line = 0; line < lines; ++line)
+        bytes += "line " + QByteArray::number(line).rightJustified(6, '0') + " of the log\n";
+    return bytes;
+}
+
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray pdf = file.readAll();
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+} // namespace
+
+TEST_F(DocumentsPartTest, ALongTextShowsItsStartFirstAndThenTheWholeForEveryCommand)
+{
+    const int kLines = 16000; // about 360 KB
+    const QByteArray log = LongLog(kLines);
+    const QString path = Write("long.log", log);
+    auto part = MakePart();
+    bool firstScreen = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+        firstScreen = true;
+        // Shown while the whole text is still to come.
+        EXPECT_TRUE(part->LoadPending());
+        const QString shown = part->Text1()->toPlainText();
+        EXPECT_TRUE(shown.startsWith("line 000000 of the log\nline 000001 of the log\n"));
+        EXPECT_LT(shown.size(), log.size() / 2);
+        EXPECT_FALSE(part->Text1()->isHidden());
+        EXPECT_EQ(part->ShownPath(), path);
+        // The commands act on the whole file, also now.
+        part->PrintCurrentDocument();
+        part->CopyDocumentText();
+        part->SaveCurrentDocument();
+        part->ShowDocumentProperties();
+    });
+    State().CurrentFileExt = "LOG";
+    part->AddToDocumentList(path);
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    ASSERT_TRUE(firstScreen);
+
+    const QString whole = QString::fromLatin1(log);
+    EXPECT_EQ(part->Text1()->toPlainText(), whole);
+    EXPECT_EQ(QApplication::clipboard()->text(), whole);
+    EXPECT_EQ(copiedThroughSaveAs, QStringList{path});
+    EXPECT_TRUE(messages.Texts().value(0).contains("Size:  " + QString::number(log.size())));
+    // Every line printed: the start alone fills about a fifth of the pages.
+    const int pages = PdfPages(dir.filePath("printed.pdf"));
+    EXPECT_GT(pages, 0);
+    const int linesPerPage = kLines / std::max(pages, 1);
+    EXPECT_LT(linesPerPage, 200) << pages << " pages";
+
+    // Search and the end of the view reach the last line.
+    EXPECT_FALSE(part->Text1()->document()->find("line 015999 of the log").isNull());
+    part->Text1()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(part->Text1()->textCursor().block().previous().text(), "line 015999 of the log");
+}
+
+TEST_F(DocumentsPartTest, ALongTextThatChangesOrIsLeftWhileLoadingShowsWhatIsThere)
+{
+    const QByteArray log = LongLog(12000);
+    struct Case
+    {
+        const char* name;
+        // What happens once the first screen shows; the text the view then
+        // ends with, and the message shown.
+        std::function<void(DocumentsPart&, const QString& path)> meanwhile;
+        QString finalText;
+        QString message;
+    };
+    const QString other = Write("other.txt", "another document");
+    const Case cases[] = {
+        {"removed", [](DocumentsPart&, const QString& path) { QFile::remove(path); }, QString(),
+         "Error - 53 - File not found"},
+        {"cut short",
+         [](DocumentsPart&, const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("now short\n");
+         },
+         "now short\n", QString()},
+        {"another shown", [&other](DocumentsPart& part, const QString&) { part.LoadText(other); },
+         "another document", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        const QString path = Write(QString(c.name) + ".log", log);
+        auto part = MakePart();
+        QString start;
+        QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+            start = part->Text1()->toPlainText();
+            c.meanwhile(*part, path);
+        });
+        part->LoadText(path);
+        ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+        ASSERT_FALSE(start.isEmpty());
+        // A file gone keeps its start on screen.
+        EXPECT_EQ(part->Text1()->toPlainText(), c.finalText.isNull() ? start : c.finalText);
+        EXPECT_EQ(messages.Texts().value(0), c.message);
+    }
+
+    // The part closed while the rest is laid out: nothing runs after it.
+    const QString path = Write("closed.log", log);
+    auto part = MakePart();
+    bool started = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] { started = true; });
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return started; }));
+    part.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+TEST_F(DocumentsPartTest, TheFirstScreenOfALongLineNeverCutsACharacter)
+{
+    // 3-byte characters with no line end: the start is cut inside one.
+    QByteArray euros;
+    for (int i = 0; i < 40000; ++i)
+        euros += "\xe2\x82\xac";
+    const QString path = Write("euros.txt", euros);
+    auto part = MakePart();
+    QString start;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown,
+                     [&] { start = part->Text1()->toPlainText(); });
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_EQ(start, QString(start.size(), QChar(0x20AC)));
+    EXPECT_EQ(part->Text1()->toPlainText(), QString(40000, QChar(0x20AC)));
 }
