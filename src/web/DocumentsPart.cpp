@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -442,25 +444,17 @@ struct PreparedText
     std::shared_ptr<PreparedDocument> Prepared;
     std::optional<AppError> Error;
     bool Whole = true;
+    QString Text; // a plain text's first screen, or its rest
 };
-
-// The document of an RTF file (rich) or of a text; an RTF file that is not
-// one shows its text. maxCharacters > 0: the first screen of a longer file.
-QTextDocument* BuildTextDocument(const QByteArray& bytes, bool rich, double dotsPerInch,
-                                 qsizetype maxCharacters)
-{
-    if (rich && LooksLikeRtf(bytes))
-        return DocumentTextView::PrepareRichText(bytes, dotsPerInch, maxCharacters);
-    return DocumentTextView::PreparePlainText(
-        DecodeText(maxCharacters > 0 ? WholeLines(bytes) : bytes));
-}
 
 } // namespace
 
 void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
 {
     // The start of the file is read and laid out on the thread pool and
-    // shows at once; the whole file follows the same way and replaces it.
+    // shows at once. The rest of a plain text is read and decoded there
+    // too, then appended a little at a time, so that the interface never
+    // waits; an RTF file's whole document replaces its start once built.
     const double dpi = DocumentTextView::LayoutDotsPerInch();
     OffThread<PreparedText>(
         this,
@@ -468,13 +462,21 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
             const DocumentStart start =
                 ReadDocumentStart(path, rich ? kFirstScreenRtfBytes : kFirstScreenBytes);
             if (start.Error)
-                return PreparedText{{}, start.Error, true};
+                return PreparedText{{}, start.Error, true, {}};
             auto prepared = std::make_shared<PreparedDocument>();
-            prepared->Document =
-                BuildTextDocument(start.Bytes, rich, dpi, start.Whole ? 0 : kFirstScreenCharacters);
-            return PreparedText{prepared, std::nullopt, start.Whole};
+            if (rich && LooksLikeRtf(start.Bytes)) {
+                prepared->Document = DocumentTextView::PrepareRichText(
+                    start.Bytes, dpi, start.Whole ? 0 : kFirstScreenCharacters);
+                return PreparedText{prepared, std::nullopt, start.Whole, {}};
+            }
+            // An RTF file that is not one shows its text.
+            QString text = DecodeText(start.Whole ? start.Bytes : WholeLines(start.Bytes));
+            if (text.isNull())
+                text = QLatin1String("");
+            prepared->Document = DocumentTextView::PreparePlainText(text);
+            return PreparedText{prepared, std::nullopt, start.Whole, text};
         },
-        [this, serial, path, rich, dpi](const PreparedText& first) {
+        [this, serial, path, dpi](const PreparedText& first) {
             if (!IsCurrent(serial)) {
                 EndLoad();
                 return;
@@ -484,6 +486,7 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
                 EndLoad();
                 return;
             }
+            const bool plain = !first.Text.isNull();
             ShowInText(path);
             text1_->ShowDocument(std::exchange(first.Prepared->Document, nullptr));
             if (first.Whole) {
@@ -496,32 +499,82 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
                 EndLoad();
                 return;
             }
+            const QString shown = first.Text;
             OffThread<PreparedText>(
                 this,
-                [path, rich, dpi] {
+                [path, dpi, plain, shown] {
                     const DocumentBytes read = ReadDocumentFile(path);
                     if (read.Error)
-                        return PreparedText{{}, read.Error, true};
-                    auto prepared = std::make_shared<PreparedDocument>();
-                    prepared->Document = BuildTextDocument(read.Bytes, rich, dpi, 0);
-                    return PreparedText{prepared, std::nullopt, true};
+                        return PreparedText{{}, read.Error, true, {}};
+                    if (!plain) {
+                        auto prepared = std::make_shared<PreparedDocument>();
+                        prepared->Document = DocumentTextView::PrepareRichText(read.Bytes, dpi);
+                        return PreparedText{prepared, std::nullopt, true, {}};
+                    }
+                    // The rest after what shows; the whole text when the
+                    // start reads otherwise now (the file changed, or a
+                    // later byte made it another encoding).
+                    QString whole = DecodeText(read.Bytes);
+                    if (whole.startsWith(shown))
+                        return PreparedText{{}, std::nullopt, false, whole.mid(shown.size())};
+                    return PreparedText{{}, std::nullopt, true, std::move(whole)};
                 },
-                [this, serial](const PreparedText& whole) {
-                    if (IsCurrent(serial)) {
-                        wholeTextPending_ = false;
+                [this, serial](const PreparedText& rest) {
+                    if (!IsCurrent(serial)) {
+                        EndLoad();
+                        return;
+                    }
+                    if (rest.Error) {
                         // A file gone or grown past the cap meanwhile: its
                         // start stays on screen.
-                        if (whole.Error)
-                            ReportLoadError(whole.Error->Number, whole.Error->Description, true);
-                        else
-                            text1_->ShowWholeDocument(
-                                std::exchange(whole.Prepared->Document, nullptr));
-                        for (const std::function<void()>& action : std::exchange(whenWhole_, {}))
-                            action();
+                        ReportLoadError(rest.Error->Number, rest.Error->Description, true);
+                    } else if (rest.Prepared) {
+                        text1_->ShowWholeDocument(std::exchange(rest.Prepared->Document, nullptr));
+                    } else {
+                        if (rest.Whole) // replaces what shows
+                            text1_->ShowDocument(DocumentTextView::PreparePlainText({}));
+                        AppendRest(serial, std::make_shared<QString>(rest.Text), 0);
+                        return;
                     }
-                    EndLoad();
+                    WholeTextIn();
                 });
         });
+}
+
+void DocumentsPart::AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from)
+{
+    if (!IsCurrent(serial)) {
+        EndLoad();
+        return;
+    }
+    // Appends for a short while, then lets the interface answer.
+    constexpr qsizetype kPiece = 64 * 1024;
+    constexpr qint64 kTurnNs = 15 * 1000 * 1000;
+    QElapsedTimer turn;
+    turn.start();
+    const qsizetype size = rest->size();
+    while (from < size && turn.nsecsElapsed() < kTurnNs) {
+        qsizetype end = qMin(size, from + kPiece);
+        // Never between CR and LF, nor inside a surrogate pair.
+        while (end < size &&
+               (rest->at(end - 1) == QLatin1Char('\r') || rest->at(end - 1).isHighSurrogate()))
+            ++end;
+        text1_->AppendPlainText(QStringView(*rest).mid(from, end - from));
+        from = end;
+    }
+    if (from < size) {
+        QTimer::singleShot(0, this, [this, serial, rest, from] { AppendRest(serial, rest, from); });
+        return;
+    }
+    WholeTextIn();
+}
+
+void DocumentsPart::WholeTextIn()
+{
+    wholeTextPending_ = false;
+    for (const std::function<void()>& action : std::exchange(whenWhole_, {}))
+        action();
+    EndLoad();
 }
 
 void DocumentsPart::ExtractText(int serial, const QString& path, const QString& ext)

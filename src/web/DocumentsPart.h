@@ -114,6 +114,10 @@ private:
     void ConvertToPage(int serial, const QString& path, const QString& ext);
     // A text or RTF file: its first screen at once, then the whole.
     void LoadTextDocument(int serial, const QString& path, bool rich);
+    // Appends rest from `from` to the text view a piece at a time.
+    void AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from);
+    // The whole text is in: what waited for it runs, and the load ends.
+    void WholeTextIn();
     void ExtractText(int serial, const QString& path, const QString& ext);
     // Runs program on a copy of the document in a fresh temporary folder,
     // the copy's path between the two argument lists; done gets what came
