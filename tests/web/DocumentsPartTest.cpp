@@ -566,3 +566,36 @@ TEST_F(DocumentsPartTest, TheFirstScreenOfALongLineNeverCutsACharacter)
     EXPECT_EQ(start, QString(start.size(), QChar(0x20AC)));
     EXPECT_EQ(part->Text1()->toPlainText(), QString(40000, QChar(0x20AC)));
 }
+
+TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
+{
+    // Past the start read for the first screen, with fonts and a table.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern Courier "
+                     "New;}}\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row\\pard";
+    int paragraphs = 0;
+    while (rtf.size() < 1300 * 1024)
+        rtf += "\\pard\\fi360{\\f1 Paragraph " + QByteArray::number(paragraphs++) +
+               "} in {\\b two} fonts.\\par\n";
+    rtf += "}";
+    const QString path = Write("long.rtf", rtf);
+    const QString last = "Paragraph " + QString::number(paragraphs - 1);
+    auto part = MakePart();
+    bool firstScreen = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+        firstScreen = true;
+        QTextDocument* doc = part->Text1()->document();
+        EXPECT_FALSE(doc->find("Paragraph 0 ").isNull());
+        EXPECT_TRUE(doc->find(last).isNull());
+    });
+    State().CurrentFileExt = "RTF";
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    EXPECT_TRUE(firstScreen);
+    QTextDocument* doc = part->Text1()->document();
+    const QTextCursor end = doc->find(last);
+    ASSERT_FALSE(end.isNull());
+    EXPECT_EQ(end.charFormat().fontFamilies().toStringList(), QStringList{"Courier New"});
+    EXPECT_GT(end.block().blockFormat().textIndent(), 0.0);
+    EXPECT_NE(doc->find("Cell").currentTable(), nullptr);
+    EXPECT_EQ(end.currentTable(), nullptr);
+}
