@@ -58,6 +58,7 @@ DocumentTextView::DocumentTextView(QWidget* parent)
     rich_->setTextInteractionFlags(selectable);
     plain_->setTextInteractionFlags(selectable);
     setCurrentWidget(plain_);
+    setFocusProxy(plain_);
 }
 
 QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
@@ -109,6 +110,7 @@ void DocumentTextView::SetDocument(Editor* editor, QTextDocument* document)
     if (old && old != document && old->parent() == this)
         old->deleteLater();
     setCurrentWidget(editor);
+    setFocusProxy(editor);
 }
 
 void DocumentTextView::ShowDocument(QTextDocument* prepared)
@@ -165,6 +167,7 @@ void DocumentTextView::ShowRichText(const QString& html)
     rich_->document()->setDefaultFont(DocumentTextFont());
     rich_->setHtml(html);
     setCurrentWidget(rich_);
+    setFocusProxy(rich_);
     ClearSelection();
 }
 
