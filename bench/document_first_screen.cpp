@@ -1,6 +1,7 @@
 // Long log files of 1, 10 and 100 MB shown on the Documents tab: the time
 // from LoadText to the first paint of their first screen, beside the floor
-// of reading and decoding one screenful of the file's start raw. For each
+// of reading and decoding one screenful of the file's start raw; and a
+// 10 MB RTF file the same way. For each
 // load it also counts the seconds until the whole text is in the view
 // (whole_s) and the longest time the interface did not answer meanwhile
 // (stall_ms, one turn of the event loop).
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,6 +35,25 @@ const int kMegabytes[] = {1, 10, 100};
 
 QTemporaryDir* folder = nullptr;
 std::map<int, QString> logs;
+QString rtf;
+
+// A letter-like RTF file: paragraphs in two fonts, with a first-line indent.
+QString MakeRtf(int megabytes)
+{
+    const qint64 size = qint64(megabytes) * 1024 * 1024;
+    QByteArray bytes = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern "
+                       "Courier New;}}\n";
+    bytes.reserve(size + 200);
+    for (int line = 0; bytes.size() < size; ++line)
+        bytes += "\\pard\\fi360\\f0 Paragraph " + QByteArray::number(line) +
+                 " of the letter, {\\f1 request served} in {\\b 12 ms}.\\par\n";
+    bytes += "}";
+    const QString path = folder->filePath(QString::number(megabytes) + QStringLiteral("mb.rtf"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
 
 QString MakeLog(int megabytes)
 {
@@ -83,6 +104,7 @@ struct Viewer
         QElapsedTimer timer;
         timer.start();
         shown = false;
+        State().CurrentFileExt = QFileInfo(path).suffix().toUpper();
         part->LoadText(path);
         while (!shown)
             Turn();
@@ -119,9 +141,8 @@ void BM_Floor_ReadScreenful(benchmark::State& state)
     }
 }
 
-void BM_LoadText_FirstScreen(benchmark::State& state)
+void FirstScreen(benchmark::State& state, const QString& path)
 {
-    const QString path = logs.at(static_cast<int>(state.range(0)));
     Viewer viewer;
     double wholeSeconds = 0;
     double stallMs = 0;
@@ -134,6 +155,18 @@ void BM_LoadText_FirstScreen(benchmark::State& state)
     }
     state.counters["whole_s"] = wholeSeconds;
     state.counters["stall_ms"] = stallMs;
+}
+
+void BM_LoadText_FirstScreen(benchmark::State& state)
+{
+    FirstScreen(state, logs.at(static_cast<int>(state.range(0))));
+}
+
+// RTF keeps its formats and tables in a view that lays out the whole
+// document; it shows for comparison, beside no floor.
+void BM_LoadRtf_FirstScreen_10MB(benchmark::State& state)
+{
+    FirstScreen(state, rtf);
 }
 
 double Fastest(const std::vector<double>& times)
@@ -154,6 +187,14 @@ BENCHMARK(BM_LoadText_FirstScreen)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(BM_LoadRtf_FirstScreen_10MB)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
@@ -187,6 +228,7 @@ int main(int argc, char** argv)
     folder = &dir;
     for (const int megabytes : kMegabytes)
         logs[megabytes] = MakeLog(megabytes);
+    rtf = MakeRtf(10);
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
