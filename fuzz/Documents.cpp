@@ -1,6 +1,6 @@
 // What the Documents tab makes of a file's bytes: the text of a Write file,
-// the readable runs of a binary, a plain-text layout, and the rich text a
-// converter gives for a rich-text file, shown in the tab's text view.
+// the readable runs of a binary, a plain-text layout, an RTF file read into
+// the text view's document, and rich text shown in the tab's text view.
 #include <QTextDocument>
 
 #include "FuzzSupport.h"
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size <= 4096) {
         const QString text = DecodeText(bytes);
         delete DocumentTextView::PreparePlainText(text);
+        delete DocumentTextView::PrepareRichText(bytes, 96.0);
+        delete DocumentTextView::PrepareRichText(bytes, 96.0, 16);
         static DocumentTextView* view = new DocumentTextView;
         view->ShowRichText(text);
     }

@@ -129,6 +129,12 @@ int main(int argc, char** argv)
          "<html><head><style>p{font-size:12pt}</style></head><body><p><b>Bold</b> "
          "<i>caf\xc3\xa9</i><img src=\"file:///etc/hosts\"><a href=\"http://h/\">link</a></p>"
          "<table><tr><td>1</td><td colspan=\"2\">2</td></tr></table></body></html>");
+    Seed("Documents", "rtf-letter",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+         "{\\f1\\fcharset204 Courier New;}}{\\colortbl;\\red0\\green0\\blue255;}"
+         "\\pard\\fi720\\f0\\fs24 Dear {\\b Sir}\\'e9\\u8364?\\par"
+         "\\trowd\\clbrdrt\\brdrs\\cellx1440\\cellx2880\\pard\\intbl A\\cell B\\cell\\row"
+         "\\pard{\\f1\\cf1 \\'c4}{\\*\\x y}{\\pict 89}\\bin2 ab\\par}");
 
     Seed("PictureContainers", "ani", SampleAnimatedCursor());
     QImage small(12, 8, QImage::Format_RGB32);

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 #include <limits>
@@ -18,6 +20,7 @@
 #include "components/web/DocumentFile.h"
 #include "components/web/DocumentRequestRules.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/RtfReader.h"
 #include "components/window/WaitCursor.h"
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
@@ -162,6 +165,9 @@ void DocumentsPart::ShowDocumentStep(int index)
 
 int DocumentsPart::BeginLoad()
 {
+    // What waited for the last document's whole text is dropped with it.
+    wholeTextPending_ = false;
+    whenWhole_.clear();
     ++pendingLoads_;
     return ++loadSerial_;
 }
@@ -418,77 +424,189 @@ void DocumentsPart::LoadText(const QString& WrkTextPath)
 {
     const int serial = BeginLoad();
     const QString ext = GetFileExt(WrkTextPath);
-    if (ext == QStringLiteral("RTF"))
-        LoadRichText(serial, WrkTextPath);
-    else if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
+    if (IsOneOf(ext, {"DOC", "WPS", "WRI", "WDB", "PDF"})) // binary: their readable text
         ExtractText(serial, WrkTextPath, ext);
     else
-        LoadPlainText(serial, WrkTextPath);
+        LoadTextDocument(serial, WrkTextPath, ext == QStringLiteral("RTF"));
 }
 
-void DocumentsPart::LoadPlainText(int serial, const QString& path)
+namespace {
+
+// A long text shows this much of its start at once, the rest once it is
+// laid out: far more than a screen holds, little enough to show at once.
+constexpr qint64 kFirstScreenBytes = 64 * 1024;
+// An RTF file's start also holds its font, colour and style tables.
+constexpr qint64 kFirstScreenRtfBytes = 1024 * 1024;
+constexpr qsizetype kFirstScreenCharacters = 32 * 1024;
+
+// The start of a longer text up to its last line end, so that no
+// character is cut and the encoding is judged on whole characters.
+QByteArray WholeLines(const QByteArray& start)
 {
-    // The text is read, decoded and laid into its document on the thread
-    // pool; the view then only swaps documents.
-    // Deletes a document no view took (a newer load won).
-    struct PreparedText
+    const qsizetype end = start.lastIndexOf('\n');
+    if (end >= 0)
+        return start.left(end + 1);
+    // One long line: drop a character cut at the end.
+    qsizetype size = start.size();
+    for (int back = 0; back < 4 && size > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(start[size - 1]);
+        if (byte < 0x80)
+            break;
+        --size;
+        if (byte >= 0xC0)
+            break;
+    }
+    return start.left(size);
+}
+
+// A document built on the thread pool; deleted unless a view took it (a
+// newer load won, or the part is gone).
+struct PreparedDocument
+{
+    QTextDocument* Document = nullptr;
+    ~PreparedDocument()
     {
-        QTextDocument* Document = nullptr;
-        ~PreparedText()
-        {
-            if (Document)
-                Document->deleteLater();
-        }
-    };
-    struct Decoded
-    {
-        std::shared_ptr<PreparedText> Prepared;
-        std::optional<AppError> Error;
-    };
-    OffThread<Decoded>(
+        if (Document)
+            Document->deleteLater();
+    }
+};
+
+struct PreparedText
+{
+    std::shared_ptr<PreparedDocument> Prepared;
+    std::optional<AppError> Error;
+    bool Whole = true;
+    QString Text; // a plain text's first screen, or its rest
+};
+
+} // namespace
+
+void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
+{
+    // The start of the file is read and laid out on the thread pool and
+    // shows at once. The rest of a plain text is read and decoded there
+    // too, then appended a little at a time, so that the interface never
+    // waits; an RTF file's whole document replaces its start once built.
+    const double dpi = DocumentTextView::LayoutDotsPerInch();
+    OffThread<PreparedText>(
         this,
-        [path] {
-            const DocumentBytes read = ReadDocumentFile(path);
-            if (read.Error)
-                return Decoded{{}, read.Error};
-            auto prepared = std::make_shared<PreparedText>();
-            prepared->Document = DocumentTextView::PreparePlainText(DecodeText(read.Bytes));
-            return Decoded{prepared, std::nullopt};
-        },
-        [this, serial, path](const Decoded& decoded) {
-            if (IsCurrent(serial)) {
-                if (decoded.Error) {
-                    ReportLoadError(decoded.Error->Number, decoded.Error->Description, true);
-                } else {
-                    ShowInText(path);
-                    // The view owns it from here.
-                    text1_->ShowDocument(std::exchange(decoded.Prepared->Document, nullptr));
-                }
+        [path, rich, dpi] {
+            const DocumentStart start =
+                ReadDocumentStart(path, rich ? kFirstScreenRtfBytes : kFirstScreenBytes);
+            if (start.Error)
+                return PreparedText{{}, start.Error, true, {}};
+            auto prepared = std::make_shared<PreparedDocument>();
+            if (rich && LooksLikeRtf(start.Bytes)) {
+                prepared->Document = DocumentTextView::PrepareRichText(
+                    start.Bytes, dpi, start.Whole ? 0 : kFirstScreenCharacters);
+                return PreparedText{prepared, std::nullopt, start.Whole, {}};
             }
-            EndLoad();
+            // An RTF file that is not one shows its text.
+            QString text = DecodeText(start.Whole ? start.Bytes : WholeLines(start.Bytes));
+            if (text.isNull())
+                text = QLatin1String("");
+            prepared->Document = DocumentTextView::PreparePlainText(text);
+            return PreparedText{prepared, std::nullopt, start.Whole, text};
+        },
+        [this, serial, path, dpi](const PreparedText& first) {
+            if (!IsCurrent(serial)) {
+                EndLoad();
+                return;
+            }
+            if (first.Error) {
+                ReportLoadError(first.Error->Number, first.Error->Description, true);
+                EndLoad();
+                return;
+            }
+            const bool plain = !first.Text.isNull();
+            ShowInText(path);
+            text1_->ShowDocument(std::exchange(first.Prepared->Document, nullptr));
+            if (first.Whole) {
+                EndLoad();
+                return;
+            }
+            wholeTextPending_ = true;
+            emit FirstScreenShown();
+            if (!IsCurrent(serial)) { // another load began meanwhile
+                EndLoad();
+                return;
+            }
+            const QString shown = first.Text;
+            OffThread<PreparedText>(
+                this,
+                [path, dpi, plain, shown] {
+                    const DocumentBytes read = ReadDocumentFile(path);
+                    if (read.Error)
+                        return PreparedText{{}, read.Error, true, {}};
+                    if (!plain) {
+                        auto prepared = std::make_shared<PreparedDocument>();
+                        prepared->Document = DocumentTextView::PrepareRichText(read.Bytes, dpi);
+                        return PreparedText{prepared, std::nullopt, true, {}};
+                    }
+                    // The rest after what shows; the whole text when the
+                    // start reads otherwise now (the file changed, or a
+                    // later byte made it another encoding).
+                    QString whole = DecodeText(read.Bytes);
+                    if (whole.startsWith(shown))
+                        return PreparedText{{}, std::nullopt, false, whole.mid(shown.size())};
+                    return PreparedText{{}, std::nullopt, true, std::move(whole)};
+                },
+                [this, serial](const PreparedText& rest) {
+                    if (!IsCurrent(serial)) {
+                        EndLoad();
+                        return;
+                    }
+                    if (rest.Error) {
+                        // A file gone or grown past the cap meanwhile: its
+                        // start stays on screen.
+                        ReportLoadError(rest.Error->Number, rest.Error->Description, true);
+                    } else if (rest.Prepared) {
+                        text1_->ShowWholeDocument(std::exchange(rest.Prepared->Document, nullptr));
+                    } else {
+                        if (rest.Whole) // replaces what shows
+                            text1_->ShowDocument(DocumentTextView::PreparePlainText({}));
+                        AppendRest(serial, std::make_shared<QString>(rest.Text), 0);
+                        return;
+                    }
+                    WholeTextIn();
+                });
         });
 }
 
-void DocumentsPart::LoadRichText(int serial, const QString& path)
+void DocumentsPart::AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from)
 {
-    RunConverter(serial, path, converters_.Unrtf,
-                 {QStringLiteral("--html"), QStringLiteral("--nopict")}, {},
-                 [this, serial, path](const Conversion& conversion) {
-                     if (IsCurrent(serial)) {
-                         if (conversion.ReadError) {
-                             ReportLoadError(conversion.ReadError->Number,
-                                             conversion.ReadError->Description, true);
-                         } else if (conversion.Ok && !conversion.Output.isEmpty()) {
-                             ShowInText(path);
-                             text1_->ShowRichText(DecodeText(conversion.Output));
-                         } else {
-                             // Without the converter the file's source shows.
-                             ShowInText(path);
-                             text1_->ShowPlainText(DecodeText(conversion.Source));
-                         }
-                     }
-                     EndLoad();
-                 });
+    if (!IsCurrent(serial)) {
+        EndLoad();
+        return;
+    }
+    // Appends for a short while, then lets the interface answer.
+    constexpr qsizetype kPiece = 64 * 1024;
+    constexpr qint64 kTurnNs = 15 * 1000 * 1000;
+    QElapsedTimer turn;
+    turn.start();
+    const qsizetype size = rest->size();
+    while (from < size && turn.nsecsElapsed() < kTurnNs) {
+        qsizetype end = qMin(size, from + kPiece);
+        // Never between CR and LF, nor inside a surrogate pair.
+        while (end < size &&
+               (rest->at(end - 1) == QLatin1Char('\r') || rest->at(end - 1).isHighSurrogate()))
+            ++end;
+        text1_->AppendPlainText(QStringView(*rest).mid(from, end - from));
+        from = end;
+    }
+    if (from < size) {
+        QTimer::singleShot(0, this, [this, serial, rest, from] { AppendRest(serial, rest, from); });
+        return;
+    }
+    WholeTextIn();
+}
+
+void DocumentsPart::WholeTextIn()
+{
+    wholeTextPending_ = false;
+    for (const std::function<void()>& action : std::exchange(whenWhole_, {}))
+        action();
+    EndLoad();
 }
 
 void DocumentsPart::ExtractText(int serial, const QString& path, const QString& ext)
@@ -593,6 +711,11 @@ void DocumentsPart::PrintView(bool textView)
         return;
     }
     if (textView) {
+        if (wholeTextPending_) {
+            // The whole text is printed, once it is all there.
+            whenWhole_.push_back([this] { PrintView(true); });
+            return;
+        }
         text1_->Print(*printer);
         emit PrintEnded(true);
         return;
@@ -624,6 +747,11 @@ void DocumentsPart::CopyDocumentText()
 {
     if (text1_->isHidden())
         return;
+    if (wholeTextPending_ && text1_->SelectedPlainText().trimmed().isEmpty()) {
+        // The whole text is copied, once it is all there.
+        whenWhole_.push_back([this] { CopyDocumentText(); });
+        return;
+    }
     QClipboard* clipboard = QApplication::clipboard();
     const QString whole = text1_->toPlainText();
     if (!whole.trimmed().isEmpty())

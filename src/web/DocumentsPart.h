@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "components/web/DocumentConverter.h"
 #include "shared/Services.h"
@@ -63,7 +64,8 @@ public:
     ViewedFileList& List6() const { return *list6_; }
     DocumentShownAs ShownAs() const { return shownAs_; }
     const QString& ShownPath() const { return shownPath_; }
-    // True while a load is still reading or converting.
+    // True while a load is still reading or converting, also while a long
+    // text shows its first screen and the rest is laid out.
     bool LoadPending() const { return pendingLoads_ > 0; }
     // What the window caption names on this tab: the text view's file, or
     // the page's title while the browser view shows.
@@ -86,6 +88,8 @@ public:
 signals:
     // A load ended: the document shows, or its failure was reported.
     void LoadEnded();
+    // A long text's first screen shows; its whole text follows.
+    void FirstScreenShown();
     // The pages of a print command went out (ok) or failed.
     void PrintEnded(bool ok);
     // CaptionText may give another text: a page's title came in after the
@@ -112,8 +116,12 @@ private:
     void LoadServerPage(int serial, const QString& path, const QString& fragment);
     void LoadPdf(const QString& path);
     void ConvertToPage(int serial, const QString& path, const QString& ext);
-    void LoadPlainText(int serial, const QString& path);
-    void LoadRichText(int serial, const QString& path);
+    // A text or RTF file: its first screen at once, then the whole.
+    void LoadTextDocument(int serial, const QString& path, bool rich);
+    // Appends rest from `from` to the text view a piece at a time.
+    void AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from);
+    // The whole text is in: what waited for it runs, and the load ends.
+    void WholeTextIn();
     void ExtractText(int serial, const QString& path, const QString& ext);
     // Runs program on a copy of the document in a fresh temporary folder,
     // the copy's path between the two argument lists; done gets what came
@@ -141,6 +149,10 @@ private:
     // link's routing asks for.
     QString linkPath_;
     QString linkFragment_;
+    // A long text's first screen shows and the whole is being laid out;
+    // print and copy of the whole text wait for it in whenWhole_.
+    bool wholeTextPending_ = false;
+    std::vector<std::function<void()>> whenWhole_;
     int loadSerial_ = 0;
     int pendingLoads_ = 0;
     int converterTimeoutMs_ = ConverterRun::kDefaultTimeoutMs;

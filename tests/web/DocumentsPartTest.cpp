@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -158,9 +160,7 @@ TEST_F(DocumentsPartTest, ListingChecksTheViewMenuEntryUnderTheGuardAndStepsThro
 
 TEST_F(DocumentsPartTest, RichTextKeepsItsFormattingAndCodePage)
 {
-    if (ConverterPrograms::Installed().Unrtf.isEmpty())
-        GTEST_SKIP() << "unrtf is not installed";
-    auto part = MakePart(ConverterPrograms::Installed());
+    auto part = MakePart();
     Show(*part,
          Write("letter.rtf",
                "{\\rtf1\\ansi\\ansicpg1252\\deff0"
@@ -180,6 +180,20 @@ TEST_F(DocumentsPartTest, RichTextKeepsItsFormattingAndCodePage)
     EXPECT_TRUE(formatOf("Italic").fontItalic());
     EXPECT_EQ(formatOf("Red").foreground().color(), QColor(255, 0, 0));
     EXPECT_NE(formatOf("Plain").fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatOf("Mono").fontFamilies().toStringList(), QStringList{"Courier New"});
+
+    // A table ends where its rows end: the paragraph after it stays out.
+    Show(*part,
+         Write("table.rtf", "{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\trowd\\cellx1440"
+                            "\\cellx2880\\pard\\intbl A\\cell B\\cell\\row"
+                            "\\pard\\fi720 After the table.\\par}"),
+         true);
+    doc = part->Text1()->document();
+    const QTextCursor after = doc->find("After the table.");
+    ASSERT_FALSE(after.isNull()) << doc->toPlainText().toStdString();
+    EXPECT_EQ(after.currentTable(), nullptr);
+    EXPECT_GT(after.block().blockFormat().textIndent(), 0.0);
+    EXPECT_NE(doc->find("B").currentTable(), nullptr);
 }
 
 TEST_F(DocumentsPartTest, WordAndWorksFilesConvertOrFallBackToTheirText)
@@ -442,4 +456,184 @@ TEST_F(DocumentsPartTest, APageTheViewMayNotReadIsRefusedWithAMessageAndALinkedO
     Show(*part, dir.filePath("link.html"), false);
     ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "Real page"; }, 20000));
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+namespace {
+
+// A log far longer than a screen: its lines name their number.
+QByteArray LongLog(int lines)
+{
+    QByteArray bytes;
+    for (int line = 0; line < lines; ++line)
+        bytes += "line " + QByteArray::number(line).rightJustified(6, '0') + " of the log\n";
+    return bytes;
+}
+
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray pdf = file.readAll();
+    int pages = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.mid(at + 11, 1) != "s")
+            ++pages;
+    return pages;
+}
+
+} // namespace
+
+TEST_F(DocumentsPartTest, ALongTextShowsItsStartFirstAndThenTheWholeForEveryCommand)
+{
+    const int kLines = 16000; // about 360 KB
+    const QByteArray log = LongLog(kLines);
+    const QString path = Write("long.log", log);
+    auto part = MakePart();
+    bool firstScreen = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+        firstScreen = true;
+        // Shown while the whole text is still to come.
+        EXPECT_TRUE(part->LoadPending());
+        const QString shown = part->Text1()->toPlainText();
+        EXPECT_TRUE(shown.startsWith("line 000000 of the log\nline 000001 of the log\n"));
+        EXPECT_LT(shown.size(), log.size() / 2);
+        EXPECT_FALSE(part->Text1()->isHidden());
+        EXPECT_EQ(part->ShownPath(), path);
+        // The commands act on the whole file, also now.
+        part->PrintCurrentDocument();
+        part->CopyDocumentText();
+        part->SaveCurrentDocument();
+        part->ShowDocumentProperties();
+    });
+    State().CurrentFileExt = "LOG";
+    part->AddToDocumentList(path);
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    ASSERT_TRUE(firstScreen);
+
+    const QString whole = QString::fromLatin1(log);
+    EXPECT_EQ(part->Text1()->toPlainText(), whole);
+    EXPECT_EQ(QApplication::clipboard()->text(), whole);
+    EXPECT_EQ(copiedThroughSaveAs, QStringList{path});
+    EXPECT_TRUE(messages.Texts().value(0).contains("Size:  " + QString::number(log.size())));
+    // Every line printed: the start alone fills about a fifth of the pages.
+    const int pages = PdfPages(dir.filePath("printed.pdf"));
+    EXPECT_GT(pages, 0);
+    const int linesPerPage = kLines / std::max(pages, 1);
+    EXPECT_LT(linesPerPage, 200) << pages << " pages";
+
+    // Search and the end of the view reach the last line.
+    EXPECT_FALSE(part->Text1()->document()->find("line 015999 of the log").isNull());
+    part->Text1()->moveCursor(QTextCursor::End);
+    EXPECT_EQ(part->Text1()->textCursor().block().previous().text(), "line 015999 of the log");
+}
+
+TEST_F(DocumentsPartTest, ALongTextThatChangesOrIsLeftWhileLoadingShowsWhatIsThere)
+{
+    const QByteArray log = LongLog(12000);
+    struct Case
+    {
+        const char* name;
+        // What happens once the first screen shows; the text the view then
+        // ends with, and the message shown.
+        std::function<void(DocumentsPart&, const QString& path)> meanwhile;
+        QString finalText;
+        QString message;
+    };
+    const QString other = Write("other.txt", "another document");
+    const Case cases[] = {
+        {"removed", [](DocumentsPart&, const QString& path) { QFile::remove(path); }, QString(),
+         "Error - 53 - File not found"},
+        {"cut short",
+         [](DocumentsPart&, const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             file.write("now short\n");
+         },
+         "now short\n", QString()},
+        {"another shown", [&other](DocumentsPart& part, const QString&) { part.LoadText(other); },
+         "another document", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.Clear();
+        const QString path = Write(QString(c.name) + ".log", log);
+        auto part = MakePart();
+        QString start;
+        QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+            start = part->Text1()->toPlainText();
+            c.meanwhile(*part, path);
+        });
+        part->LoadText(path);
+        ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+        ASSERT_FALSE(start.isEmpty());
+        // A file gone keeps its start on screen.
+        EXPECT_EQ(part->Text1()->toPlainText(), c.finalText.isNull() ? start : c.finalText);
+        EXPECT_EQ(messages.Texts().value(0), c.message);
+    }
+
+    // The part closed while the rest is laid out: nothing runs after it.
+    const QString path = Write("closed.log", log);
+    auto part = MakePart();
+    bool started = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] { started = true; });
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return started; }));
+    part.reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+TEST_F(DocumentsPartTest, TheFirstScreenOfALongLineNeverCutsACharacter)
+{
+    // 3-byte characters with no line end: the start is cut inside one.
+    QByteArray euros;
+    for (int i = 0; i < 40000; ++i)
+        euros += "\xe2\x82\xac";
+    const QString path = Write("euros.txt", euros);
+    auto part = MakePart();
+    QString start;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown,
+                     [&] { start = part->Text1()->toPlainText(); });
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    ASSERT_FALSE(start.isEmpty());
+    EXPECT_EQ(start, QString(start.size(), QChar(0x20AC)));
+    EXPECT_EQ(part->Text1()->toPlainText(), QString(40000, QChar(0x20AC)));
+}
+
+TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
+{
+    // Past the start read for the first screen, with fonts and a table.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern Courier "
+                     "New;}}\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row\\pard";
+    int paragraphs = 0;
+    while (rtf.size() < 1300 * 1024)
+        rtf += "\\pard\\fi360{\\f1 Paragraph " + QByteArray::number(paragraphs++) +
+               "} in {\\b two} fonts.\\par\n";
+    rtf += "}";
+    const QString path = Write("long.rtf", rtf);
+    const QString last = "Paragraph " + QString::number(paragraphs - 1);
+    auto part = MakePart();
+    bool firstScreen = false;
+    QObject::connect(part.get(), &DocumentsPart::FirstScreenShown, [&] {
+        firstScreen = true;
+        QTextDocument* doc = part->Text1()->document();
+        EXPECT_FALSE(doc->find("Paragraph 0 ").isNull());
+        EXPECT_TRUE(doc->find(last).isNull());
+    });
+    State().CurrentFileExt = "RTF";
+    part->LoadText(path);
+    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    EXPECT_TRUE(firstScreen);
+    QTextDocument* doc = part->Text1()->document();
+    const QTextCursor end = doc->find(last);
+    ASSERT_FALSE(end.isNull());
+    EXPECT_EQ(end.charFormat().fontFamilies().toStringList(), QStringList{"Courier New"});
+    EXPECT_GT(end.block().blockFormat().textIndent(), 0.0);
+    EXPECT_NE(doc->find("Cell").currentTable(), nullptr);
+    EXPECT_EQ(end.currentTable(), nullptr);
 }

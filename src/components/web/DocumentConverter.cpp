@@ -16,7 +16,6 @@ ConverterPrograms ConverterPrograms::Installed()
     programs.Wps2Html = QStandardPaths::findExecutable(QStringLiteral("wps2html"));
     programs.Wps2Text = QStandardPaths::findExecutable(QStringLiteral("wps2text"));
     programs.Antiword = QStandardPaths::findExecutable(QStringLiteral("antiword"));
-    programs.Unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     return programs;
 }
 

@@ -8,15 +8,14 @@
 #include <QStringList>
 #include <QTimer>
 
-// The outside programs that turn Word, Works, Write and rich-text files
-// into HTML or text. An empty path means the program is not installed.
+// The outside programs that turn Word, Works and Write files into HTML or
+// text. An empty path means the program is not installed.
 struct ConverterPrograms
 {
     QString WvHtml;   // Word to HTML
     QString Wps2Html; // Works and Write to HTML
     QString Wps2Text; // Works and Write to text
     QString Antiword; // Word to text
-    QString Unrtf;    // rich text to HTML
 
     // The programs found on PATH.
     static ConverterPrograms Installed();

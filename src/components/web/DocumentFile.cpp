@@ -52,6 +52,46 @@ DocumentBytes ReadDocumentFile(const QString& path, qint64 maxBytes)
     return {std::move(contents.Bytes), std::move(contents.Error)};
 }
 
+DocumentStart ReadDocumentStart(const QString& path, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    DocumentStart start;
+    if (fd.Get() < 0) {
+        start.Error = ErrorFromErrno(errno, ErrorNumber::FileNotFound);
+        return start;
+    }
+    struct stat info
+    {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        start.Error =
+            AppError{ErrorNumber::BadFileNameOrNumber, QStringLiteral("Not a regular file")};
+        return start;
+    }
+    if (info.st_size > kMaxDocumentBytes) {
+        start.Error = AppError{ErrorNumber::BadFileNameOrNumber,
+                               QStringLiteral("The file is too large to show")};
+        return start;
+    }
+    start.Bytes.resize(static_cast<qsizetype>(qMin<qint64>(maxBytes, info.st_size)));
+    qsizetype got = 0;
+    while (got < start.Bytes.size()) {
+        const ssize_t n = ::read(fd.Get(), start.Bytes.data() + got, start.Bytes.size() - got);
+        if (n > 0) {
+            got += n;
+        } else if (n == 0) {
+            break; // the file shrank meanwhile
+        } else if (errno != EINTR) {
+            start.Bytes.clear();
+            start.Error = ErrorFromErrno(errno, ErrorNumber::FileNotFound);
+            return start;
+        }
+    }
+    start.Bytes.truncate(got);
+    start.Whole = got >= info.st_size;
+    return start;
+}
+
 std::optional<AppError> CheckDocumentFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

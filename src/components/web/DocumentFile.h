@@ -19,6 +19,19 @@ constexpr qint64 kMaxDocumentBytes = 256LL * 1024 * 1024;
 
 DocumentBytes ReadDocumentFile(const QString& path, qint64 maxBytes = kMaxDocumentBytes);
 
+// The start of a document, for its first screen: at most maxBytes from
+// its beginning, with the same checks and cap as ReadDocumentFile (a file
+// that would be refused whole is refused here). Whole tells that the bytes
+// are the whole file.
+struct DocumentStart
+{
+    QByteArray Bytes;
+    bool Whole = false;
+    std::optional<AppError> Error;
+};
+
+DocumentStart ReadDocumentStart(const QString& path, qint64 maxBytes);
+
 // Whether path can be shown: a regular file that opens for reading.
 std::optional<AppError> CheckDocumentFile(const QString& path);
 

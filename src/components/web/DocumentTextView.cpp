@@ -1,10 +1,21 @@
 #include "components/web/DocumentTextView.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
+
+#include "components/web/RtfReader.h"
 
 namespace {
 
@@ -28,18 +39,33 @@ QFont DocumentTextFont()
 
 } // namespace
 
-DocumentTextView::DocumentTextView(QWidget* parent) : QTextEdit(parent)
+DocumentTextView::DocumentTextView(QWidget* parent)
+    : QStackedWidget(parent), rich_(new QTextEdit(this)), plain_(new QPlainTextEdit(this))
 {
-    setDocument(new ClosedTextDocument(this));
-    setReadOnly(true);
-    setAcceptRichText(false);
-    setUndoRedoEnabled(false);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    rich_->setDocument(new ClosedTextDocument(this));
+    rich_->setAcceptRichText(false);
+    rich_->setUndoRedoEnabled(false);
+    plain_->setUndoRedoEnabled(false);
+    plain_->document()->setDefaultFont(DocumentTextFont());
+    for (QAbstractScrollArea* editor :
+         {static_cast<QAbstractScrollArea*>(rich_), static_cast<QAbstractScrollArea*>(plain_)}) {
+        editor->setFrameShape(QFrame::NoFrame);
+        addWidget(editor);
+    }
+    rich_->setReadOnly(true);
+    plain_->setReadOnly(true);
+    const auto selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+    rich_->setTextInteractionFlags(selectable);
+    plain_->setTextInteractionFlags(selectable);
+    setCurrentWidget(plain_);
+    setFocusProxy(plain_);
 }
 
 QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
 {
-    auto* prepared = new ClosedTextDocument;
+    auto* prepared = new QTextDocument;
+    // Lays out only what is on screen, whatever the length of the text.
+    prepared->setDocumentLayout(new QPlainTextDocumentLayout(prepared));
     prepared->setDefaultFont(DocumentTextFont());
     prepared->setUndoRedoEnabled(false);
     prepared->setPlainText(text);
@@ -48,28 +74,100 @@ QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
     return prepared;
 }
 
+QTextDocument* DocumentTextView::PrepareRichText(const QByteArray& rtf, double dotsPerInch,
+                                                 qsizetype maxTextCharacters)
+{
+    auto* prepared = new ClosedTextDocument;
+    prepared->setUndoRedoEnabled(false);
+    RtfReadOptions options;
+    options.DotsPerInch = dotsPerInch;
+    options.MaxTextCharacters = maxTextCharacters;
+    ReadRtf(rtf, *prepared, options);
+    if (QCoreApplication::instance())
+        prepared->moveToThread(QCoreApplication::instance()->thread());
+    return prepared;
+}
+
+double DocumentTextView::LayoutDotsPerInch()
+{
+    // Text documents lay out for the screen's logical resolution.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+bool DocumentTextView::PlainShown() const
+{
+    return currentWidget() == plain_;
+}
+
+template <typename Editor>
+void DocumentTextView::SetDocument(Editor* editor, QTextDocument* document)
+{
+    // The editor deletes a document of its own itself.
+    const QPointer<QTextDocument> old = editor->document();
+    document->setParent(this);
+    editor->setDocument(document);
+    if (old && old != document && old->parent() == this)
+        old->deleteLater();
+    setCurrentWidget(editor);
+    setFocusProxy(editor);
+}
+
 void DocumentTextView::ShowDocument(QTextDocument* prepared)
 {
-    QTextDocument* old = document();
-    prepared->setParent(this);
-    setDocument(prepared);
-    if (old && old != prepared)
-        old->deleteLater();
+    if (qobject_cast<QPlainTextDocumentLayout*>(prepared->documentLayout()))
+        SetDocument(plain_, prepared);
+    else
+        SetDocument(rich_, prepared);
     ClearSelection();
+}
+
+void DocumentTextView::ShowWholeDocument(QTextDocument* whole)
+{
+    const bool plain = qobject_cast<QPlainTextDocumentLayout*>(whole->documentLayout());
+    const QTextCursor selection = textCursor();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
+    // The plain editor scrolls by lines, the rich one by pixels.
+    const int topLine = plain_->verticalScrollBar()->value();
+    const int top = rich_->cursorForPosition(QPoint(0, 0)).position();
+    if (plain)
+        SetDocument(plain_, whole);
+    else
+        SetDocument(rich_, whole);
+    const int last = whole->characterCount() - 1;
+    QTextCursor cursor(whole);
+    cursor.setPosition(qMin(anchor, last));
+    cursor.setPosition(qMin(position, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    if (plain) {
+        plain_->verticalScrollBar()->setValue(topLine);
+        return;
+    }
+    // Lays the document out only as far as the line that was at the top.
+    const QTextBlock block = whole->findBlock(qMin(top, last));
+    const QRectF rect = whole->documentLayout()->blockBoundingRect(block);
+    rich_->verticalScrollBar()->setValue(static_cast<int>(rect.top()));
 }
 
 void DocumentTextView::ShowPlainText(const QString& text)
 {
-    document()->setDefaultFont(DocumentTextFont());
-    setCurrentFont(DocumentTextFont());
-    setPlainText(text);
-    ClearSelection();
+    ShowDocument(PreparePlainText(text));
+}
+
+void DocumentTextView::AppendPlainText(QStringView text)
+{
+    QTextCursor end(plain_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text.toString());
 }
 
 void DocumentTextView::ShowRichText(const QString& html)
 {
-    document()->setDefaultFont(DocumentTextFont());
-    setHtml(html);
+    rich_->document()->setDefaultFont(DocumentTextFont());
+    rich_->setHtml(html);
+    setCurrentWidget(rich_);
+    setFocusProxy(rich_);
     ClearSelection();
 }
 
@@ -91,5 +189,50 @@ void DocumentTextView::ClearSelection()
 
 void DocumentTextView::Print(QPrinter& printer) const
 {
+    // Printing lays out a copy of the document for the page.
     document()->print(&printer);
+}
+
+QTextDocument* DocumentTextView::document() const
+{
+    return PlainShown() ? plain_->document() : rich_->document();
+}
+
+QString DocumentTextView::toPlainText() const
+{
+    return PlainShown() ? plain_->toPlainText() : rich_->toPlainText();
+}
+
+QTextCursor DocumentTextView::textCursor() const
+{
+    return PlainShown() ? plain_->textCursor() : rich_->textCursor();
+}
+
+void DocumentTextView::setTextCursor(const QTextCursor& cursor)
+{
+    if (PlainShown())
+        plain_->setTextCursor(cursor);
+    else
+        rich_->setTextCursor(cursor);
+}
+
+void DocumentTextView::moveCursor(QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode)
+{
+    if (PlainShown())
+        plain_->moveCursor(operation, mode);
+    else
+        rich_->moveCursor(operation, mode);
+}
+
+void DocumentTextView::selectAll()
+{
+    if (PlainShown())
+        plain_->selectAll();
+    else
+        rich_->selectAll();
+}
+
+QWidget* DocumentTextView::viewport() const
+{
+    return PlainShown() ? plain_->viewport() : rich_->viewport();
 }

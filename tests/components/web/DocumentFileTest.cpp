@@ -51,6 +51,18 @@ TEST(DocumentFile, ReadsRegularFilesOnlyAndWithinTheCap)
     EXPECT_TRUE(CheckDocumentFile(fifo));
     EXPECT_TRUE(ReadDocumentFile(dir.path()).Error); // a folder
     EXPECT_FALSE(CheckDocumentFile(file));
+
+    // The start of a file, for its first screen, under the same rules.
+    const DocumentStart start = ReadDocumentStart(file, 4);
+    EXPECT_EQ(start.Bytes, QByteArray("0123"));
+    EXPECT_FALSE(start.Whole);
+    EXPECT_FALSE(start.Error);
+    const DocumentStart all = ReadDocumentStart(file, 64);
+    EXPECT_EQ(all.Bytes, QByteArray("0123456789"));
+    EXPECT_TRUE(all.Whole);
+    EXPECT_EQ(ReadDocumentStart(dir.filePath("missing.txt"), 4).Error->Number, 53);
+    EXPECT_TRUE(ReadDocumentStart(fifo, 4).Error);
+    EXPECT_TRUE(ReadDocumentStart(dir.path(), 4).Error);
 }
 
 TEST(DocumentFile, TakesTheTextOfAWriteFileAndNothingElse)
