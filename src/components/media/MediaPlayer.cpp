@@ -341,6 +341,7 @@ void MediaPlayer::StartEntry(int index)
 {
     entry_ = index;
     entryDone_ = false;
+    earlyEndRetried_ = false;
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
@@ -388,6 +389,8 @@ void MediaPlayer::OnMediaStatus()
         break;
     case QMediaPlayer::EndOfMedia:
         if (entry_ >= 0 && !entryDone_) {
+            if (EndedBeforePlaying())
+                break;
             entryDone_ = true;
             // A file too short to be seen playing still reports that it did.
             if (awaitingPlay_) {
@@ -406,6 +409,30 @@ void MediaPlayer::OnMediaStatus()
     default:
         break;
     }
+}
+
+// Setting up the picture output when the video page first shows reconfigures
+// the back end; when that meets a sound-only file starting, the back end
+// reports the end before anything played. Such an end is passed over once
+// and the entry plays from its start; a file that really holds nothing ends
+// the second time.
+bool MediaPlayer::EndedBeforePlaying()
+{
+    constexpr qint64 kEarlyEndMs = 250;
+    if (earlyEndRetried_ || player_->position() >= kEarlyEndMs ||
+        player_->duration() <= kEarlyEndMs)
+        return false;
+    earlyEndRetried_ = true;
+    const quint64 generation = generation_;
+    const int entry = entry_;
+    QTimer::singleShot(0, this, [this, generation, entry] {
+        if (generation == generation_ && entry == entry_ && !entryDone_ && state_ != Closed &&
+            state_ != Paused) {
+            player_->setPosition(0);
+            player_->play();
+        }
+    });
+    return true;
 }
 
 void MediaPlayer::EntryEnded()
