@@ -7,11 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -54,11 +57,40 @@ QSize BoundedToScreen(QSize size)
     return size;
 }
 
+// The position tracker: a click beside the handle moves it to the point
+// clicked (and on from there as a drag), not by a page.
+class SeekSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            const QPoint at = event->position().toPoint();
+            if (!handle.contains(at)) {
+                const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, this);
+                const int span = groove.width() - handle.width();
+                const int x = at.x() - groove.x() - handle.width() / 2;
+                setSliderPosition(QStyle::sliderValueFromPosition(
+                    minimum(), maximum(), x, qMax(span, 1), option.upsideDown));
+            }
+        }
+        QSlider::mousePressEvent(event);
+    }
+};
+
 } // namespace
 
 MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     : QWidget(parent), kind_(kind), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)),
-      controlBar_(new QWidget(this)), tracker_(new QSlider(Qt::Horizontal, controlBar_)),
+      controlBar_(new QWidget(this)), tracker_(new SeekSlider(Qt::Horizontal, controlBar_)),
       volume_(new QSlider(Qt::Horizontal, controlBar_)), displayPanel_(new QLabel(this)),
       statusBar_(new QLabel(this))
 {
@@ -100,8 +132,12 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
 
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { audio_->setVolume(static_cast<float>(value) / 100.0F); });
-    connect(tracker_, &QSlider::sliderMoved, this,
-            [this](int value) { player_->setPosition(value); });
+    // Every move the user makes (click, drag, keys, wheel) seeks; the
+    // position reports set the value without an action.
+    connect(tracker_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderNoAction)
+            player_->setPosition(tracker_->sliderPosition());
+    });
     connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
         UpdateTimes();
