@@ -230,6 +230,7 @@ public:
             player_->StopMedia();
     }
     int PlayState() const override { return player_ ? player_->PlayState() : MediaPlayer::Closed; }
+    QString FailureText() const override { return player_ ? player_->FailureText() : QString(); }
     void SetShowControlBar(bool on) override { Display(&MediaPlayer::SetShowControlBar, on); }
     void SetShowVolumeControls(bool on) override
     {

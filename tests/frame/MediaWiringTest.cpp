@@ -113,6 +113,46 @@ TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
     EXPECT_EQ(window->Media().MediaPlayer1()->PlayState(), MediaPlayer::Closed);
 }
 
+// Music that cannot be played says why in the music player's own status
+// display, in its strip on the Music tab, and the page stops naming the file
+// as if it played; the next file that plays puts the page back.
+TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
+{
+    ASSERT_TRUE(WriteBytes(File("notes.mp3"), "text\n"));
+    ASSERT_TRUE(WriteBytes(File("mulaw.aifc"), MulawAifc(500)));
+    ASSERT_TRUE(WriteBytes(File("tone.wav"), ToneWav(3000)));
+    State().Options.AutoPlayMusic = true;
+    MediaPlayer* music = window->Media().MediaPlayer2();
+    auto* status = music->findChild<QLabel*>(QStringLiteral("StatusDisplay"));
+    ASSERT_NE(status, nullptr);
+
+    for (const char* name : {"notes.mp3", "mulaw.aifc", "missing.mp3"}) {
+        SCOPED_TRACE(name);
+        window->Services.Frame.DisplayFile(File(QString::fromLatin1(name)));
+        ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Closed; }, 20000));
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
+            << status->text().toStdString();
+        EXPECT_TRUE(window->Media().Frame4->isVisible());
+        EXPECT_FALSE(window->Media().MusicLabel1->isVisible());
+    }
+
+    window->Services.Frame.DisplayFile(File("tone.wav"));
+    ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Playing; }, 20000));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(window->Media().Frame4->isVisible());
+    EXPECT_TRUE(window->Media().MusicLabel1->isVisible());
+    EXPECT_EQ(window->Media().MusicLabel1->text(), File("tone.wav"));
+
+    // The Status tool shows the status display on the Music tab too.
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Status"), 1);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Playing")));
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Status"), 0);
+    EXPECT_FALSE(status->isVisible());
+}
+
 TEST_F(MediaWiringTest, SoundToolShowsTheMusicStrip)
 {
     QFrame* strip = window->Media().Frame4;
