@@ -414,14 +414,11 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
                 Video.CHKVIDEOPLAYLIST.Visible = true;
             }
         }
-        const QSize page = VideoPageSize();
-        if (page.isValid() && hooks_.GrowWindow) {
-            if (page.height() < player.Height)
-                hooks_.GrowWindow(0, player.Height - page.height());
-            if (page.width() < player.Width)
-                hooks_.GrowWindow(player.Width - page.width(), 0);
-        }
     }
+    // The window grows to a larger video in either mode: a routed video
+    // plays as a single file and must not be cut off at the window's edge.
+    if (NewState == 2)
+        GrowWindowToVideo();
     if (Video.CHKVIDEOLOOP.Top < Video.MediaPlayer1.Bottom()) {
         Video.CHKVIDEOLOOP.Visible = false;
         Video.CHKVIDEOPLAYLIST.Visible = false;
@@ -431,6 +428,18 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
             Video.CHKVIDEOPLAYLIST.Visible = true;
     }
     VideoChanged();
+}
+
+void MediaProcedures::GrowWindowToVideo()
+{
+    const QSize page = VideoPageSize();
+    const ControlPlace& player = Video.MediaPlayer1;
+    if (!page.isValid() || !hooks_.GrowWindow)
+        return;
+    if (page.height() < player.Height)
+        hooks_.GrowWindow(0, player.Height - page.height());
+    if (page.width() < player.Width)
+        hooks_.GrowWindow(player.Width - page.width(), 0);
 }
 
 void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)

@@ -126,6 +126,8 @@ private:
     void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
     void TakePlayerSize();
+    // The window grows by what a playing video lacks of the page's size.
+    void GrowWindowToVideo();
     bool PlayListBoxUnderPanel() const;
     void VideoChanged();
     void MusicChanged();

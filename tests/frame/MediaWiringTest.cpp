@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,32 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
     EXPECT_EQ(window->ToolBarComp1->Caption(QStringLiteral("ID_ListToggle")),
               QStringLiteral("Use File"));
     EXPECT_GT(window->Media().Frame3[0]->width(), 100);
+}
+
+// A routed video larger than the Videos page: the window grows for it as far
+// as the screen's free area lets it, and the player shows whole inside the
+// page, scaled down where the page still cannot hold it.
+TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
+{
+    window->resize(784, 602);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == QSize(784, 602); }));
+    State().Options.AutoPlayVideo = true;
+    const QSize before = window->size();
+    window->Services.Frame.DisplayFile(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/wide.avi"));
+    MediaPlayer* video = window->Media().MediaPlayer1();
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 20000))
+        << video->FailureText().toStdString();
+    QWidget* page = window->Media().VideoPage();
+    const QSize room = window->screen()->availableSize();
+    // Wider, up to the screen's free area; never lower.
+    EXPECT_TRUE(WaitFor([&] { return window->width() > before.width(); }))
+        << window->width() << "x" << window->height();
+    EXPECT_LE(window->width(), qMax(room.width(), before.width()));
+    EXPECT_GE(window->height(), qMin(room.height(), before.height()));
+    EXPECT_TRUE(WaitFor([&] { return page->rect().contains(video->geometry()); }))
+        << "player " << video->geometry().right() << "," << video->geometry().bottom() << " page "
+        << page->width() << "x" << page->height();
+    EXPECT_TRUE(video->isVisible());
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

@@ -13,3 +13,7 @@ gst-launch-1.0 -q videotestsrc num-buffers=10 pattern=ball \
 gst-launch-1.0 -q audiotestsrc num-buffers=86 samplesperbuffer=1024 freq=440 \
   ! audio/x-raw,rate=44100,channels=1 ! audioconvert \
   ! avenc_mp2 bitrate=64000 ! filesink location=tone.mp2
+# A video larger than the Videos page.
+gst-launch-1.0 -q videotestsrc num-buffers=2 pattern=solid-color foreground-color=0xff3060a0 \
+  ! video/x-raw,width=1280,height=720,framerate=1/1 \
+  ! jpegenc quality=5 ! avimux ! filesink location=wide.avi
