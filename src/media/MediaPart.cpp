@@ -230,6 +230,7 @@ public:
             player_->StopMedia();
     }
     int PlayState() const override { return player_ ? player_->PlayState() : MediaPlayer::Closed; }
+    QString FailureText() const override { return player_ ? player_->FailureText() : QString(); }
     void SetShowControlBar(bool on) override { Display(&MediaPlayer::SetShowControlBar, on); }
     void SetShowVolumeControls(bool on) override
     {
@@ -680,8 +681,21 @@ void MediaPart::LayoutVideoPage()
     if (!videoPage_ || !procedures_)
         return;
     const ::VideoPage& page = procedures_->Video;
-    if (mediaPlayer1_)
-        Place(mediaPlayer1_, page.MediaPlayer1);
+    // A video the page cannot hold, even once the window grew as far as the
+    // screen lets it, shows scaled down to the page's room, not cut off.
+    if (mediaPlayer1_) {
+        ControlPlace player = page.MediaPlayer1;
+        const QSize room(videoPage_->width() - Px(player.Left),
+                         videoPage_->height() - Px(player.Top));
+        QSize size(Px(player.Width), Px(player.Height));
+        if (room.width() > 0 && room.height() > 0 &&
+            (size.width() > room.width() || size.height() > room.height())) {
+            size.scale(room, Qt::KeepAspectRatio);
+            player.Width = ToTwips(size.width(), videoPage_);
+            player.Height = ToTwips(size.height(), videoPage_);
+        }
+        Place(mediaPlayer1_, player);
+    }
     Place(Frame3[0], page.Frame3);
     Place(MinVideoBtn, page.MinVideoBtn);
     SetLook(MinVideoBtn, page.MinVideoBtnLook);

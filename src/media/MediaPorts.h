@@ -19,6 +19,8 @@ public:
     virtual void PauseMedia() = 0;
     virtual void StopMedia() = 0;
     virtual int PlayState() const = 0;
+    // Why the file could not be played; empty when nothing went wrong.
+    virtual QString FailureText() const { return {}; }
     virtual void SetShowControlBar(bool on) = 0;
     virtual void SetShowVolumeControls(bool on) = 0;
     virtual void SetShowPositionTracker(bool on) = 0;

@@ -196,11 +196,33 @@ void MediaProcedures::PlayCurrentFile(int index)
         if (hooks_.SetCaption)
             hooks_.SetCaption(kCaptionStart + player2_.MediaFileName());
         player2_.PlayMedia();
+        if (MusicFailed())
+            ShowMusicFailure();
         MusicChanged();
     }
     // A closed player that stays closed reports no change of state.
     if (closed && player.PlayState() == 6)
         MoveOnPastFailure(index, 6);
+}
+
+bool MediaProcedures::MusicFailed() const
+{
+    return player2_.PlayState() == 6 && !player2_.FailureText().isEmpty();
+}
+
+void MediaProcedures::ShowMusicStatus(bool on)
+{
+    musicStatusShown_ = on;
+    player2_.SetShowStatusBar(on);
+}
+
+void MediaProcedures::ShowMusicFailure()
+{
+    Music.MusicLabel1.Visible = false;
+    ShowMusicStatus(true);
+    Music.Frame4.Visible = true;
+    Music.MediaPlayer2Visible = true;
+    MusicChanged();
 }
 
 void MediaProcedures::PauseBtn_Click(int index)
@@ -263,8 +285,9 @@ void MediaProcedures::ShowSoundControls()
     } else {
         if (Tool(kTracker) == 0) {
             player1_.SetShowControlBar(false);
-            Music.Frame4.Visible = false;
-            Music.MediaPlayer2Visible = false;
+            // The strip stays while it shows the player's status.
+            Music.Frame4.Visible = musicStatusShown_;
+            Music.MediaPlayer2Visible = musicStatusShown_;
         }
         player1_.SetShowVolumeControls(false);
         player2_.SetShowVolumeControls(false);
@@ -295,8 +318,8 @@ void MediaProcedures::ShowTracker()
     } else {
         if (Tool(kSound) == 0) {
             player1_.SetShowControlBar(false);
-            Music.MediaPlayer2Visible = false;
-            Music.Frame4.Visible = false;
+            Music.MediaPlayer2Visible = musicStatusShown_;
+            Music.Frame4.Visible = musicStatusShown_;
         } else {
             PlaceMusicStrip(false);
         }
@@ -333,7 +356,10 @@ void MediaProcedures::ToggleStatusBar(int index)
         player2_.SetShowControlBar(false);
         if (Tool(kStatus) == 0) {
             player2_.SetShowDisplayPanel(false);
-            player2_.SetShowStatusBar(false);
+            ShowMusicStatus(false);
+        } else {
+            // The status display shows in the music strip.
+            ShowMusicStatus(true);
         }
         ShowSoundControls();
         ShowTracker();
@@ -358,7 +384,7 @@ void MediaProcedures::HideMusicPanels()
     player2_.SetShowVolumeControls(false);
     player2_.SetShowDisplayPanel(false);
     player2_.SetShowPositionTracker(false);
-    player2_.SetShowStatusBar(false);
+    ShowMusicStatus(false);
     SetTool(kSound, 0);
     SetTool(kTracker, 0);
     Music.Frame4.Visible = false;
@@ -388,14 +414,11 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
                 Video.CHKVIDEOPLAYLIST.Visible = true;
             }
         }
-        const QSize page = VideoPageSize();
-        if (page.isValid() && hooks_.GrowWindow) {
-            if (page.height() < player.Height)
-                hooks_.GrowWindow(0, player.Height - page.height());
-            if (page.width() < player.Width)
-                hooks_.GrowWindow(player.Width - page.width(), 0);
-        }
     }
+    // The window grows to a larger video in either mode: a routed video
+    // plays as a single file and must not be cut off at the window's edge.
+    if (NewState == 2)
+        GrowWindowToVideo();
     if (Video.CHKVIDEOLOOP.Top < Video.MediaPlayer1.Bottom()) {
         Video.CHKVIDEOLOOP.Visible = false;
         Video.CHKVIDEOPLAYLIST.Visible = false;
@@ -407,9 +430,23 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
     VideoChanged();
 }
 
+void MediaProcedures::GrowWindowToVideo()
+{
+    const QSize page = VideoPageSize();
+    const ControlPlace& player = Video.MediaPlayer1;
+    if (!page.isValid() || !hooks_.GrowWindow)
+        return;
+    if (page.height() < player.Height)
+        hooks_.GrowWindow(0, player.Height - page.height());
+    if (page.width() < player.Width)
+        hooks_.GrowWindow(player.Width - page.width(), 0);
+}
+
 void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)
 {
     MoveOnPastFailure(MusicKind, NewState);
+    if (MusicFailed())
+        ShowMusicFailure();
     if (NewState == 2) {
         Music.MusicLabelText = player2_.MediaFileName();
         Music.MusicLabel1.Visible = true;

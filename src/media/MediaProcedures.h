@@ -110,6 +110,12 @@ public:
 private:
     // The Music page's control strip, short (volume) or tall (tracker).
     void PlaceMusicStrip(bool withTracker);
+    // The music player's status display, shown in its strip.
+    void ShowMusicStatus(bool on);
+    // The music player could not open its file: its status display says
+    // why, and the page stops naming the file as playing.
+    void ShowMusicFailure();
+    bool MusicFailed() const;
     PlayerPort& Player(int index) { return index == 0 ? player1_ : player2_; }
     int Tool(const QString& id) const;
     void SetTool(const QString& id, int state);
@@ -120,6 +126,8 @@ private:
     void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
     void TakePlayerSize();
+    // The window grows by what a playing video lacks of the page's size.
+    void GrowWindowToVideo();
     bool PlayListBoxUnderPanel() const;
     void VideoChanged();
     void MusicChanged();
@@ -133,4 +141,5 @@ private:
     int failedInRow_[2] = {0, 0};
     // The player was asked to play the file it holds (not only given it).
     bool playAsked_[2] = {false, false};
+    bool musicStatusShown_ = false;
 };

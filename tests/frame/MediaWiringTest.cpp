@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,32 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
     EXPECT_GT(window->Media().Frame3[0]->width(), 100);
 }
 
+// A routed video larger than the Videos page: the window grows for it as far
+// as the screen's free area lets it, and the player shows whole inside the
+// page, scaled down where the page still cannot hold it.
+TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
+{
+    window->resize(784, 602);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == QSize(784, 602); }));
+    State().Options.AutoPlayVideo = true;
+    const QSize before = window->size();
+    window->Services.Frame.DisplayFile(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/wide.avi"));
+    MediaPlayer* video = window->Media().MediaPlayer1();
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 20000))
+        << video->FailureText().toStdString();
+    QWidget* page = window->Media().VideoPage();
+    const QSize room = window->screen()->availableSize();
+    // Wider, up to the screen's free area; never lower.
+    EXPECT_TRUE(WaitFor([&] { return window->width() > before.width(); }))
+        << window->width() << "x" << window->height();
+    EXPECT_LE(window->width(), qMax(room.width(), before.width()));
+    EXPECT_GE(window->height(), qMin(room.height(), before.height()));
+    EXPECT_TRUE(WaitFor([&] { return page->rect().contains(video->geometry()); }))
+        << "player " << video->geometry().right() << "," << video->geometry().bottom() << " page "
+        << page->width() << "x" << page->height();
+    EXPECT_TRUE(video->isVisible());
+}
+
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
 {
     MediaProcedures& media = window->Media().Procedures();
@@ -111,6 +138,46 @@ TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
     EXPECT_EQ(State().VideoListIndex, 2);
     EXPECT_EQ(window->Media().MediaPlayer1()->MediaFileName(), File("c.avi"));
     EXPECT_EQ(window->Media().MediaPlayer1()->PlayState(), MediaPlayer::Closed);
+}
+
+// Music that cannot be played says why in the music player's own status
+// display, in its strip on the Music tab, and the page stops naming the file
+// as if it played; the next file that plays puts the page back.
+TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
+{
+    ASSERT_TRUE(WriteBytes(File("notes.mp3"), "text\n"));
+    ASSERT_TRUE(WriteBytes(File("mulaw.aifc"), MulawAifc(500)));
+    ASSERT_TRUE(WriteBytes(File("tone.wav"), ToneWav(3000)));
+    State().Options.AutoPlayMusic = true;
+    MediaPlayer* music = window->Media().MediaPlayer2();
+    auto* status = music->findChild<QLabel*>(QStringLiteral("StatusDisplay"));
+    ASSERT_NE(status, nullptr);
+
+    for (const char* name : {"notes.mp3", "mulaw.aifc", "missing.mp3"}) {
+        SCOPED_TRACE(name);
+        window->Services.Frame.DisplayFile(File(QString::fromLatin1(name)));
+        ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Closed; }, 20000));
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
+            << status->text().toStdString();
+        EXPECT_TRUE(window->Media().Frame4->isVisible());
+        EXPECT_FALSE(window->Media().MusicLabel1->isVisible());
+    }
+
+    window->Services.Frame.DisplayFile(File("tone.wav"));
+    ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Playing; }, 20000));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(window->Media().Frame4->isVisible());
+    EXPECT_TRUE(window->Media().MusicLabel1->isVisible());
+    EXPECT_EQ(window->Media().MusicLabel1->text(), File("tone.wav"));
+
+    // The Status tool shows the status display on the Music tab too.
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Status"), 1);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Playing")));
+    window->Dispatcher().SetToolStateAndRun(QStringLiteral("ID_Status"), 0);
+    EXPECT_FALSE(status->isVisible());
 }
 
 TEST_F(MediaWiringTest, SoundToolShowsTheMusicStrip)

@@ -552,6 +552,35 @@ TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
     EXPECT_TRUE(State().PlayListOff);
 }
 
+// A routed video plays as a single file; a video larger than the page grows
+// the window by the difference there too, and one that fits grows nothing.
+TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageGrowsTheWindow)
+{
+    State().Options.AutoPlayVideo = true;
+    media_->LoadMediaFile(QStringLiteral("/clips/wide.avi"));
+    ASSERT_TRUE(State().PlayListOff);
+    const struct
+    {
+        QSize Video;
+        QStringList Grown;
+    } cases[] = {
+        {{3000, 2000}, {}},
+        {{3000, 6000}, {QStringLiteral("grow 0 %1").arg(6000 - 5325)}},
+        {{19200, 10800},
+         {QStringLiteral("grow 0 %1").arg(10800 - 5325),
+          QStringLiteral("grow %1 0").arg(19200 - 11000)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Video.width());
+        page_ = {11000, 5325};
+        player1_.Size = c.Video;
+        Steps();
+        media_->MediaPlayer1_PlayStateChange(0, 2);
+        EXPECT_EQ(Steps(), c.Grown);
+        EXPECT_TRUE(State().PlayListOff);
+    }
+}
+
 // The page's height decides: the video boxes keep to its foot and hide
 // where they would reach into the player; the music loop box hides on a
 // page lower than its room.

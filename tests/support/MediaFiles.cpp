@@ -81,3 +81,30 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+QByteArray MulawAifc(int ms)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * static_cast<quint32>(ms) / 1000;
+    QByteArray aifc("FORM");
+    QByteArray body("AIFC");
+    body.append("FVER");
+    AppendBe32(body, 4);
+    AppendBe32(body, 0xA2805140); // the one AIFC version
+    body.append("COMM");
+    AppendBe32(body, 24);
+    body.append(QByteArray::fromHex("0001")); // mono
+    AppendBe32(body, samples);
+    body.append(QByteArray::fromHex("0010"));                 // 16 bits decoded
+    body.append(QByteArray::fromHex("400BFA00000000000000")); // 8000 as 80-bit float
+    body.append("ulaw");
+    body.append(QByteArray::fromHex("0000")); // empty compression name
+    body.append("SSND");
+    AppendBe32(body, 8 + samples);
+    AppendBe32(body, 0);
+    AppendBe32(body, 0);
+    for (quint32 i = 0; i < samples; ++i)
+        body.append(static_cast<char>(i % 32 < 16 ? 0x80 : 0x00));
+    AppendBe32(aifc, static_cast<quint32>(body.size()));
+    return aifc + body;
+}

@@ -11,5 +11,7 @@ QByteArray ToneWav(int ms = 300);
 QByteArray OneNoteMidi();
 // The same MIDI data in a RIFF container (RMI).
 QByteArray OneNoteRmi();
+// An AIFC file of mu-law samples lasting ms milliseconds.
+QByteArray MulawAifc(int ms = 300);
 // Writes bytes to path; false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);

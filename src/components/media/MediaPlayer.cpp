@@ -7,11 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QVBoxLayout>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -54,11 +57,40 @@ QSize BoundedToScreen(QSize size)
     return size;
 }
 
+// The position tracker: a click beside the handle moves it to the point
+// clicked (and on from there as a drag), not by a page.
+class SeekSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && maximum() > minimum()) {
+            QStyleOptionSlider option;
+            initStyleOption(&option);
+            const QRect handle =
+                style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+            const QPoint at = event->position().toPoint();
+            if (!handle.contains(at)) {
+                const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option,
+                                                             QStyle::SC_SliderGroove, this);
+                const int span = groove.width() - handle.width();
+                const int x = at.x() - groove.x() - handle.width() / 2;
+                setSliderPosition(QStyle::sliderValueFromPosition(
+                    minimum(), maximum(), x, qMax(span, 1), option.upsideDown));
+            }
+        }
+        QSlider::mousePressEvent(event);
+    }
+};
+
 } // namespace
 
 MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     : QWidget(parent), kind_(kind), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)),
-      controlBar_(new QWidget(this)), tracker_(new QSlider(Qt::Horizontal, controlBar_)),
+      controlBar_(new QWidget(this)), tracker_(new SeekSlider(Qt::Horizontal, controlBar_)),
       volume_(new QSlider(Qt::Horizontal, controlBar_)), displayPanel_(new QLabel(this)),
       statusBar_(new QLabel(this))
 {
@@ -100,8 +132,12 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
 
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { audio_->setVolume(static_cast<float>(value) / 100.0F); });
-    connect(tracker_, &QSlider::sliderMoved, this,
-            [this](int value) { player_->setPosition(value); });
+    // Every move the user makes (click, drag, keys, wheel) seeks; the
+    // position reports set the value without an action.
+    connect(tracker_, &QSlider::actionTriggered, this, [this](int action) {
+        if (action != QAbstractSlider::SliderNoAction)
+            player_->setPosition(tracker_->sliderPosition());
+    });
     connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
         tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
         UpdateTimes();
@@ -341,6 +377,7 @@ void MediaPlayer::StartEntry(int index)
 {
     entry_ = index;
     entryDone_ = false;
+    earlyEndRetried_ = false;
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
@@ -388,6 +425,8 @@ void MediaPlayer::OnMediaStatus()
         break;
     case QMediaPlayer::EndOfMedia:
         if (entry_ >= 0 && !entryDone_) {
+            if (EndedBeforePlaying())
+                break;
             entryDone_ = true;
             // A file too short to be seen playing still reports that it did.
             if (awaitingPlay_) {
@@ -406,6 +445,30 @@ void MediaPlayer::OnMediaStatus()
     default:
         break;
     }
+}
+
+// Setting up the picture output when the video page first shows reconfigures
+// the back end; when that meets a sound-only file starting, the back end
+// reports the end before anything played. Such an end is passed over once
+// and the entry plays from its start; a file that really holds nothing ends
+// the second time.
+bool MediaPlayer::EndedBeforePlaying()
+{
+    constexpr qint64 kEarlyEndMs = 250;
+    if (earlyEndRetried_ || player_->position() >= kEarlyEndMs ||
+        player_->duration() <= kEarlyEndMs)
+        return false;
+    earlyEndRetried_ = true;
+    const quint64 generation = generation_;
+    const int entry = entry_;
+    QTimer::singleShot(0, this, [this, generation, entry] {
+        if (generation == generation_ && entry == entry_ && !entryDone_ && state_ != Closed &&
+            state_ != Paused) {
+            player_->setPosition(0);
+            player_->play();
+        }
+    });
+    return true;
 }
 
 void MediaPlayer::EntryEnded()

@@ -1,8 +1,12 @@
 // The player on the real back end (GStreamer, no sound card needed): files
 // made here or committed in data/, every wait bounded.
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -278,6 +282,57 @@ TEST_F(MediaPlayerTest, DisplayPartsShowAndHide)
     EXPECT_FALSE(Qt::mightBeRichText(status->toolTip()) &&
                  status->toolTip().contains(QStringLiteral("<b>")))
         << status->toolTip().toStdString();
+}
+
+// A click on the position tracker, beside its handle, seeks to the point
+// clicked; a drag of the handle seeks as it goes.
+TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
+{
+    ASSERT_TRUE(WriteBytes(Path("long.wav"), ToneWav(10000)));
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    player.resize(400, 120);
+    player.SetShowControlBar(true);
+    player.SetShowPositionTracker(true);
+    player.show();
+    auto* tracker = player.findChild<QSlider*>(QStringLiteral("PositionTracker"));
+    auto* backEnd = player.findChild<QMediaPlayer*>();
+    ASSERT_TRUE(tracker && backEnd);
+    player.SetMediaFileName(Path("long.wav"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Playing; }, kPlayWait));
+    player.PauseMedia();
+    ASSERT_TRUE(WaitFor([&] { return tracker->maximum() > 9000; }, kPlayWait));
+
+    auto press = [&](QEvent::Type type, QPoint at) {
+        QMouseEvent event(type, at, tracker->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tracker, &event);
+    };
+    struct Case
+    {
+        double Fraction; // of the tracker's width
+        qint64 Expected; // ms
+    };
+    for (const Case& c : {Case{0.75, 7500}, Case{0.25, 2500}, Case{0.9, 9000}}) {
+        SCOPED_TRACE(c.Fraction);
+        const QPoint at(static_cast<int>(tracker->width() * c.Fraction), tracker->height() / 2);
+        press(QEvent::MouseButtonPress, at);
+        press(QEvent::MouseButtonRelease, at);
+        EXPECT_NEAR(tracker->value(), c.Expected, 1000);
+        EXPECT_TRUE(WaitFor([&] { return qAbs(backEnd->position() - c.Expected) < 1000; }, 5000))
+            << "position " << backEnd->position();
+    }
+    // A drag of the handle from there to the start seeks too.
+    const QPoint handle(static_cast<int>(tracker->width() * 0.9), tracker->height() / 2);
+    press(QEvent::MouseButtonPress, handle);
+    QMouseEvent move(QEvent::MouseMove, QPoint(0, handle.y()),
+                     tracker->mapToGlobal(QPoint(0, handle.y())), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(tracker, &move);
+    press(QEvent::MouseButtonRelease, QPoint(0, handle.y()));
+    EXPECT_TRUE(WaitFor([&] { return backEnd->position() < 1000; }, 5000))
+        << "position " << backEnd->position();
 }
 
 // A list plays its entries in order as one file: one change to 2, one end.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the two small video clips the player tests play (gstreamer1.0-tools,
+# Makes the small clips the player tests play (gstreamer1.0-tools,
 # gstreamer1.0-plugins-good and -bad). Run in this folder.
 set -e
 gst-launch-1.0 -q videotestsrc num-buffers=10 \
@@ -8,3 +8,12 @@ gst-launch-1.0 -q videotestsrc num-buffers=10 \
 gst-launch-1.0 -q videotestsrc num-buffers=10 pattern=ball \
   ! video/x-raw,format=I420,width=176,height=144,framerate=25/1 \
   ! mpeg2enc format=0 ! mpegvideoparse ! mpegpsmux ! filesink location=tiny.mpg
+# Two seconds of tone in MPEG-1 Layer II, a sound-only file for the video player
+# (gstreamer1.0-libav).
+gst-launch-1.0 -q audiotestsrc num-buffers=86 samplesperbuffer=1024 freq=440 \
+  ! audio/x-raw,rate=44100,channels=1 ! audioconvert \
+  ! avenc_mp2 bitrate=64000 ! filesink location=tone.mp2
+# A video larger than the Videos page.
+gst-launch-1.0 -q videotestsrc num-buffers=2 pattern=solid-color foreground-color=0xff3060a0 \
+  ! video/x-raw,width=1280,height=720,framerate=1/1 \
+  ! jpegenc quality=5 ! avimux ! filesink location=wide.avi
