@@ -20,6 +20,10 @@ namespace {
 // About six seconds of sound: enough to ride over a slow spot of the disc,
 // small enough to drop cheaply when the player seeks.
 constexpr qint64 kAheadBytes = 1024 * 1024;
+// An image has no slow spots, and what the worker has not read yet the
+// reader reads itself: a little ahead is enough, and a large fill at the
+// start of a play only competes with the player getting going.
+constexpr qint64 kImageAheadBytes = 64 * 1024;
 // Consumed bytes are dropped in lumps, not at every read.
 constexpr qint64 kDropBytes = 256 * 1024;
 // A read gives up when the disc yields nothing for this long.
@@ -136,7 +140,8 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                     if (shared->cancelled || shared->restartSector >= 0 || shared->sideSector >= 0)
                         return true;
                     const qint64 end = shared->bufferStart + shared->buffer.size();
-                    return sector < sectorCount && end - shared->wanted < kAheadBytes;
+                    return sector < sectorCount &&
+                           end - shared->wanted < (image ? kImageAheadBytes : kAheadBytes);
                 });
                 if (shared->cancelled)
                     break;
