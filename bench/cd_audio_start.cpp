@@ -82,12 +82,18 @@ int main(int argc, char** argv)
     // The same bytes from memory through a QIODevice, as the CD is served:
     // what the device path itself costs.
     const QByteArray wavBytes = CdAudioStream::WavHeader(pcm.size()) + pcm;
+    std::vector<double> playCallTimes;
     std::vector<double> cdTimes;
     std::vector<double> fileTimes;
     std::vector<double> memoryTimes;
     for (int run = 0; run < runs; ++run) {
-        const double cdMs =
-            UntilBuffered(*cd.Player(), [&] { cd.Play(CdTrackPath(image.CuePath, 2)); });
+        double playCallMs = 0;
+        const double cdMs = UntilBuffered(*cd.Player(), [&] {
+            QElapsedTimer call;
+            call.start();
+            cd.Play(CdTrackPath(image.CuePath, 2));
+            playCallMs = static_cast<double>(call.nsecsElapsed()) / 1e6;
+        });
         cd.Stop();
         const double fileMs = UntilBuffered(file, [&] {
             file.setSource(QUrl::fromLocalFile(wav.fileName()));
@@ -107,16 +113,21 @@ int main(int argc, char** argv)
         // The first run warms the back end up for both.
         if (run == 0)
             continue;
+        playCallTimes.push_back(playCallMs);
         cdTimes.push_back(cdMs);
         fileTimes.push_back(fileMs);
         memoryTimes.push_back(memoryMs);
     }
     const double cdMedian = Median(cdTimes);
     const double fileMedian = Median(fileTimes);
-    std::printf("runs %zu\nCD track to buffered: median %.1f ms\n"
-                "WAV file to buffered: median %.1f ms\nratio %.2f\n"
-                "WAV bytes from memory through a QIODevice: median %.1f ms\n",
-                cdTimes.size(), cdMedian, fileMedian, fileMedian > 0 ? cdMedian / fileMedian : 0,
-                Median(memoryTimes));
+    const double memoryMedian = Median(memoryTimes);
+    std::printf("runs %zu\nCD track to buffered: median %.1f ms (of which in Play: %.1f ms)\n"
+                "WAV file to buffered: median %.1f ms\n"
+                "WAV bytes from memory through a QIODevice: median %.1f ms\n"
+                "ratio CD / WAV file: %.2f (goal at most 1.5)\n"
+                "ratio CD / WAV bytes through a QIODevice: %.2f\n",
+                cdTimes.size(), cdMedian, Median(playCallTimes), fileMedian, memoryMedian,
+                fileMedian > 0 ? cdMedian / fileMedian : 0,
+                memoryMedian > 0 ? cdMedian / memoryMedian : 0);
     return 0;
 }

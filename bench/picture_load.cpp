@@ -1,9 +1,11 @@
 // LoadImage of a 24-megapixel JPEG up to the first paint of the picture,
 // against a plain QImageReader decode of the same file (the floor), and
-// next/previous through 20 such pictures, each read on the step and each
-// read ahead while the one before it showed. Each runs five times; the ratios
-// printed at the end use the fastest run of each, against the faster of the
-// two plain decodes (from the file, from its bytes in memory).
+// next/previous through 12 such pictures: each read on the step (read-ahead
+// off), stepped through as fast as the steps are served (read-ahead on, no
+// pause between steps), and each step after a pause long enough for the
+// read-ahead to finish. Each runs five times; the ratios printed at the end
+// use the fastest run of each (and the median for the stepping), against the
+// faster of the two plain decodes (from the file, from its bytes in memory).
 //
 //   QT_QPA_PLATFORM=offscreen build-bench/bench/picture_load
 
@@ -32,7 +34,7 @@
 
 namespace {
 
-constexpr int kPictures = 20;
+constexpr int kPictures = 12;
 
 QTemporaryDir* folder = nullptr;
 QStringList pictures;
@@ -111,9 +113,11 @@ void BM_DecodePicture(benchmark::State& state)
     }
 }
 
+// Opening a file, not showing one kept: nothing read ahead or kept.
 void BM_LoadImage_FirstPaint_Normal(benchmark::State& state)
 {
     Viewer viewer;
+    viewer.part->ReadAhead().SetEnabled(false);
     for (auto _ : state) {
         viewer.part->LoadImage(pictures.at(1));
         viewer.Paint();
@@ -124,6 +128,7 @@ void BM_LoadImage_FirstPaint_Normal(benchmark::State& state)
 void BM_LoadImage_FirstPaint_Fitted(benchmark::State& state)
 {
     Viewer viewer;
+    viewer.part->ReadAhead().SetEnabled(false);
     for (auto _ : state) {
         viewer.part->LoadImage(pictures.at(1));
         viewer.part->ViewFitImage();
@@ -133,7 +138,7 @@ void BM_LoadImage_FirstPaint_Fitted(benchmark::State& state)
 }
 
 // Each step reads its picture: read-ahead off.
-void BM_NextPrevious_20Pictures(benchmark::State& state)
+void BM_NextPrevious_ReadAheadOff(benchmark::State& state)
 {
     Viewer viewer;
     viewer.part->ReadAhead().SetEnabled(false);
@@ -156,9 +161,36 @@ void BM_NextPrevious_20Pictures(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Steps as fast as they are served, read-ahead on: the user holds the key
+// down. Forward through the list and back again.
+void BM_NextPrevious_Rapid(benchmark::State& state)
+{
+    Viewer viewer;
+    for (const QString& path : pictures)
+        viewer.part->List3().Entries << path;
+    viewer.part->List3().ListIndex = 0;
+    viewer.part->LoadImage(pictures.first());
+    bool forward = true;
+    for (auto _ : state) {
+        for (int i = 0; i < kPictures; ++i) {
+            if (forward)
+                viewer.part->ShowNextPicture();
+            else
+                viewer.part->ShowPreviousPicture();
+            viewer.Paint();
+            QApplication::processEvents();
+        }
+        forward = !forward;
+    }
+    state.counters["hits"] = viewer.part->ReadAhead().Hits();
+    state.counters["per_picture_ms"] =
+        benchmark::Counter(double(kPictures) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A step to a neighbour read ahead while the picture before it was looked
 // at: only the step is timed, not the wait for the read-ahead.
-void BM_NextPrevious_ReadAhead(benchmark::State& state)
+void BM_NextPrevious_Paused(benchmark::State& state)
 {
     Viewer viewer;
     for (const QString& path : pictures)
@@ -205,8 +237,9 @@ PICTURE_BENCHMARK(BM_Floor_FromMemory);
 PICTURE_BENCHMARK(BM_DecodePicture);
 PICTURE_BENCHMARK(BM_LoadImage_FirstPaint_Normal);
 PICTURE_BENCHMARK(BM_LoadImage_FirstPaint_Fitted);
-PICTURE_BENCHMARK(BM_NextPrevious_20Pictures)->Iterations(1);
-PICTURE_BENCHMARK(BM_NextPrevious_ReadAhead)->Iterations(1)->UseManualTime();
+PICTURE_BENCHMARK(BM_NextPrevious_ReadAheadOff)->Iterations(1);
+PICTURE_BENCHMARK(BM_NextPrevious_Rapid)->Iterations(1);
+PICTURE_BENCHMARK(BM_NextPrevious_Paused)->Iterations(1)->UseManualTime();
 
 // Keeps each benchmark's time per iteration, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -220,6 +253,8 @@ public:
                 continue;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                median[run.run_name.function_name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Iteration)
                 perIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
@@ -228,6 +263,7 @@ public:
     }
 
     std::map<std::string, double> fastest;
+    std::map<std::string, double> median;
     std::map<std::string, double> perIteration;
 };
 
@@ -265,7 +301,27 @@ int main(int argc, char** argv)
     ratio("BM_DecodePicture", 1);
     ratio("BM_LoadImage_FirstPaint_Normal", 1);
     ratio("BM_LoadImage_FirstPaint_Fitted", 1);
-    ratio("BM_NextPrevious_20Pictures", kPictures);
-    ratio("BM_NextPrevious_ReadAhead", kPictures);
+    ratio("BM_NextPrevious_ReadAheadOff", kPictures);
+    ratio("BM_NextPrevious_Rapid", kPictures);
+    ratio("BM_NextPrevious_Paused", kPictures);
+    // The machine's other work shows in the fastest run least; the median
+    // of the runs is the figure a user meets.
+    const auto& m = reporter.median;
+    double medianFloor = 0;
+    for (const char* name : {"BM_Floor_QImageReader", "BM_Floor_FromMemory"})
+        if (m.count(name) && (medianFloor == 0 || m.at(name) < medianFloor))
+            medianFloor = m.at(name);
+    std::printf("\nmedians of the runs (floor %.1f ms):\n", medianFloor);
+    for (const auto& [name, divisor] : std::initializer_list<std::pair<const char*, int>>{
+             {"BM_DecodePicture", 1},
+             {"BM_LoadImage_FirstPaint_Fitted", 1},
+             {"BM_NextPrevious_ReadAheadOff", kPictures},
+             {"BM_NextPrevious_Rapid", kPictures},
+             {"BM_NextPrevious_Paused", kPictures}}) {
+        const auto found = m.find(name);
+        if (found != m.end() && medianFloor > 0)
+            std::printf("%-34s %8.1f ms  %5.2f x floor\n", name, found->second / divisor,
+                        found->second / divisor / medianFloor);
+    }
     return 0;
 }

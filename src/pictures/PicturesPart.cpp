@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "components/dialogs/FileDialogs.h"
 #include "components/pictures/PictureView.h"
@@ -188,12 +189,14 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
         error = LoadPictureFile(WrkPicturePath, loaded, 0, firstPage, -1, openedByUser);
     } else {
         int page = state.CurrentPageNumber;
-        // A neighbour read ahead shows at once; anything else is read now,
-        // and what was read ahead for elsewhere in the list gives its
-        // memory back first.
-        if (page > 1 || !prepared_.Take(WrkPicturePath, loaded, page)) {
+        // A first page comes through the read-ahead: a neighbour read ahead
+        // shows at once. Another page is read now, and what was read ahead
+        // gives its memory back first.
+        if (page > 1) {
             prepared_.Clear();
             error = LoadPictureFile(WrkPicturePath, loaded, 0, page, 1, openedByUser);
+        } else {
+            error = prepared_.Load(WrkPicturePath, loaded, page, openedByUser);
         }
         if (error == 0)
             state.CurrentPageNumber = page;
@@ -238,13 +241,21 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
 
 void PicturesPart::PrepareNeighbours()
 {
-    // The pictures Back and Forward step to from the one shown.
+    // The pictures Back and Forward step to from the one shown. While the
+    // user steps on faster than pictures are read, the one after the next
+    // in his direction is read as well, beside the next.
     const int count = list3_->ListCount();
     const int shown = list3_->ListIndex;
+    const int step = std::exchange(lastStep_, 0);
     QStringList neighbours;
     if (count > 1 && shown >= 0 && shown < count) {
-        for (const int at :
-             {shown == count - 1 ? 0 : shown + 1, shown == 0 ? count - 1 : shown - 1}) {
+        const auto along = [count, shown](int by) {
+            return ((shown + by) % count + count) % count;
+        };
+        QList<int> wanted = {along(1), along(-1)};
+        if (step != 0 && prepared_.SteppingFast())
+            wanted = {along(step), along(2 * step), along(-step)};
+        for (const int at : wanted) {
             const QString& path = list3_->Entries.at(at);
             const QString ext = GetFileExt(path);
             // Animations are read whole when shown; EPS files only when
@@ -309,6 +320,7 @@ void PicturesPart::ShowPreviousPicture()
     if (count == 0 || selected < 0 || selected >= count)
         return;
     list3_->ListIndex = selected == 0 ? count - 1 : selected - 1;
+    lastStep_ = -1;
     State().InternetPictureLoading = false;
     // A picture shown from the list starts at its first page.
     State().CurrentPageNumber = 1;
@@ -323,6 +335,7 @@ void PicturesPart::ShowNextPicture()
     if (count == 0 || selected < 0 || selected >= count)
         return;
     list3_->ListIndex = selected == count - 1 ? 0 : selected + 1;
+    lastStep_ = 1;
     State().InternetPictureLoading = false;
     State().CurrentPageNumber = 1;
     if (hooks_.DisplayFile)

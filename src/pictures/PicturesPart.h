@@ -157,6 +157,9 @@ private:
     std::function<void()> addressCancel_;
     std::function<void(QDialog&)> modalRunner_;
     PreparedPictures prepared_;
+    // The last step through the list: 1 forward, -1 back, 0 none since the
+    // last picture shown.
+    int lastStep_ = 0;
     // The change dialog's bold switch: set by brightness, kept by contrast.
     bool changeDialogBold_ = false;
 };

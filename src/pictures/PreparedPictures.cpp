@@ -1,7 +1,6 @@
 #include "pictures/PreparedPictures.h"
 
 #include <QFile>
-#include <QRunnable>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -49,27 +48,53 @@ qint64 BytesOf(const PictureValue& picture)
     return bytes;
 }
 
+// A picture too large to keep beside others is read on the step.
+bool TooLargeToKeep(const PictureValue& picture)
+{
+    return BytesOf(picture) > DecodingMemory().Capacity() / 4;
+}
+
+int ReadFirstPage(const QString& path, PictureValue& into, int& page, bool openedByUser,
+                  const std::function<bool()>& keepGoing)
+{
+    page = 1;
+    return LoadPictureFile(path, into, 0, page, 1, openedByUser, keepGoing);
+}
+
 } // namespace
 
-struct PreparedPictures::Result
+struct PreparedPictures::Entry
 {
+    enum class State { Waiting, Reading, Done };
+
+    QString Path;
+    State Now = State::Waiting;
+    // Set when the picture is no longer wanted; a read under way stops.
+    std::atomic<bool> Abandoned = false;
     int Error = 0;
     int Page = 1;
     PictureValue Picture;
+    // Taken before reading: a change during the read shows as a change.
     FileStamp Stamp;
 };
 
-PreparedPictures::PreparedPictures()
+PreparedPictures::PreparedPictures() : reader_(ReadFirstPage)
 {
-    // Next and previous, side by side.
-    pool_.setMaxThreadCount(2);
+    for (std::thread& worker : workers_)
+        worker = std::thread([this] { Work(); });
 }
 
 PreparedPictures::~PreparedPictures()
 {
-    entries_.clear();
-    pool_.clear();
-    pool_.waitForDone();
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (const auto& entry : std::as_const(entries_))
+            entry->Abandoned = true;
+        changed_.notify_all();
+    }
+    for (std::thread& worker : workers_)
+        worker.join();
 }
 
 void PreparedPictures::SetEnabled(bool enabled)
@@ -79,67 +104,157 @@ void PreparedPictures::SetEnabled(bool enabled)
         Clear();
 }
 
+void PreparedPictures::SetReader(Reader reader)
+{
+    const std::lock_guard lock(mutex_);
+    reader_ = std::move(reader);
+}
+
+void PreparedPictures::Work()
+{
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        const auto next = std::find_if(entries_.cbegin(), entries_.cend(), [](const auto& entry) {
+            return entry->Now == Entry::State::Waiting;
+        });
+        if (next == entries_.cend()) {
+            changed_.wait(lock);
+            continue;
+        }
+        const std::shared_ptr<Entry> entry = *next;
+        entry->Now = Entry::State::Reading;
+        ++reading_;
+        const Reader reader = reader_;
+        lock.unlock();
+
+        entry->Stamp = StampOf(entry->Path);
+        PictureValue picture;
+        int page = 1;
+        const int error =
+            reader(entry->Path, picture, page, false, [&entry] { return !entry->Abandoned; });
+        if (error == 0 && TooLargeToKeep(picture))
+            picture.Clear();
+
+        lock.lock();
+        // What is kept stays within half the budget.
+        qint64 kept = BytesOf(picture);
+        for (const auto& other : std::as_const(entries_))
+            kept += BytesOf(other->Picture);
+        if (kept > DecodingMemory().Capacity() / 2)
+            picture.Clear();
+        entry->Error = error;
+        entry->Page = page;
+        if (!entry->Abandoned)
+            entry->Picture = std::move(picture);
+        entry->Now = Entry::State::Done;
+        --reading_;
+        changed_.notify_all();
+    }
+}
+
+int PreparedPictures::Load(const QString& path, PictureValue& into, int& page, bool openedByUser)
+{
+    std::unique_lock lock(mutex_);
+    std::shared_ptr<Entry> found;
+    if (shown_ && shown_->Path == path)
+        found = shown_;
+    for (const auto& entry : std::as_const(entries_))
+        if (!found && entry->Path == path)
+            found = entry;
+    steppingFast_ = found && found->Now != Entry::State::Done;
+    if (found && found->Now == Entry::State::Reading) {
+        // Read already: waiting for it costs less than reading again.
+        stepWaiting_ = true;
+        changed_.wait(lock, [&found] { return found->Now == Entry::State::Done; });
+        stepWaiting_ = false;
+    }
+    const bool served = found && found->Now == Entry::State::Done && found->Error == 0 &&
+                        !found->Picture.IsNull() && StampOf(path) == found->Stamp;
+    std::shared_ptr<Entry> shown = served ? found : std::make_shared<Entry>();
+    entries_.removeIf([&path](const auto& entry) { return entry->Path == path; });
+    if (!served) {
+        // Read here, now: reads ahead of other pictures give way (one still
+        // wanted begins again after the step) and, for a picture from
+        // elsewhere in the list, give their memory back first.
+        const bool neighbour = found != nullptr;
+        for (const auto& entry : std::as_const(entries_))
+            if (!neighbour || entry->Now == Entry::State::Reading)
+                entry->Abandoned = true;
+        entries_.removeIf([](const auto& entry) { return entry->Abandoned.load(); });
+        const Reader reader = reader_;
+        lock.unlock();
+        shown->Path = path;
+        shown->Stamp = StampOf(path);
+        shown->Error = reader(path, shown->Picture, shown->Page, openedByUser, {});
+        shown->Now = Entry::State::Done;
+        lock.lock();
+        if (shown->Error != 0)
+            return shown->Error;
+    } else {
+        ++hits_;
+    }
+    into = shown->Picture;
+    page = shown->Page;
+    if (!enabled_)
+        return 0;
+    // The picture shown before stays for a step back to it, until Prepare
+    // says whether it is a neighbour of this one.
+    if (shown_ && shown_ != shown && !shown_->Picture.IsNull())
+        entries_.append(shown_);
+    shown_ = TooLargeToKeep(shown->Picture) ? nullptr : shown;
+    return 0;
+}
+
 void PreparedPictures::Prepare(const QStringList& paths)
 {
     if (!enabled_)
         return;
-    QList<Entry> kept;
-    for (const Entry& entry : std::as_const(entries_))
-        if (paths.contains(entry.Path))
-            kept.append(entry);
-    entries_ = kept;
+    const std::lock_guard lock(mutex_);
+    QList<std::shared_ptr<Entry>> wanted;
     for (const QString& path : paths) {
-        const bool known = std::any_of(entries_.cbegin(), entries_.cend(),
-                                       [&path](const Entry& entry) { return entry.Path == path; });
-        if (known || path.isEmpty())
+        if (path.isEmpty() || (shown_ && shown_->Path == path))
             continue;
-        auto promise = std::make_shared<std::promise<std::shared_ptr<Result>>>();
-        entries_.append({path, promise->get_future().share()});
-        pool_.start(QRunnable::create([path, promise] {
-            auto result = std::make_shared<Result>();
-            // Stamped before reading: a change during the decode shows as a
-            // change.
-            result->Stamp = StampOf(path);
-            result->Error = LoadPictureFile(path, result->Picture, 0, result->Page, 1);
-            // A picture too large to keep beside others is read on the step.
-            if (result->Error == 0 && BytesOf(result->Picture) > DecodingMemory().Capacity() / 4)
-                result->Picture.Clear();
-            promise->set_value(std::move(result));
-        }));
+        const auto known = std::find_if(entries_.cbegin(), entries_.cend(),
+                                        [&path](const auto& entry) { return entry->Path == path; });
+        if (known != entries_.cend()) {
+            wanted.append(*known);
+        } else {
+            auto entry = std::make_shared<Entry>();
+            entry->Path = path;
+            wanted.append(std::move(entry));
+        }
     }
-}
-
-bool PreparedPictures::Take(const QString& path, PictureValue& into, int& page)
-{
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (entries_.at(i).Path != path)
-            continue;
-        const std::shared_ptr<Result> result = entries_.at(i).Decoded.get();
-        entries_.removeAt(i);
-        if (result->Error != 0 || result->Picture.IsNull() || !(StampOf(path) == result->Stamp))
-            return false;
-        into = std::move(result->Picture);
-        page = result->Page;
-        ++hits_;
-        return true;
-    }
-    return false;
+    for (const auto& entry : std::as_const(entries_))
+        if (!wanted.contains(entry))
+            entry->Abandoned = true;
+    entries_ = wanted;
+    changed_.notify_all();
 }
 
 void PreparedPictures::Clear()
 {
+    const std::lock_guard lock(mutex_);
+    for (const auto& entry : std::as_const(entries_))
+        entry->Abandoned = true;
     entries_.clear();
+    shown_.reset();
 }
 
 void PreparedPictures::WaitForAll()
 {
-    pool_.waitForDone();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] {
+        return reading_ == 0 &&
+               std::none_of(entries_.cbegin(), entries_.cend(),
+                            [](const auto& entry) { return entry->Now != Entry::State::Done; });
+    });
 }
 
 QStringList PreparedPictures::PreparedPaths() const
 {
+    const std::lock_guard lock(mutex_);
     QStringList paths;
-    for (const Entry& entry : entries_)
-        paths.append(entry.Path);
+    for (const auto& entry : entries_)
+        paths.append(entry->Path);
     return paths;
 }

@@ -3,60 +3,95 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
-#include <future>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "components/pictures/ImagingEngine.h"
 
 // Pictures read ahead off the user-interface thread: the neighbours of the
 // picture shown in the list of viewed pictures, decoded while the user looks
-// at it, so that a step to one of them shows at once. Decodes keep to the
-// decoding memory budget; a picture larger than a quarter of the budget is
-// not kept, so the two kept never take more than half of it. They hold no
-// share of the budget while kept: other decodes never wait for the user to
-// step. A file changed on disk since it was prepared is read again by the
-// caller.
+// at it, so that a step to one of them shows at once.
+//
+// A step comes first. Reads ahead run two at a time, in the order asked
+// for; one under way for the picture a step asks for is waited for, never
+// started again; one not begun is read at once by the step itself; one for
+// a picture that is no longer wanted is abandoned where it stands. The
+// picture a step showed is kept too: the step back to it reads nothing (its
+// pixels are shared with the view while it shows).
+//
+// Decodes keep to the decoding memory budget; a picture larger than a
+// quarter of the budget is not kept, and what is kept never takes more
+// than half of it. Kept pictures hold no share of the budget: other decodes
+// never wait for the user to step. A file changed on disk since it was
+// read is read again.
 class PreparedPictures
 {
 public:
+    // Reads the first page of path into `into` (and its page number into
+    // page), giving an ImagingError code, as LoadPictureFile does; keepGoing,
+    // asked now and then, turning false abandons the read. Called on any
+    // thread.
+    using Reader = std::function<int(const QString& path, PictureValue& into, int& page,
+                                     bool openedByUser, const std::function<bool()>& keepGoing)>;
+
     PreparedPictures();
     ~PreparedPictures();
     PreparedPictures(const PreparedPictures&) = delete;
     PreparedPictures& operator=(const PreparedPictures&) = delete;
 
-    // Off: nothing is prepared and Take always misses.
+    // Off: nothing is prepared or kept, and every Load reads its file.
     void SetEnabled(bool enabled);
     bool Enabled() const { return enabled_; }
 
-    // Prepares the first page of each of these files; prepared pictures of
-    // other files are dropped.
+    // Replaces the file reader (LoadPictureFile by default); set before the
+    // first Prepare or Load.
+    void SetReader(Reader reader);
+
+    // The first page of path for a step to it: the picture prepared or kept
+    // (waiting for a read under way), else read now. Returns the ImagingError
+    // code; `into` and page change only on success.
+    int Load(const QString& path, PictureValue& into, int& page, bool openedByUser);
+
+    // Prepares the first page of each of these files, in this order; the
+    // pictures of other files are dropped and their reads abandoned.
     void Prepare(const QStringList& paths);
 
-    // The prepared first page of path, waiting for a decode under way; false
-    // when it was not prepared, its decode failed, or the file changed since
-    // (then it is dropped).
-    bool Take(const QString& path, PictureValue& into, int& page);
-
-    // Drops everything prepared, freeing its memory.
+    // Drops everything prepared or kept, freeing its memory.
     void Clear();
 
-    // For tests and benchmarks: waits until every decode under way is done.
+    // For tests and benchmarks: waits until no read ahead is under way or
+    // waiting to begin.
     void WaitForAll();
+    // The files prepared or kept for a step, in the order last asked for.
     QStringList PreparedPaths() const;
+    // Steps served without reading their file.
     int Hits() const { return hits_; }
+    // Whether a step waits for a read ahead under way.
+    bool StepWaiting() const { return stepWaiting_; }
+    // Whether the last step came before its picture was read ahead: the
+    // user steps faster than pictures are read.
+    bool SteppingFast() const { return steppingFast_; }
 
-    struct Result;
+    struct Entry;
 
 private:
-    struct Entry
-    {
-        QString Path;
-        std::shared_future<std::shared_ptr<Result>> Decoded;
-    };
+    void Work();
 
-    QThreadPool pool_;
-    QList<Entry> entries_;
+    Reader reader_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    QList<std::shared_ptr<Entry>> entries_;
+    // The picture the last step showed.
+    std::shared_ptr<Entry> shown_;
+    bool stopping_ = false;
+    int reading_ = 0; // reads under way, some maybe for entries dropped
     bool enabled_ = true;
+    bool steppingFast_ = false;
     int hits_ = 0;
+    std::atomic<bool> stepWaiting_ = false;
+    std::thread workers_[2];
 };

@@ -1,8 +1,16 @@
 #include <QFile>
+#include <QMap>
+#include <QSet>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "pictures/PicturesFixture.h"
+#include "support/EventLoopHelpers.h"
 
 using ReadAheadTest = PicturesFixture;
 
@@ -80,4 +88,191 @@ TEST_F(ReadAheadTest, OffNothingIsReadAhead)
     part_->ShowNextPicture();
     EXPECT_EQ(ShownColor(), QColor(Qt::green));
     EXPECT_EQ(part_->ReadAhead().Hits(), 0);
+}
+
+namespace {
+
+// The file reader of the read-ahead, counting the reads of each file that
+// ran to their end. A read of a gated file holds until the gate opens or
+// the read is no longer wanted (it is then counted as abandoned). Its
+// counts outlive the test for reads still under way at its end.
+class CountingReader
+{
+public:
+    PreparedPictures::Reader Reader()
+    {
+        return [counts = counts_](const QString& path, PictureValue& into, int& page,
+                                  bool openedByUser, const std::function<bool()>& keepGoing) {
+            const auto wanted = [&keepGoing] { return !keepGoing || keepGoing(); };
+            {
+                std::unique_lock lock(counts->Mutex);
+                counts->Started[path] += 1;
+                while (counts->Gated.contains(path) && wanted())
+                    counts->Opened.wait_for(lock, std::chrono::milliseconds(1));
+            }
+            page = 1;
+            const int error = LoadPictureFile(path, into, 0, page, 1, openedByUser, keepGoing);
+            const std::lock_guard lock(counts->Mutex);
+            if (wanted())
+                counts->Finished[path] += 1;
+            else
+                counts->Abandoned << path;
+            return error;
+        };
+    }
+
+    void Gate(const QString& path)
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        counts_->Gated << path;
+    }
+    void Open()
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        counts_->Gated.clear();
+        counts_->Opened.notify_all();
+    }
+    int Started(const QString& path) const
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        return counts_->Started.value(path);
+    }
+    int Finished(const QString& path) const
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        return counts_->Finished.value(path);
+    }
+    QStringList Abandoned() const
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        return counts_->Abandoned;
+    }
+
+private:
+    struct Counts
+    {
+        std::mutex Mutex;
+        std::condition_variable Opened;
+        QSet<QString> Gated;
+        QMap<QString, int> Started;
+        QMap<QString, int> Finished;
+        QStringList Abandoned;
+    };
+    std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
+};
+
+} // namespace
+
+// Stepping on through the list reads each picture once, whether the user
+// waits for the read-ahead or steps on before it is done: the picture
+// asked for is taken from the read-ahead or read once by the step, and the
+// one just left is kept for the step back.
+TEST_F(ReadAheadTest, SteppingOnReadsEachPictureOnce)
+{
+    const QList<QColor> colors = {Qt::red,     Qt::green,  Qt::blue,     Qt::gray,
+                                  Qt::magenta, Qt::yellow, Qt::darkCyan, Qt::darkRed};
+    QStringList paths;
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        paths << MakePicture(QStringLiteral("p%1.png").arg(i), QSize(60, 40), colors[i]);
+    for (const bool pausing : {true, false}) {
+        SCOPED_TRACE(pausing ? "pausing" : "rapid");
+        // A fresh part for each way of stepping.
+        TearDown();
+        SetUp();
+        CountingReader reader;
+        part_->ReadAhead().SetReader(reader.Reader());
+        part_->List3().Entries = paths;
+        part_->List3().ListIndex = 0;
+        part_->LoadImage(paths[0]);
+        for (int i = 1; i <= 4; ++i) {
+            if (pausing)
+                part_->ReadAhead().WaitForAll();
+            part_->ShowNextPicture();
+            EXPECT_EQ(ShownColor(), colors[i]);
+        }
+        part_->ReadAhead().WaitForAll();
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_EQ(reader.Finished(paths[i]), 1) << "picture " << i;
+        // And back: the picture just left needs no read.
+        part_->ShowPreviousPicture();
+        EXPECT_EQ(ShownColor(), colors[3]);
+        part_->ReadAhead().WaitForAll();
+        EXPECT_EQ(reader.Finished(paths[3]), 1);
+        if (pausing)
+            EXPECT_EQ(part_->ReadAhead().Hits(), 5);
+        EXPECT_TRUE(messages_.Shown().isEmpty());
+    }
+}
+
+// A step the user asks for comes first: a read ahead of a picture that is
+// no longer a neighbour stops, the picture asked for is read at once, and
+// what is still a neighbour stays.
+TEST_F(ReadAheadTest, AStepAbandonsAReadAheadNoLongerWanted)
+{
+    QStringList paths;
+    const QList<QColor> colors = {Qt::red, Qt::green, Qt::blue, Qt::gray, Qt::magenta};
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        paths << MakePicture(QStringLiteral("p%1.png").arg(i), QSize(60, 40), colors[i]);
+    CountingReader reader;
+    part_->ReadAhead().SetReader(reader.Reader());
+    reader.Gate(paths[1]);
+    part_->List3().Entries = paths;
+    part_->List3().ListIndex = 0;
+    part_->LoadImage(paths[0]);
+    // Forward first: the read of the next picture holds.
+    ASSERT_TRUE(WaitFor([&] { return reader.Started(paths[1]) == 1; }));
+
+    // Back instead, wrapping to the last picture.
+    part_->ShowPreviousPicture();
+    EXPECT_EQ(ShownColor(), colors[4]);
+    ASSERT_TRUE(WaitFor([&] { return reader.Abandoned().contains(paths[1]); }));
+    part_->ReadAhead().WaitForAll();
+    EXPECT_EQ(reader.Finished(paths[1]), 0);
+    EXPECT_EQ(reader.Finished(paths[4]), 1);
+    // The neighbours of the last picture; the one two back as well when
+    // the step came before its picture was read.
+    const QStringList prepared = part_->ReadAhead().PreparedPaths();
+    EXPECT_TRUE(prepared.contains(paths[0]) && prepared.contains(paths[3]));
+    EXPECT_FALSE(prepared.contains(paths[1]));
+
+    // Forward again to the first picture, kept from before.
+    part_->ShowNextPicture();
+    EXPECT_EQ(ShownColor(), colors[0]);
+    EXPECT_EQ(reader.Finished(paths[0]), 1);
+    reader.Open();
+}
+
+// A step to the picture whose read ahead is under way waits for that read
+// instead of reading the file a second time. Stepping faster than pictures
+// are read, the one after the next is read as well.
+TEST_F(ReadAheadTest, AStepToThePictureBeingReadAheadTakesThatRead)
+{
+    const QString red = MakePicture("red.png", QSize(60, 40), Qt::red);
+    const QString green = MakePicture("green.png", QSize(60, 40), Qt::green);
+    const QString blue = MakePicture("blue.png", QSize(60, 40), Qt::blue);
+    const QString grey = MakePicture("grey.png", QSize(60, 40), Qt::gray);
+    const QString cyan = MakePicture("cyan.png", QSize(60, 40), Qt::cyan);
+    CountingReader reader;
+    part_->ReadAhead().SetReader(reader.Reader());
+    reader.Gate(green);
+    part_->List3().Entries = {red, green, blue, grey, cyan};
+    part_->List3().ListIndex = 0;
+    part_->LoadImage(red);
+    ASSERT_TRUE(WaitFor([&] { return reader.Started(green) == 1; }));
+
+    // The gate opens once the step waits for the read, or once the file is
+    // read a second time (which the step must not do).
+    std::thread opener([&] {
+        while (!part_->ReadAhead().StepWaiting() && reader.Started(green) < 2)
+            std::this_thread::yield();
+        reader.Open();
+    });
+    part_->ShowNextPicture();
+    opener.join();
+    EXPECT_EQ(ShownColor(), QColor(Qt::green));
+    EXPECT_EQ(reader.Started(green), 1);
+    EXPECT_EQ(part_->ReadAhead().Hits(), 1);
+    EXPECT_EQ(part_->ReadAhead().PreparedPaths(), (QStringList{blue, grey, red}));
+    part_->ReadAhead().WaitForAll();
+    EXPECT_EQ(reader.Finished(red), 1);
 }

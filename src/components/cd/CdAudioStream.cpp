@@ -20,12 +20,18 @@ namespace {
 // About six seconds of sound: enough to ride over a slow spot of the disc,
 // small enough to drop cheaply when the player seeks.
 constexpr qint64 kAheadBytes = 1024 * 1024;
+// An image has no slow spots, and what the worker has not read yet the
+// reader reads itself: a little ahead is enough, and a large fill at the
+// start of a play only competes with the player getting going.
+constexpr qint64 kImageAheadBytes = 64 * 1024;
 // Consumed bytes are dropped in lumps, not at every read.
 constexpr qint64 kDropBytes = 256 * 1024;
 // A read gives up when the disc yields nothing for this long.
 constexpr auto kReadWait = std::chrono::seconds(10);
 // What a look at a far place reads: enough for a player's probe.
 constexpr int kSideSectors = 16;
+// Sectors an image gives the worker in one read.
+constexpr int kImageRunSectors = 16;
 
 thread_local bool readFailed = false;
 
@@ -54,6 +60,14 @@ struct CdAudioStream::Shared
     bool cancelled = false;
     bool failed = false;
     bool done = false; // the worker has let the disc go
+    // An image is read from whichever thread needs its bytes: a read the
+    // worker has not come to yet is made at once by the reader, with no
+    // wait for the worker. Set while the worker holds the disc; its reads
+    // are serialised by discMutex (taken after mutex, never before).
+    std::mutex discMutex;
+    CdIo_t* image = nullptr;
+    int firstSector = 0;
+    int sectorCount = 0;
     // Tells the stream of a failed read; cleared when the stream goes.
     std::function<void()> reportFailure;
 };
@@ -63,6 +77,10 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
     : QIODevice(parent), shared_(std::make_shared<Shared>()),
       dataBytes_(static_cast<qint64>(sectorCount) * SectorBytes)
 {
+    shared_->firstSector = firstSector;
+    shared_->sectorCount = sectorCount;
+    if (disc->Get() && disc->IsImage())
+        shared_->image = disc->Get();
     header_ = WavHeader(dataBytes_);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 
@@ -94,13 +112,20 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                 cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
             }
         }
-        QByteArray raw(SectorBytes, '\0');
+        // An image gives a run of sectors in one read; a drive one at a
+        // time, through paranoia.
+        QByteArray raw(kImageRunSectors * SectorBytes, '\0');
+        int got = 0; // sectors the last read gave
         const auto readNext = [&](int at) -> const char* {
-            if (image)
-                return cdio_read_audio_sectors(disc->Get(), raw.data(), firstSector + at, 1) ==
+            if (image) {
+                got = std::min(kImageRunSectors, sectorCount - at);
+                const std::lock_guard imageLock(shared->discMutex);
+                return cdio_read_audio_sectors(disc->Get(), raw.data(), firstSector + at, got) ==
                                DRIVER_OP_SUCCESS
                            ? raw.constData()
                            : nullptr;
+            }
+            got = 1;
             readFailed = false;
             const int16_t* samples = cdio_paranoia_read_limited(paranoia, NoteRead, 3);
             return samples && !readFailed ? reinterpret_cast<const char*>(samples) : nullptr;
@@ -115,7 +140,8 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                     if (shared->cancelled || shared->restartSector >= 0 || shared->sideSector >= 0)
                         return true;
                     const qint64 end = shared->bufferStart + shared->buffer.size();
-                    return sector < sectorCount && end - shared->wanted < kAheadBytes;
+                    return sector < sectorCount &&
+                           end - shared->wanted < (image ? kImageAheadBytes : kAheadBytes);
                 });
                 if (shared->cancelled)
                     break;
@@ -124,9 +150,12 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                     const int count = std::min(kSideSectors, sectorCount - at);
                     QByteArray side(count * SectorBytes, '\0');
                     lock.unlock();
-                    const bool read = count > 0 && cdio_read_audio_sectors(
-                                                       disc->Get(), side.data(), firstSector + at,
+                    bool read = false;
+                    if (count > 0) {
+                        const std::lock_guard imageLock(shared->discMutex);
+                        read = cdio_read_audio_sectors(disc->Get(), side.data(), firstSector + at,
                                                        count) == DRIVER_OP_SUCCESS;
+                    }
                     lock.lock();
                     shared->side = read ? side : QByteArray();
                     shared->sideStart = static_cast<qint64>(at) * SectorBytes;
@@ -150,8 +179,8 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
             }
             // A restart asked for while the sector was read makes it stale.
             if (shared->restartSector < 0) {
-                shared->buffer.append(samples, SectorBytes);
-                ++sector;
+                shared->buffer.append(samples, qsizetype(got) * SectorBytes);
+                sector += got;
             }
             shared->changed.notify_all();
         }
@@ -160,6 +189,10 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
             cdio_paranoia_free(paranoia);
         if (drive)
             cdio_cddap_close_no_free_cdio(drive);
+        {
+            const std::lock_guard imageLock(shared->discMutex);
+            shared->image = nullptr;
+        }
         disc.reset();
         {
             std::lock_guard lock(shared->mutex);
@@ -225,6 +258,22 @@ qint64 CdAudioStream::readData(char* data, qint64 maxSize)
     const auto inSide = [&] {
         return !s.side.isEmpty() && wanted >= s.sideStart && wanted < s.sideStart + s.side.size();
     };
+    // Reads a few sectors from an image here and now, as a look aside;
+    // false for a drive (its worker reads) or a read that failed.
+    const auto readImageHere = [&s](int sector) {
+        const std::lock_guard imageLock(s.discMutex);
+        if (!s.image)
+            return false;
+        const int count = std::min(kSideSectors, s.sectorCount - sector);
+        QByteArray side(qsizetype(std::max(count, 0)) * SectorBytes, '\0');
+        const bool read =
+            count > 0 && cdio_read_audio_sectors(s.image, side.data(), s.firstSector + sector,
+                                                 count) == DRIVER_OP_SUCCESS;
+        s.side = read ? side : QByteArray();
+        s.sideStart = static_cast<qint64>(sector) * SectorBytes;
+        s.sideFailed = !read;
+        return read;
+    };
     const qint64 bufferEnd = s.bufferStart + s.buffer.size();
     const bool reachable = wanted >= s.bufferStart && wanted <= bufferEnd + kAheadBytes;
     if (!reachable && !inSide()) {
@@ -235,7 +284,7 @@ qint64 CdAudioStream::readData(char* data, qint64 maxSize)
             s.buffer.clear();
             s.bufferStart = static_cast<qint64>(sector) * SectorBytes;
             s.restartSector = sector;
-        } else {
+        } else if (!readImageHere(static_cast<int>(wanted / SectorBytes))) {
             s.side.clear();
             s.sideFailed = false;
             s.sideSector = static_cast<int>(wanted / SectorBytes);
@@ -254,6 +303,15 @@ qint64 CdAudioStream::readData(char* data, qint64 maxSize)
 
     s.wanted = wanted;
     s.changed.notify_all();
+    // Bytes of an image the worker has not read yet are read here: the
+    // first reads of a play never wait for the worker to get going.
+    const bool buffered =
+        s.restartSector < 0 && wanted >= s.bufferStart && s.bufferStart + s.buffer.size() > wanted;
+    if (!buffered && readImageHere(static_cast<int>(wanted / SectorBytes)) && inSide()) {
+        const qint64 count = qMin(maxSize, s.sideStart + s.side.size() - wanted);
+        std::memcpy(data, s.side.constData() + (wanted - s.sideStart), static_cast<size_t>(count));
+        return count;
+    }
     const bool arrived = s.changed.wait_for(lock, kReadWait, [&] {
         return s.cancelled || s.failed || s.done ||
                (s.restartSector < 0 && s.bufferStart + s.buffer.size() > wanted);

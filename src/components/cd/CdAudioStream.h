@@ -8,12 +8,14 @@ class CdDiscHandle;
 // Serves a run of audio sectors of a disc as one WAV file (44.1 kHz,
 // 16-bit stereo), for a QMediaPlayer to play.
 //
-// A worker thread reads the sectors in sequence (from a drive through
-// libcdio-paranoia, from an image as they are), ahead of the reader, into a bounded buffer; a read
-// waits for its bytes. The reading never seeks per read, which on a drive costs more than the read
-// itself. A read far from the buffer (a player probing the end of its file) gets a few sectors read
-// aside, leaving the sequence and its buffer alone; reading on past them is a real seek, and the
-// sequential reading starts again there.
+// A worker thread reads the sectors in sequence (from a drive through libcdio-paranoia, from an
+// image as they are, a run at a time), ahead of the reader, into a bounded buffer; a read waits for
+// its bytes. Bytes of an image the worker has not come to yet are read by the reader itself, so no
+// read of an image waits for the worker, and the worker keeps only a little of an image ahead. The
+// reading never seeks per read, which on a drive costs more than the read itself. A read far from
+// the buffer (a player probing the end of its file) gets a few sectors read aside, leaving the
+// sequence and its buffer alone; reading on past them is a real seek, and the sequential reading
+// starts again there.
 //
 // The stream owns the opened disc and hands it to the worker, which closes
 // it when it finishes. Cancel (and the destructor) return at once: a

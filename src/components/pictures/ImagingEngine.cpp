@@ -372,13 +372,14 @@ QImage ConvertToBits(const QImage& image, int bits)
 }
 
 int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount,
-                    bool openedByUser)
+                    bool openedByUser, std::function<bool()> keepGoing)
 {
     DecodeRequest request;
     request.Path = path;
     request.Page = page;
     request.AllPages = pageCount < 0;
     request.OpenedByUser = openedByUser;
+    request.KeepGoing = std::move(keepGoing);
     const DecodedPicture decoded = DecodePicture(request);
     if (!decoded.Ok())
         return decoded.Error;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "components/pictures/PictureDecoder.h"
 
@@ -43,10 +44,11 @@ struct PictureValue
 // actually loaded) or, with pageCount -1, every page or frame (an
 // animation's frames with their delays). bits 0 keeps the file's depth; 1,
 // 8, 24 or 32 converts to it. openedByUser: the user opened the file
-// himself (only then is an EPS file read). `into` is changed only on
-// success.
+// himself (only then is an EPS file read). keepGoing, when given, is asked
+// now and then during the decode; false abandons it (GeneralFailure).
+// `into` is changed only on success.
 int LoadPictureFile(const QString& path, PictureValue& into, int bits, int& page, int pageCount = 1,
-                    bool openedByUser = false);
+                    bool openedByUser = false, std::function<bool()> keepGoing = {});
 
 // The format codes of the save-format table.
 namespace SaveFormat {

@@ -329,10 +329,15 @@ bool DeclaredSizeWithinLimits(PictureFormat format, const QByteArray& b)
 // read on a thread, such a warning is noted for that thread.
 thread_local bool jpegReading = false;
 thread_local bool jpegDataEndedEarly = false;
+// A decode abandoned on purpose: the reader's complaints about the data
+// it was refused are no news.
+thread_local bool decodeAbandoned = false;
 QtMessageHandler previousMessageHandler = nullptr;
 
 void NoteJpegWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    if (decodeAbandoned && type == QtWarningMsg)
+        return;
     if (jpegReading && type == QtWarningMsg && context.category &&
         std::strcmp(context.category, "qt.gui.imageio.jpeg") == 0 &&
         (message.contains(QLatin1StringView("premature end of data segment")) ||
@@ -547,9 +552,42 @@ qint64 QtDecodeEstimate(PictureFormat format, QImage::Format decoded, QSize stor
     return (once + once / 8 + (1 << 16)) * std::max(pages, 1);
 }
 
+// The bytes of a picture for Qt's readers, asking at every read whether
+// the decode is still wanted: a read refused ends the decoder's data.
+class AbandonableBuffer : public QBuffer
+{
+public:
+    explicit AbandonableBuffer(const std::function<bool()>& keepGoing) : keepGoing_(keepGoing) {}
+    bool Abandoned() const { return abandoned_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (abandoned_ || (keepGoing_ && !keepGoing_())) {
+            abandoned_ = true;
+            decodeAbandoned = true;
+            return -1;
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::function<bool()>& keepGoing_;
+    bool abandoned_ = false;
+};
+
 void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
 {
-    QBuffer buffer;
+    AbandonableBuffer buffer(request.KeepGoing);
+    // Whatever the reader made of a decode abandoned, it is not the picture.
+    const auto abandoned = qScopeGuard([&] {
+        decodeAbandoned = false;
+        if (buffer.Abandoned()) {
+            result.Error = ImagingError::GeneralFailure;
+            result.Image = QImage();
+            result.Frames.clear();
+        }
+    });
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(result.Format));
@@ -1305,8 +1343,10 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
         result.Error = ImagingError::CannotOpenFile;
         return result;
     }
-    const auto readUpTo = [fd](QByteArray& into, qint64 total) {
+    const auto readUpTo = [fd, &request](QByteArray& into, qint64 total) {
         while (into.size() < total) {
+            if (request.KeepGoing && !request.KeepGoing())
+                return false;
             const qint64 want = std::min<qint64>(total - into.size(), 1 << 20);
             const qsizetype at = into.size();
             into.resize(at + want);
@@ -1325,9 +1365,10 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
     };
     // The kind of file from its first bytes: the rest is read only for a
     // picture of the allow-list.
+    const auto stopped = [&request] { return request.KeepGoing && !request.KeepGoing(); };
     QByteArray bytes;
     if (!readUpTo(bytes, 4096)) {
-        result.Error = ImagingError::ErrorReadingFile;
+        result.Error = stopped() ? ImagingError::GeneralFailure : ImagingError::ErrorReadingFile;
         return result;
     }
     result.FileSize = status.st_size;
@@ -1345,7 +1386,11 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
     // Up to one byte past the size stated, to notice a file still growing.
     bytes.reserve(static_cast<qsizetype>(status.st_size) + 1);
     if (!readUpTo(bytes, std::min<qint64>(status.st_size + 1, DecodeLimits::MaxFileBytes))) {
-        result.Error = ImagingError::ErrorReadingFile;
+        result.Error = stopped() ? ImagingError::GeneralFailure : ImagingError::ErrorReadingFile;
+        return result;
+    }
+    if (stopped()) {
+        result.Error = ImagingError::GeneralFailure;
         return result;
     }
     return DecodePictureBytes(bytes, request.Path, request);

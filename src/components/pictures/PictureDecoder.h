@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // Decoding of picture files, safe for files from anywhere and callable from
 // any thread.
@@ -114,6 +115,10 @@ struct DecodeRequest
     // its body is a program (never for thumbnails, previews or a folder's
     // first picture).
     bool OpenedByUser = false;
+    // Asked now and then on the decoding thread while the file is read and
+    // (for the formats Qt decodes) while its pixels are; false abandons the
+    // decode, which then fails with GeneralFailure. Empty: never abandoned.
+    std::function<bool()> KeepGoing;
 };
 
 struct DecodedPicture

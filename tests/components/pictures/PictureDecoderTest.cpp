@@ -595,3 +595,40 @@ TEST_F(PictureDecoderTest, DecodesFromManyThreadsAtOnce)
     });
     EXPECT_EQ(errors, QList<int>(24, 0));
 }
+
+// A decode no longer wanted stops where it stands, while the file is read
+// or while Qt decodes its pixels, and gives no picture; one still wanted is
+// asked along the way and reads as ever.
+TEST_F(PictureDecoderTest, ADecodeStopsWhenItIsNoLongerWanted)
+{
+    const QString jpeg = Write("t.jpg", QtBytes(TestPicture(800, 600), "jpeg"));
+    const QString png = Write("t.png", QtBytes(TestPicture(800, 600), "png"));
+    for (const QString& path : {jpeg, png}) {
+        SCOPED_TRACE(path.toStdString());
+        int asked = 0;
+        DecodeRequest wanted;
+        wanted.Path = path;
+        wanted.KeepGoing = [&asked] {
+            ++asked;
+            return true;
+        };
+        const DecodedPicture whole = DecodePicture(wanted);
+        ASSERT_EQ(whole.Error, 0);
+        EXPECT_EQ(whole.Image.size(), QSize(800, 600));
+        // Asked at the file's read and at the pixels' reads.
+        EXPECT_GT(asked, 2);
+
+        // No longer wanted before the file is read, after its first bytes,
+        // or half way through the pixels: stopped there.
+        for (const int stopAfter : {0, 1, asked / 2}) {
+            SCOPED_TRACE(stopAfter);
+            int left = stopAfter;
+            DecodeRequest abandoned;
+            abandoned.Path = path;
+            abandoned.KeepGoing = [&left] { return left-- > 0; };
+            const DecodedPicture decoded = DecodePicture(abandoned);
+            EXPECT_EQ(decoded.Error, ImagingError::GeneralFailure);
+            EXPECT_TRUE(decoded.Image.isNull());
+        }
+    }
+}
