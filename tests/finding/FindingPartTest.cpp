@@ -104,7 +104,6 @@ class FindingPartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(root.isValid());
         pics = root.filePath("pics");
         ASSERT_TRUE(QDir(root.path()).mkpath("pics/sub"));
@@ -125,11 +124,7 @@ protected:
         list = part->PTxShList1;
     }
 
-    void TearDown() override
-    {
-        part.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { part.reset(); }
 
     int IndexOf(const QString& name) const
     {

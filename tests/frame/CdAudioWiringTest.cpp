@@ -36,7 +36,6 @@ class CdAudioWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
         image = WriteCdImage(dataDir.path(), {440, 660, 880}, kSectors);
@@ -54,7 +53,6 @@ protected:
         window.reset();
         SetCdDriveStandIns({});
         EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
-        ResetSharedState();
     }
 
     CdPlayer& Cd() { return window->Media().OwnCd()->Player(); }

@@ -27,7 +27,6 @@ class MediaWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
         window = std::make_unique<Skarnel1>(QStringList{},
@@ -35,11 +34,7 @@ protected:
         window->Form_Load();
         window->show();
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
     QString File(const QString& name) const { return QDir(dataDir.path()).filePath(name); }
 
     QTemporaryDir programDir;

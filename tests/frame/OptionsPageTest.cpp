@@ -29,17 +29,12 @@ class OptionsPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         QLocale::setDefault(QLocale::c());
         page_.SetThumbCmFactors(kFactorX, kFactorY);
         page_.SetHooks({[this] { return toolsTabSelected_; }, [this](bool on) { musicLoop_ = on; },
                         [this](bool on) { videoLoop_ = on; }});
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::system());
-        ResetSharedState();
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void Fill(const char* height, const char* width, const char* initial, const char* next)
     {

@@ -27,7 +27,6 @@ class Skarnel1ResizeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
         window = std::make_unique<Skarnel1>(QStringList{},
@@ -37,11 +36,7 @@ protected:
         window->show();
         ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
 
     int Twips(int pixels) const
     {

@@ -35,18 +35,13 @@ class SlideShowWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
         messages.Clear(); // the first start's advice
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
     bool ToolsEnabled() const
     {
         for (const QString& id : kSlideShowTools)

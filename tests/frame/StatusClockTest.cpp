@@ -53,17 +53,12 @@ class StatusClockWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
         QObject::connect(window->Timer1, &QTimer::timeout, [this] { ++ticks; });
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
 
     // Marks every place the clock writes, lets one tick of the window's
     // own timer pass, and names the places the tick wrote the date and the

@@ -28,7 +28,6 @@ class TabChangeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
@@ -38,11 +37,7 @@ protected:
         window->Services.Documents.ShowVisitedPagesBand = [this] { calls << "VisitedBand"; };
         window->Services.Media.SaveModifiedPlayLists = [this] { calls << "SavePlayLists"; };
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
 
     QList<int> VisibleBands() const
     {

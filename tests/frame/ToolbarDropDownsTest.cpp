@@ -29,7 +29,6 @@ class MainToolbarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
         window = std::make_unique<Skarnel1>(QStringList{},
@@ -37,11 +36,7 @@ protected:
         window->Form_Load();
         bar = window->ToolBarComp1;
     }
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
 
     QTemporaryDir programDir;
     QTemporaryDir dataDir;

@@ -13,7 +13,6 @@ class MediaProceduresTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         MediaHooks hooks;
         hooks.ToolState = [this](const QString& id) { return tools_.value(id); };
         hooks.SetToolState = [this](const QString& id, int state) {
@@ -45,7 +44,6 @@ protected:
         media_ = std::make_unique<MediaProcedures>(player1_, player2_, cd_, std::move(hooks));
         media_->PresetPlayers();
     }
-    void TearDown() override { ResetSharedState(); }
 
     // The log from here on.
     QStringList Steps()

@@ -30,7 +30,6 @@ class PlayListsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(program_.isValid());
         State().ProgramFolder = program_.path();
         QDir(program_.path()).mkpath("VideoPlayList");
@@ -58,7 +57,6 @@ protected:
         };
         lists_ = std::make_unique<PlayLists>(*media_, player1_, player2_, std::move(listHooks));
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString ListFile(int kind, const QString& file) const
     {

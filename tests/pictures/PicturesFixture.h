@@ -31,7 +31,6 @@ protected:
 
     void SetUp() override
     {
-        ResetSharedState();
         host_ = std::make_unique<QWidget>();
         part_ = std::make_unique<PicturesPart>(Hooks());
         auto* layout = new QVBoxLayout(host_.get());
@@ -46,7 +45,6 @@ protected:
     {
         part_.reset();
         host_.reset();
-        ResetSharedState();
     }
 
     PicturesHooks Hooks()
