@@ -18,8 +18,6 @@ struct RuntimeState
 {
     // Written by finding, read there only.
     bool USEFIND_FLG = true;
-    bool RUNSEARCH_FLG = false;
-    bool CANCELSEARCH_FLG = false;
     int FindOptionIndex = 0;
     // Where the next search walks from; follows the tree's selection.
     SearchStart TreeTopNode;
@@ -35,27 +33,15 @@ struct RuntimeState
     QString LoadedPictureFile;     // read by finding and frame
     bool ImageEditorOpen = false;
     bool ColorEditorOpen = false;
-    bool RedEyeMode = false;
-    // The colour the main window's colour dialog last returned; it opens on it.
-    ColorValue CommonDialogColor = 0;
-    QString LastSaveFolder;
 
     // Written by media, read there only.
-    QString LastVideoFolder;
-    QString LastMusicFolder;
     QString NewPlayListName;
     bool VideoPlayListModified = false;
     bool MusicPlayListModified = false;
-    bool ListToggleBusy = false;
     bool PlayListEditing = false;
     bool NewPlayListCancelled = false;
-    bool MusicListMinimized = false;
-    bool PlayerPanelMinimized = false;
     int VideoListIndex = 0;
     int MusicListIndex = 0;
-    // On until the first click on a music list: Play does not restart the
-    // music list, and the end of a music file does not step through it.
-    bool MusicListUnused = true;
 
     // Written by slideshow, read there only.
     bool RunSlideShowFile = false;
@@ -69,17 +55,14 @@ struct RuntimeState
     QString EditorPictureFile;         // read by pictures
     bool RunSlideShowOnFolder = false; // read by slideshow
     bool PictureShownOnce = false;
-    QString CurrentURLTitle;
+    QString CurrentURLTitle; // read by none
     // Tabs (1-based index of the tab left last)
     int PreviousTabIndex = 1;
     bool ToggleBtnDragArmed = false; // read by pictures
     double ToggleBtnPressTime = 0;
     bool InternetTabOpened = false;
-    // Options page
-    bool SearchPageShown = false;
-    bool ThumbsPageShown = false;
 
-    // Written by no part yet; kept with their start values.
+    // Neither written nor read by any part; start-up still resets them.
     bool FIND_ARRAY_FLG = true;
     double LoadStartTime = 0;
     QString SelectedVideoFile;

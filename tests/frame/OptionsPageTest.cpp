@@ -197,8 +197,8 @@ TEST_F(OptionsPageTest, SubPageButtonsShowOneFrameAndSetTheFlags)
         (page_.*c.Click)();
         for (int frame = 2; frame <= 4; ++frame)
             EXPECT_EQ(page_.SSFrame1.at(static_cast<size_t>(frame))->isHidden(), frame != c.Shown);
-        EXPECT_EQ(State().SearchPageShown, c.Search);
-        EXPECT_EQ(State().ThumbsPageShown, c.Thumbs);
+        EXPECT_EQ(page_.SearchPageShown, c.Search);
+        EXPECT_EQ(page_.ThumbsPageShown, c.Thumbs);
     }
 }
 

@@ -275,7 +275,7 @@ TEST_F(MediaProceduresTest, MusicListStartsOnlyAfterAClickOnAMusicList)
     EXPECT_EQ(Steps(), (QStringList{"music.play"}));
 
     media_->SelectName(MediaProcedures::MusicKind, 0);
-    EXPECT_FALSE(State().MusicListUnused);
+    EXPECT_FALSE(media_->MusicListUnused);
     Steps();
     media_->PlayBtn_Click(1);
     EXPECT_EQ(Steps(), (QStringList{"music.put /m/1.mp3", "music.play"}));
@@ -488,7 +488,7 @@ TEST_F(MediaProceduresTest, TwoClicksOnEitherToggleRestoreEverything)
     EXPECT_EQ(snap(), shrunk);
     media_->ListToggleBtn_Click();
     EXPECT_EQ(snap(), enlarged);
-    EXPECT_FALSE(State().ListToggleBusy);
+    EXPECT_FALSE(media_->ListToggleBusy);
     EXPECT_FALSE(State().VideoPanelResizing);
     EXPECT_EQ(State().ToolStateUpdating, 0);
 
@@ -695,7 +695,7 @@ TEST_F(MediaProceduresTest, ListClicksHandEntriesToThePlayer)
     EXPECT_EQ(Steps(), (QStringList{"open list 0"}));
     EXPECT_EQ(State().VideoListIndex, 0);
     EXPECT_EQ(media_->Video.Lists.NamesToolTip, QStringLiteral("Clips"));
-    EXPECT_TRUE(State().MusicListUnused); // a video list click leaves it
+    EXPECT_TRUE(media_->MusicListUnused); // a video list click leaves it
 }
 
 } // namespace

@@ -362,7 +362,7 @@ TEST_F(PlayListsTest, TheOpenDialogAddsAnyFileAndKeepsItsFolder)
     lists_->OpenBtn_Click(Video);
     EXPECT_TRUE(Pair(Video).Entries.isEmpty());
     EXPECT_FALSE(Modified(Video));
-    EXPECT_EQ(State().LastVideoFolder, program_.path());
+    EXPECT_EQ(lists_->LastVideoFolder, program_.path());
     lists_->OpenBtn_Click(Video);
     lists_->OpenBtn_Click(Video);
     EXPECT_EQ(Pair(Video).Entries, (QStringList{"/d/Sound/song.mp3", "/d/Sound/other.txt"}));
