@@ -22,7 +22,6 @@ struct RuntimeState
     // Where the next search walks from; follows the tree's selection.
     SearchStart TreeTopNode;
     bool CANCEL_FLG = false; // thumbnail run stopped
-    bool ThumbnailsComplete = false;
     bool ThumbnailMode = false;
     bool HistoryWindowActive = false;
     bool FavoriteListWindowOpen = false;

@@ -406,7 +406,7 @@ TEST_F(ThumbnailFlowTest, BuildShowsThePicturesOfTheFilterInOrder)
     EXPECT_EQ(recorder.PictureChanges, QStringList{"ID_Stop"});
 
     EXPECT_TRUE(State().ThumbnailMode);
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(ThumbnailPaths(),
               (QStringList{pics + "/ lead.jpg", pics + "/a.jpg", pics + "/b.png"}));
     EXPECT_EQ(part->ImagList1->ItemCaption(1), "a.jpg");
@@ -442,7 +442,7 @@ TEST_F(ThumbnailFlowTest, TheSameFolderReusesItsThumbnailsUntilUpOneFolder)
 
     part->ToggleThumbnails();
     EXPECT_FALSE(part->ThumbnailBuildRunning());
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(part->ImagList1->ItemPicture(0).cacheKey(), firstPicture);
     EXPECT_EQ(recorder.Captions["ID_Stop"], "Explore Files");
     part->ToggleThumbnails();
@@ -534,7 +534,7 @@ TEST_F(ThumbnailFlowTest, StoppingDuringABuildKeepsWhatWasMade)
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(part->ThumbnailBuildRunning());
     EXPECT_TRUE(State().ThumbnailMode);
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(recorder.Captions["ID_Stop"], "Explore Files");
     EXPECT_TRUE(recorder.Enabled["ID_Find"]);
     Settle(300);
