@@ -16,8 +16,9 @@
 
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentFile.h"
-#include "components/web/DocumentProfile.h"
 #include "components/web/DocumentTextView.h"
+#include "components/webengine/DocumentProfile.h"
+#include "components/webengine/EngineViews.h"
 #include "support/EventLoopHelpers.h"
 
 namespace {
@@ -69,8 +70,10 @@ bool LoadAndWait(DocumentBrowserView& view, const std::function<void()>& load)
 QVariant Evaluate(DocumentBrowserView& view, const QString& script)
 {
     auto result = std::make_shared<std::optional<QVariant>>();
-    view.WebView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                          [result](const QVariant& value) { *result = value; });
+    EngineViewOf(view.WebView())
+        ->page()
+        ->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [result](const QVariant& value) { *result = value; });
     WaitFor([&] { return result->has_value(); }, 30000);
     return result->value_or(QVariant());
 }
@@ -113,12 +116,12 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorDevices)
     // Give stray requests time to arrive.
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(connections, 0);
-    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    const QList<QUrl>& blocked = DocumentProfileOf(view.WebView())->Interceptor().RecentlyBlocked();
     EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile("/dev/zero")));
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
 
     EXPECT_EQ(view.Title(), QStringLiteral("Local page"));
-    EXPECT_TRUE(view.Profile()->Profile()->isOffTheRecord());
+    EXPECT_TRUE(DocumentProfileOf(view.WebView())->Profile()->isOffTheRecord());
 }
 
 TEST(DocumentBrowserView, APageDrawsFromFoldersBesideItButNeverFromDevicesFifosOrHugeFiles)
@@ -171,7 +174,7 @@ TEST(DocumentBrowserView, APageDrawsFromFoldersBesideItButNeverFromDevicesFifosO
               QStringLiteral("rgb(0, 0, 255)"));
     for (const char* refused : {"fifo", "device", "huge"})
         EXPECT_EQ(width(refused), 0) << refused;
-    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    const QList<QUrl>& blocked = DocumentProfileOf(view.WebView())->Interceptor().RecentlyBlocked();
     for (const QString& path : {fifo, huge, QStringLiteral("/dev/urandom")})
         EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(path))) << path.toStdString();
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(root + "/frames/side.html")));
