@@ -42,6 +42,62 @@ TEST_F(EdtColors1Test, PendingAdjustmentsAreRebuiltInTheirFixedOrder)
               "a.png | Intensity(100) | Hue(40) | Saturation(-300) | Gamma(150)");
 }
 
+TEST_F(EdtColors1Test, EachSliderRowHasItsScaleItsOperationAndAnAcceptThatKeepsIt)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    struct Case
+    {
+        const char* Caption;
+        int Minimum, Maximum, SmallChange, LargeChange, Start;
+        const char* StartLabel;
+        int Set;
+        const char* Call;
+        const char* Label;
+    };
+    // Top to bottom, as the window shows them.
+    const Case cases[] = {
+        {"Contrast:", -1000, 1000, 10, 100, 0, "0", 300, "Contrast(300)", "300"},
+        {"Brightness:", -1000, 1000, 10, 100, 0, "0", -200, "Intensity(-200)", "-200"},
+        {"Half Tone:", -360, 360, 2, 45, 0, "0", 30, "Halftone(0,30,0)", "30"},
+        {"Histogram Contrast:", -1000, 1000, 10, 100, 0, "0", 400, "HistContrast(400)", "400"},
+        {"Hue:", -360, 360, 4, 45, 0, "0", -40, "Hue(-40)", "-40"},
+        {"Saturation:", -1000, 1000, 10, 100, 0, "0", 500, "Saturation(500)", "500"},
+        {"Gamma:", 1, 499, 1, 10, 100, "1.00", 250, "Gamma(250)", " 2.5"},
+    };
+    int previousRow = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const SliderRow row = RowOf(window, QString::fromLatin1(c.Caption));
+        ASSERT_TRUE(row.Slider && row.Value && row.Accept);
+        EXPECT_GT(row.Row, previousRow);
+        previousRow = row.Row;
+        EXPECT_EQ(row.Slider->minimum(), c.Minimum);
+        EXPECT_EQ(row.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(row.Slider->singleStep(), c.SmallChange);
+        EXPECT_EQ(row.Slider->pageStep(), c.LargeChange);
+        EXPECT_EQ(row.Slider->value(), c.Start);
+        EXPECT_EQ(row.Value->text(), QString::fromLatin1(c.StartLabel));
+
+        // Alone off its start, the slider's operation is all that runs (a
+        // direct change runs on the base too once a rebuild has parted the
+        // two); its Accept keeps the result through Undo.
+        ops_.Calls.clear();
+        row.Slider->setValue(c.Set);
+        ASSERT_FALSE(ops_.Calls.isEmpty());
+        for (const QString& call : ops_.Calls)
+            EXPECT_EQ(call, c.Call);
+        EXPECT_EQ(row.Value->text(), QString::fromLatin1(c.Label));
+        row.Accept->click();
+        const QString accepted = Tag(window->Session().Current());
+        EXPECT_TRUE(accepted.endsWith(QStringLiteral(" | ") + c.Call)) << accepted.toStdString();
+        EXPECT_EQ(Tag(window->Session().Snapshot()), accepted);
+        window->InvertBtn->click();
+        window->UndoBtn_Click();
+        EXPECT_EQ(Tag(window->Session().Current()), accepted);
+        row.Slider->setValue(c.Start);
+    }
+}
+
 TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
 {
     EdtColors1* window = Open<EdtColors1>();

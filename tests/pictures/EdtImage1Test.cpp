@@ -76,6 +76,51 @@ TEST_F(EdtImage1Test, AcceptAppliesTheEffectOnceMoreAndMakesItTheUndoPoint)
     EXPECT_EQ(Tag(window->Session().Current()), accepted);
 }
 
+TEST_F(EdtImage1Test, EachEffectRowHasItsScaleAndItsAcceptRunsItsEffectOnceMore)
+{
+    EdtImage1* window = Open<EdtImage1>();
+    struct Case
+    {
+        const char* Caption;
+        int Minimum, Maximum, SmallChange, LargeChange, Start;
+        int Set;
+        const char* Call;
+    };
+    // Top to bottom, as the window shows them.
+    const Case cases[] = {
+        {"Posterize:", 2, 64, 1, 4, 2, 5, "Posterize(5)"},
+        {"Mosiac:", 2, 64, 1, 2, 2, 6, "Mosaic(6)"},
+        {"Median:", 3, 11, 1, 1, 3, 7, "Median(7)"},
+        {"Sharpen:", -1000, 1000, 10, 100, 0, -300, "Sharpen(-300)"},
+        {"Noise:", 0, 1000, 10, 100, 500, 200, "Noise(200,0)"},
+        {"Emboss:", 0, 1000, 10, 100, 500, 700, "Emboss(0,700)"},
+    };
+    int previousRow = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const SliderRow row = RowOf(window, QString::fromLatin1(c.Caption));
+        ASSERT_TRUE(row.Slider && row.Value && row.Accept);
+        EXPECT_GT(row.Row, previousRow);
+        previousRow = row.Row;
+        EXPECT_EQ(row.Slider->minimum(), c.Minimum);
+        EXPECT_EQ(row.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(row.Slider->singleStep(), c.SmallChange);
+        EXPECT_EQ(row.Slider->pageStep(), c.LargeChange);
+        EXPECT_EQ(row.Slider->value(), c.Start);
+        EXPECT_EQ(row.Value->text(), QString::number(c.Start));
+
+        ops_.Calls.clear();
+        const QString before = Tag(window->Session().Current());
+        row.Slider->setValue(c.Set);
+        EXPECT_EQ(row.Value->text(), QString::number(c.Set));
+        row.Accept->click();
+        EXPECT_EQ(ops_.Calls, QStringList({c.Call, c.Call}));
+        const QString accepted = before + " | " + c.Call + " | " + c.Call;
+        EXPECT_EQ(Tag(window->Session().Snapshot()), accepted);
+        EXPECT_EQ(Tag(window->Image2->Picture()), accepted);
+    }
+}
+
 TEST_F(EdtImage1Test, FreeRotationPreviewsTheWholeAngleAndAcceptTurnsTheUndoPointOnce)
 {
     EdtImage1* window = Open<EdtImage1>();
