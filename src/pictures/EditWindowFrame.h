@@ -14,6 +14,17 @@ class QPushButton;
 class QScrollBar;
 class PictureView;
 
+// A slider's scale: its ends, the step of an arrow (and of the plus and
+// minus keys), the step of a page, and where it starts (and goes back to).
+struct SliderScale
+{
+    int Minimum = 0;
+    int Maximum = 0;
+    int SmallChange = 1;
+    int LargeChange = 1;
+    int Start = 0;
+};
+
 // What an editing window needs of the main window.
 struct EditWindowHooks
 {
@@ -67,6 +78,8 @@ public:
     void Form_Activate();
     // The plus (43) and minus (45) keys of a slider.
     void Slider_KeyPress(QScrollBar* slider, int KeyAscii);
+    // The slider added with this caption; nullptr when there is none.
+    QScrollBar* Slider(QStringView caption) const;
 
     bool OriginalStretched = true;
     bool CurrentStretched = true;
@@ -103,9 +116,9 @@ protected:
     int EditCurrent(const std::function<int(PictureValue&)>& op);
 
     // A slider row on grid: caption, scroll bar, value label (appended to
-    // Label3 unless labelled is false) and Accept button (index).
-    QScrollBar* AddSlider(QGridLayout* grid, int row, const QString& caption, int minimum,
-                          int maximum, int smallChange, int largeChange, int value, int acceptIndex,
+    // Label3 unless labelled is false) and Accept button (acceptIndex).
+    QScrollBar* AddSlider(QGridLayout* grid, int row, const QString& caption,
+                          const SliderScale& scale, int acceptIndex,
                           const std::function<void()>& change, bool labelled = true);
     // Sets a slider from code; when the value changes its change handler runs.
     void SetSliderValue(QScrollBar* slider, int value);
@@ -133,7 +146,13 @@ private:
     EditWindowHooks hooks_;
     EditOperations& operations_;
     EditSession session_;
-    QList<std::pair<QScrollBar*, std::function<void()>>> sliders_;
+    struct SliderEntry
+    {
+        QScrollBar* Bar;
+        QString Caption;
+        std::function<void()> Change;
+    };
+    QList<SliderEntry> sliders_;
     bool activated_ = false;
     bool unloaded_ = false;
 };

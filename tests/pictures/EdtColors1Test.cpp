@@ -20,24 +20,25 @@ TEST_F(EdtColors1Test, PendingAdjustmentsAreRebuiltInTheirFixedOrder)
 {
     EdtColors1* window = Open<EdtColors1>();
     EXPECT_EQ(window->windowTitle(), "Picture Image Color Editor");
-    window->SCBrightness->setValue(100);
-    window->SCContrast->setValue(200);
+    window->Slider(u"Brightness:")->setValue(100);
+    window->Slider(u"Contrast:")->setValue(200);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | Contrast(200) | Intensity(100)");
-    EXPECT_TRUE(window->ContrastPending && window->BrightnessPending);
+    EXPECT_TRUE(window->AdjustmentPending(u"Contrast:") &&
+                window->AdjustmentPending(u"Brightness:"));
     EXPECT_EQ(window->Label3[0]->text(), "200");
     EXPECT_TRUE(window->ImageModified());
 
-    window->SCGamma->setValue(150);
-    window->SCHue->setValue(40);
+    window->Slider(u"Gamma:")->setValue(150);
+    window->Slider(u"Hue:")->setValue(40);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Contrast(200) | Intensity(100) | Hue(40) | Gamma(150)");
 
     // Back to neutral: applied once more with 0, then left out.
-    window->SCContrast->setValue(0);
+    window->Slider(u"Contrast:")->setValue(0);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Contrast(0) | Intensity(100) | Hue(40) | Gamma(150)");
-    EXPECT_FALSE(window->ContrastPending);
-    window->SCSaturation->setValue(-300);
+    EXPECT_FALSE(window->AdjustmentPending(u"Contrast:"));
+    window->Slider(u"Saturation:")->setValue(-300);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Intensity(100) | Hue(40) | Saturation(-300) | Gamma(150)");
 }
@@ -102,9 +103,9 @@ TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
 {
     EdtColors1* window = Open<EdtColors1>();
     window->InvertBtn->click();
-    window->SCHalfTone->setValue(30);
-    window->SCHalfTone->setValue(60);
-    window->SCHue->setValue(40);
+    window->Slider(u"Half Tone:")->setValue(30);
+    window->Slider(u"Half Tone:")->setValue(60);
+    window->Slider(u"Hue:")->setValue(40);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Invert | Halftone(0,30,0) | Halftone(0,60,0) | Hue(40)");
     EXPECT_EQ(window->Label3[2]->text(), "60");
@@ -112,17 +113,17 @@ TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
     // Nothing was accepted: Undo goes back to the loaded picture, and the
     // next rebuild starts from it.
     window->UndoBtn_Click();
-    window->SCHue->setValue(80);
+    window->Slider(u"Hue:")->setValue(80);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | Hue(80)");
 
     // An accepted filter stays through Undo; the pending flags are kept.
     window->RDOPTION[1]->click();
     window->SorbelBtn->click();
     window->AcceptBtn[4]->click();
-    EXPECT_TRUE(window->HuePending);
+    EXPECT_TRUE(window->AdjustmentPending(u"Hue:"));
     window->GrayBtn->click();
     window->UndoBtn_Click();
-    window->SCHue->setValue(90);
+    window->Slider(u"Hue:")->setValue(90);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | EdgeFilter(22) | Hue(90)");
 }
 
@@ -164,7 +165,7 @@ TEST_F(EdtColors1Test, GammaLabelIgnoresTheLocale)
 
     EdtColors1* window = Open<EdtColors1>();
     EXPECT_EQ(window->Label3[6]->text(), "1.00");
-    window->SCGamma->setValue(150);
+    window->Slider(u"Gamma:")->setValue(150);
     EXPECT_EQ(window->Label3[6]->text(), " 1.5");
     QLocale::setDefault(previous);
 }
@@ -205,22 +206,24 @@ TEST_F(EdtColors1Test, ColourResolutionRunsTheDialogAndItsCancelChangesNothing)
 TEST_F(EdtColors1Test, RestoreSetsEverySliderBackAndShowsTheOriginal)
 {
     EdtColors1* window = Open<EdtColors1>();
-    window->SCContrast->setValue(200);
-    window->SCGamma->setValue(150);
-    window->SCHalfTone->setValue(20);
+    window->Slider(u"Contrast:")->setValue(200);
+    window->Slider(u"Gamma:")->setValue(150);
+    window->Slider(u"Half Tone:")->setValue(20);
     window->InvertBtn->click();
     ops_.Calls.clear();
 
     window->RestoreBtn->click();
     EXPECT_EQ(ops_.Calls, QStringList({"Contrast(0)", "Gamma(150)", "Gamma(100)", "Halftone(0,0,0)",
                                        "Halftone(0,0,0)"}));
-    for (QScrollBar* slider : {window->SCContrast, window->SCBrightness, window->SCHalfTone,
-                               window->SCHistContrast, window->SCHue, window->SCSaturation})
+    for (QScrollBar* slider :
+         {window->Slider(u"Contrast:"), window->Slider(u"Brightness:"),
+          window->Slider(u"Half Tone:"), window->Slider(u"Histogram Contrast:"),
+          window->Slider(u"Hue:"), window->Slider(u"Saturation:")})
         EXPECT_EQ(slider->value(), 0);
-    EXPECT_EQ(window->SCGamma->value(), 100);
+    EXPECT_EQ(window->Slider(u"Gamma:")->value(), 100);
     EXPECT_EQ(window->Label3[0]->text(), "0");
     EXPECT_EQ(window->Label3[6]->text(), " 1");
-    EXPECT_FALSE(window->ContrastPending || window->GammaPending);
+    EXPECT_FALSE(window->AdjustmentPending(u"Contrast:") || window->AdjustmentPending(u"Gamma:"));
     EXPECT_EQ(Tag(window->Session().Current()), "a.png");
     EXPECT_EQ(Tag(window->Session().Snapshot()), "a.png");
     EXPECT_FALSE(window->ImageModified());
