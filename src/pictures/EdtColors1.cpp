@@ -64,7 +64,7 @@ constexpr ColorSlider kSliders[] = {
      .ResetOrder = 3,
      .Kind = SliderKind::Direct,
      .Run = [](EditOperations& ops, PictureValue& p,
-               int value) { return ops.HalftonePicture(p, 0, value, 0); }},
+               int value) { return ops.HalftonePicture(p, HalftoneKind::Print, value, 0); }},
     {.Caption = "Histogram Contrast:",
      .Scale =
          {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
@@ -210,7 +210,7 @@ EdtColors1::EdtColors1(EditWindowHooks hooks, EditOperations& operations, QWidge
 
     // Form_Load.
     LoadingForm = true;
-    EdgeFilterCode = 25;
+    EdgeFilterCode = ::EdgeFilter::PrewittVertical;
     pending_.fill(false);
     LoadWindow();
 }
@@ -321,29 +321,29 @@ void EdtColors1::ResolutionBtn_Click()
                     GetLeadErrorText(error));
 }
 
-void EdtColors1::EdgeFilter(int verticalCode, int horizontalCode)
+void EdtColors1::RunEdgeFilter(::EdgeFilter vertical, ::EdgeFilter horizontal)
 {
     if (RDOPTION[0]->isChecked())
-        EdgeFilterCode = verticalCode;
+        EdgeFilterCode = vertical;
     else if (RDOPTION[1]->isChecked())
-        EdgeFilterCode = horizontalCode;
-    const int code = EdgeFilterCode;
+        EdgeFilterCode = horizontal;
+    const ::EdgeFilter code = EdgeFilterCode;
     DirectChange([&](PictureValue& p) { return Operations().ApplyEdgeFilter(p, code); });
 }
 
 void EdtColors1::PrewittBtn_Click()
 {
-    EdgeFilter(25, 24);
+    RunEdgeFilter(::EdgeFilter::PrewittVertical, ::EdgeFilter::PrewittHorizontal);
 }
 
 void EdtColors1::SorbelBtn_Click()
 {
-    EdgeFilter(23, 22);
+    RunEdgeFilter(::EdgeFilter::SobelVertical, ::EdgeFilter::SobelHorizontal);
 }
 
 void EdtColors1::ShiftBtn_Click()
 {
-    EdgeFilter(28, 27);
+    RunEdgeFilter(::EdgeFilter::ShiftVertical, ::EdgeFilter::ShiftHorizontal);
 }
 
 // --- Accept and activation --------------------------------------------------------

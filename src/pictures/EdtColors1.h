@@ -40,7 +40,7 @@ public:
     // Whether the adjustment of the slider with this caption is pending
     // (stands off its neutral value and is applied by each rebuild).
     bool AdjustmentPending(QStringView caption) const;
-    int EdgeFilterCode = 25;
+    ::EdgeFilter EdgeFilterCode = ::EdgeFilter::PrewittVertical;
     bool LoadingForm = true;
 
     QPushButton* IntensityBtn;
@@ -61,7 +61,7 @@ protected:
 private:
     void ShowSliderValue(int slider);
     void DirectChange(const std::function<int(PictureValue&)>& op);
-    void EdgeFilter(int verticalCode, int horizontalCode);
+    void RunEdgeFilter(::EdgeFilter vertical, ::EdgeFilter horizontal);
 
     // The sliders and their adjustments' pending flags, in the table's
     // order.

@@ -213,8 +213,8 @@ EdtImage1::EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget*
         RotateBackColor = Qt::white;
         ShowRotateBackColor();
         ResetFreeRotate();
-        NoiseChannel = 0;
-        EmbossDirection = 0;
+        NoiseChannel = ::NoiseChannel::All;
+        EmbossDirection = ::EmbossDirection::North;
         EditorFirstActivation = true;
     });
 }
@@ -257,7 +257,8 @@ void EdtImage1::SCRotateFree_Change()
         session.SetImageModified(modified);
         if (value != 0) {
             EditCurrent([&](PictureValue& p) {
-                return Operations().RotatePicture(p, value * 100, 0, RotateBackColor);
+                return Operations().RotatePicture(p, value * 100, RotateFlags::None,
+                                                  RotateBackColor);
             });
         } else {
             ShowPanes();
@@ -316,7 +317,7 @@ void EdtImage1::AcceptFreeRotation()
     const int angle = RotateAngleTotal;
     if (angle != 0) {
         session.Edit([&](PictureValue& p) {
-            return Operations().RotatePicture(p, angle * 100, 0, RotateBackColor);
+            return Operations().RotatePicture(p, angle * 100, RotateFlags::None, RotateBackColor);
         });
     }
     ResetFreeRotate();
@@ -333,8 +334,9 @@ void EdtImage1::List1_Click()
     if (EditorFirstActivation)
         return;
     const int row = List1->currentRow();
-    if (row >= 0 && row <= 7)
-        EmbossDirection = row;
+    // The list holds the directions in their order, North first.
+    if (row >= 0 && row <= static_cast<int>(::EmbossDirection::NorthWest))
+        EmbossDirection = static_cast<::EmbossDirection>(row);
     const int depth = effectSliders_[kEmboss]->value();
     EditCurrent(
         [&](PictureValue& p) { return kEffects[kEmboss].Run(*this, Operations(), p, depth); });
@@ -346,8 +348,9 @@ void EdtImage1::RotateAngle_Click(int Index)
         return;
     const int angle = (Index + 1) * 9000;
     BeginEdit();
-    Session().Edit(
-        [&](PictureValue& p) { return Operations().RotatePicture(p, angle, 0, RotateBackColor); });
+    Session().Edit([&](PictureValue& p) {
+        return Operations().RotatePicture(p, angle, RotateFlags::None, RotateBackColor);
+    });
     EndEdit();
 }
 

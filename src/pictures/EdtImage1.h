@@ -33,8 +33,8 @@ public:
     void ResetEffectSliders();
     void ResetFreeRotate();
 
-    int EmbossDirection = 0;
-    int NoiseChannel = 0;
+    ::EmbossDirection EmbossDirection = ::EmbossDirection::North;
+    ::NoiseChannel NoiseChannel = ::NoiseChannel::All;
     QColor RotateBackColor = Qt::white;
     int LastRotateValue = 0;
     int RotateAngleTotal = 0;

@@ -141,12 +141,12 @@ TEST_F(EdtColors1Test, FilterCodesFollowTheDirection)
         {window->SorbelBtn, 1, 22},  {window->ShiftBtn, 0, 28},   {window->ShiftBtn, 1, 27},
     };
     EXPECT_TRUE(window->RDOPTION[0]->isChecked());
-    EXPECT_EQ(window->EdgeFilterCode, 25);
+    EXPECT_EQ(static_cast<int>(window->EdgeFilterCode), 25);
     for (const Case& c : cases) {
         window->RDOPTION[c.Direction]->click();
         c.Button->click();
         EXPECT_EQ(ops_.Calls.last(), QStringLiteral("EdgeFilter(%1)").arg(c.Code));
-        EXPECT_EQ(window->EdgeFilterCode, c.Code);
+        EXPECT_EQ(static_cast<int>(window->EdgeFilterCode), c.Code);
     }
 }
 

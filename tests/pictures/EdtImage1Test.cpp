@@ -197,7 +197,7 @@ TEST_F(EdtImage1Test, TheFirstActivationSelectsNorthWithoutEmbossing)
 
     window->List1->setCurrentRow(2); // the user chooses "East"
     EXPECT_EQ(ops_.Calls, QStringList{"Emboss(2,500)"});
-    EXPECT_EQ(window->EmbossDirection, 2);
+    EXPECT_EQ(static_cast<int>(window->EmbossDirection), 2);
     window->Slider(u"Emboss:")->setValue(700);
     EXPECT_EQ(ops_.Calls.last(), "Emboss(2,700)");
 }
