@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <functional>
 
 #include "pictures/EditOperations.h"
@@ -24,6 +26,35 @@ struct SliderScale
     int LargeChange = 1;
     int Start = 0;
 };
+
+// The rows of a window's slider table in the order Restore sets them back,
+// from each row's ResetOrder; a -1 is left where no row, or more than one,
+// takes a place (see ResetOrderIsComplete).
+template <typename Row, std::size_t N>
+constexpr std::array<int, N> ResetSequence(const Row (&rows)[N])
+{
+    std::array<int, N> sequence{};
+    sequence.fill(-1);
+    std::array<int, N> takers{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int place = rows[i].ResetOrder;
+        if (place >= 0 && place < static_cast<int>(N) && ++takers[place] == 1)
+            sequence[place] = static_cast<int>(i);
+    }
+    for (std::size_t place = 0; place < N; ++place)
+        if (takers[place] != 1)
+            sequence[place] = -1;
+    return sequence;
+}
+
+// Whether the rows' ResetOrder values are 0 to N - 1, each once.
+template <typename Row, std::size_t N> constexpr bool ResetOrderIsComplete(const Row (&rows)[N])
+{
+    for (const int row : ResetSequence(rows))
+        if (row < 0)
+            return false;
+    return true;
+}
 
 // What an editing window needs of the main window.
 struct EditWindowHooks

@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <array>
 #include <iterator>
 
 #include "components/window/DialogColors.h"
@@ -97,24 +96,7 @@ constexpr ColorSlider kSliders[] = {
 
 constexpr int kSliderCount = static_cast<int>(std::size(kSliders));
 
-// The rows in the order Restore sets them back.
-constexpr std::array<int, kSliderCount> ResetSequence()
-{
-    std::array<int, kSliderCount> sequence{};
-    sequence.fill(-1);
-    for (int i = 0; i < kSliderCount; ++i)
-        sequence.at(kSliders[i].ResetOrder) = i;
-    return sequence;
-}
-
-constexpr bool ResetOrderIsComplete()
-{
-    for (const int row : ResetSequence())
-        if (row < 0)
-            return false;
-    return true;
-}
-static_assert(ResetOrderIsComplete(), "each slider has its own ResetOrder, 0 to count - 1");
+static_assert(ResetOrderIsComplete(kSliders), "each slider has its own ResetOrder, 0 to count - 1");
 
 QPushButton* ToolButton(const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -274,7 +256,7 @@ void EdtColors1::ResetColorSliders()
 {
     if (LoadingForm)
         return;
-    for (const int slider : ResetSequence())
+    for (const int slider : ResetSequence(kSliders))
         SetSliderValue(sliders_[slider], kSliders[slider].Scale.Start);
     // Every slider is neutral now, whatever a failed rebuild left.
     pending_.fill(false);

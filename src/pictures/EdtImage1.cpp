@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <array>
 #include <iterator>
 #include <string_view>
 
@@ -94,24 +93,7 @@ constexpr int EffectIndex(std::string_view caption)
 constexpr int kEmboss = EffectIndex("Emboss:");
 static_assert(kEmboss >= 0);
 
-// The rows in the order Restore sets them back.
-constexpr std::array<int, kEffectCount> ResetSequence()
-{
-    std::array<int, kEffectCount> sequence{};
-    sequence.fill(-1);
-    for (int i = 0; i < kEffectCount; ++i)
-        sequence.at(kEffects[i].ResetOrder) = i;
-    return sequence;
-}
-
-constexpr bool ResetOrderIsComplete()
-{
-    for (const int row : ResetSequence())
-        if (row < 0)
-            return false;
-    return true;
-}
-static_assert(ResetOrderIsComplete(), "each effect has its own ResetOrder, 0 to count - 1");
+static_assert(ResetOrderIsComplete(kEffects), "each effect has its own ResetOrder, 0 to count - 1");
 
 QPushButton* ToolButton(const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -278,7 +260,7 @@ void EdtImage1::ResetFreeRotate()
 
 void EdtImage1::ResetEffectSliders()
 {
-    for (const int effect : ResetSequence())
+    for (const int effect : ResetSequence(kEffects))
         SetSliderValue(effectSliders_[effect], kEffects[effect].Scale.Start);
     SetSliderValue(SCRotateFree, kRotateScale.Start);
 }
