@@ -25,8 +25,6 @@ class EdtColors1 final : public EditWindowFrame
 public:
     EdtColors1(EditWindowHooks hooks, EditOperations& operations, QWidget* parent = nullptr);
 
-    // The change of the slider in row `slider` of the table.
-    void ColorSlider_Change(int slider);
     void PreviewColorAdjustments();
     void ResetColorSliders();
     void IntensityBtn_Click();
@@ -59,6 +57,8 @@ protected:
     void ApplyOwnColors() override;
 
 private:
+    // The change of the slider in row `slider` of the table.
+    void ColorSlider_Change(int slider);
     void ShowSliderValue(int slider);
     void DirectChange(const std::function<int(PictureValue&)>& op);
     void RunEdgeFilter(::EdgeFilter vertical, ::EdgeFilter horizontal);

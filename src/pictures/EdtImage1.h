@@ -23,8 +23,6 @@ public:
     EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget* parent = nullptr);
 
     void SCRotateFree_Change();
-    // The change of the effect slider in row `effect` of the table.
-    void EffectSlider_Change(int effect);
     void List1_Click();
     void RotateAngle_Click(int Index);
     void FlipBtn_Click();
@@ -56,6 +54,8 @@ protected:
     QList<QWidget*> ColorLists() const override;
 
 private:
+    // The change of the effect slider in row `effect` of the table.
+    void EffectSlider_Change(int effect);
     void AcceptFreeRotation();
     void ShowRotateBackColor();
 
