@@ -5,34 +5,43 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <type_traits>
 
 #include "components/window/DialogColors.h"
 #include "shared/SharedState.h"
 
-DialogBase::DialogBase(QWidget* parent) : QDialog(parent) {}
+template <class Window>
+DialogFrame<Window>::DialogFrame(QWidget* parent, Qt::WindowFlags flags) : Window(parent, flags)
+{}
 
-void DialogBase::OKBtn_Click()
+template <class Window> void DialogFrame<Window>::OKBtn_Click()
 {
-    accept();
+    if constexpr (std::is_base_of_v<QDialog, Window>)
+        this->accept();
+    else
+        this->close();
 }
 
-void DialogBase::CancelBtn_Click()
+template <class Window> void DialogFrame<Window>::CancelBtn_Click()
 {
-    reject();
+    if constexpr (std::is_base_of_v<QDialog, Window>)
+        this->reject();
+    else
+        this->close();
 }
 
-void DialogBase::HelpBtn_Click()
+template <class Window> void DialogFrame<Window>::HelpBtn_Click()
 {
     if (help_)
         help_();
 }
 
-void DialogBase::SetHelp(std::function<void()> help)
+template <class Window> void DialogFrame<Window>::SetHelp(std::function<void()> help)
 {
     help_ = std::move(help);
 }
 
-QFrame* DialogBase::MakePanel()
+template <class Window> QFrame* DialogFrame<Window>::MakePanel()
 {
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Frame1"));
@@ -43,8 +52,9 @@ QFrame* DialogBase::MakePanel()
     return panel;
 }
 
-QPushButton* DialogBase::MakeButton(QWidget* parent, const QString& name, const QString& text,
-                                    const QString& tip)
+template <class Window>
+QPushButton* DialogFrame<Window>::MakeButton(QWidget* parent, const QString& name,
+                                             const QString& text, const QString& tip)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -54,20 +64,23 @@ QPushButton* DialogBase::MakeButton(QWidget* parent, const QString& name, const 
     return button;
 }
 
-void DialogBase::MakeStandardButtons(QWidget* parent, const ButtonTips& tips, HelpButton help)
+template <class Window>
+void DialogFrame<Window>::MakeStandardButtons(QWidget* parent, const ButtonTips& tips,
+                                              HelpButton help)
 {
     OKBtn = MakeButton(parent, QStringLiteral("OKBtn"), QStringLiteral("OK"), tips.OK);
     CancelBtn =
         MakeButton(parent, QStringLiteral("CancelBtn"), QStringLiteral("Cancel"), tips.Cancel);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
+    QObject::connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
+    QObject::connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
     if (help == HelpButton::Shown) {
         HelpBtn = MakeButton(parent, QStringLiteral("HelpBtn"), QStringLiteral("Help"), tips.Help);
-        connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+        QObject::connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
     }
 }
 
-QHBoxLayout* DialogBase::ButtonRow(std::initializer_list<QPushButton*> buttons)
+template <class Window>
+QHBoxLayout* DialogFrame<Window>::ButtonRow(std::initializer_list<QPushButton*> buttons)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -78,42 +91,45 @@ QHBoxLayout* DialogBase::ButtonRow(std::initializer_list<QPushButton*> buttons)
     return row;
 }
 
-QHBoxLayout* DialogBase::StandardButtonRow() const
+template <class Window> QHBoxLayout* DialogFrame<Window>::StandardButtonRow() const
 {
     return ButtonRow({OKBtn, CancelBtn, HelpBtn});
 }
 
-void DialogBase::ApplyColorRule(const DialogColorTargets& targets)
+template <class Window> void DialogFrame<Window>::ApplyColorRule(const DialogColorTargets& targets)
 {
     const SharedState& state = State();
     ApplyDialogColorScheme(targets, state.Colors, state.Options);
 }
 
-void DialogBase::EnterPressed()
+template <class Window> void DialogFrame<Window>::EnterPressed()
 {
     OKBtn_Click();
 }
 
-void DialogBase::showEvent(QShowEvent* event)
+template <class Window> void DialogFrame<Window>::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    Window::showEvent(event);
     Form_Activate();
 }
 
-void DialogBase::changeEvent(QEvent* event)
+template <class Window> void DialogFrame<Window>::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
+    Window::changeEvent(event);
     if (activation_ == Activation::OnEveryActivation && event->type() == QEvent::ActivationChange &&
-        isActiveWindow())
+        this->isActiveWindow())
         Form_Activate();
 }
 
-void DialogBase::keyPressEvent(QKeyEvent* event)
+template <class Window> void DialogFrame<Window>::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         EnterPressed();
         event->accept();
         return;
     }
-    QDialog::keyPressEvent(event);
+    Window::keyPressEvent(event);
 }
+
+template class DialogFrame<QDialog>;
+template class DialogFrame<QWidget>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 
@@ -15,16 +16,19 @@ struct DialogColorTargets;
 // activation), and help through one hook. A window makes its buttons where
 // its tab order wants them, lists its colour targets in Form_Activate and
 // overrides what it does differently.
-class DialogBase : public QDialog
+//
+// Window is QDialog for a true dialog (Esc cancels, it centres over its
+// parent), or QWidget for a window flagged Qt::Dialog that keeps to a plain
+// window's keys and placement. Use the names DialogBase and
+// DialogWindowBase below.
+template <class Window> class DialogFrame : public Window
 {
-    Q_OBJECT
-
 public:
-    explicit DialogBase(QWidget* parent = nullptr);
+    explicit DialogFrame(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
-    // Accepts by default.
+    // Accepts a dialog, closes a window.
     virtual void OKBtn_Click();
-    // Closes as Cancel by default.
+    // Rejects a dialog, closes a window.
     virtual void CancelBtn_Click();
     // Runs the help hook, when the window has one.
     void HelpBtn_Click();
@@ -80,3 +84,8 @@ private:
     std::function<void()> help_;
     Activation activation_ = Activation::OnShow;
 };
+
+using DialogBase = DialogFrame<QDialog>;
+using DialogWindowBase = DialogFrame<QWidget>;
+extern template class DialogFrame<QDialog>;
+extern template class DialogFrame<QWidget>;
