@@ -61,7 +61,7 @@ protected:
     // F1 asks for help.
     void keyPressEvent(QKeyEvent* event) override;
     // Enter acts only in the address box.
-    void EnterPressed() override {}
+    bool EnterPressed() override { return true; }
 
 private:
     void ShowList();

@@ -102,9 +102,10 @@ template <class Window> void DialogFrame<Window>::ApplyColorRule(const DialogCol
     ApplyDialogColorScheme(targets, state.Colors, state.Options);
 }
 
-template <class Window> void DialogFrame<Window>::EnterPressed()
+template <class Window> bool DialogFrame<Window>::EnterPressed()
 {
     OKBtn_Click();
+    return true;
 }
 
 template <class Window> void DialogFrame<Window>::showEvent(QShowEvent* event)
@@ -123,8 +124,7 @@ template <class Window> void DialogFrame<Window>::changeEvent(QEvent* event)
 
 template <class Window> void DialogFrame<Window>::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        EnterPressed();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && EnterPressed()) {
         event->accept();
         return;
     }

@@ -73,8 +73,9 @@ protected:
     // The colour rule over targets, with the current scheme and options.
     static void ApplyColorRule(const DialogColorTargets& targets);
 
-    // Enter anywhere in the window: OK unless the window says otherwise.
-    virtual void EnterPressed();
+    // Enter anywhere in the window: runs OK unless the window says
+    // otherwise. False leaves the key to the window's own class.
+    virtual bool EnterPressed();
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
