@@ -108,10 +108,15 @@ template <class Window> bool DialogFrame<Window>::EnterPressed()
     return true;
 }
 
+template <class Window> void DialogFrame<Window>::ActivateOnShow()
+{
+    Form_Activate();
+}
+
 template <class Window> void DialogFrame<Window>::showEvent(QShowEvent* event)
 {
     Window::showEvent(event);
-    Form_Activate();
+    ActivateOnShow();
 }
 
 template <class Window> void DialogFrame<Window>::changeEvent(QEvent* event)

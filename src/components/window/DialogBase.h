@@ -70,6 +70,9 @@ protected:
     void SetActivation(Activation activation) { activation_ = activation; }
     // Paints the window with the colour scheme and sets its focus.
     virtual void Form_Activate() = 0;
+    // Runs Form_Activate as the window shows; a window that must let the
+    // show finish first runs it later.
+    virtual void ActivateOnShow();
     // The colour rule over targets, with the current scheme and options.
     static void ApplyColorRule(const DialogColorTargets& targets);
 
