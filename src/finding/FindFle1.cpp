@@ -12,6 +12,7 @@
 
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -58,7 +59,7 @@ FindFle1::FindFle1(std::function<void()> releaseFindTool, QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
-    SetHelpContext(this, 0);
+    SetHelpContext(this, HelpMainWindow);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -139,7 +140,7 @@ void FindFle1::CancelBtn_Click()
 
 void FindFle1::HelpBtn_Click()
 {
-    ShowContextHelp(0);
+    ShowContextHelp(HelpMainWindow);
 }
 
 void FindFle1::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/HelpPage.h"
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -66,7 +67,7 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* SysBtn = nullptr;
 
-    static constexpr int HelpContext = 30;
+    static constexpr int HelpContext = HelpAbout;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include "pictures/EditOperations.h"
 #include "pictures/EditSession.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 class QGridLayout;
@@ -43,7 +44,7 @@ public:
     {
         QString Caption;
         QString ToolId;
-        int HelpContext = 0;
+        int HelpContext = HelpMainWindow;
         bool SharedState::*OpenFlag = nullptr;
     };
 

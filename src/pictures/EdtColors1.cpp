@@ -11,11 +11,12 @@
 #include "components/window/DialogColors.h"
 #include "pictures/ColorResolutionDialog.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 
 namespace {
 
-constexpr int kHelpContext = 23;
+constexpr int kHelpContext = HelpColorEditor;
 constexpr int kNeutral = 0;
 constexpr int kNeutralGamma = 100;
 

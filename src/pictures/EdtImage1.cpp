@@ -12,10 +12,11 @@
 
 #include "components/dialogs/ColorDialogs.h"
 #include "components/window/DialogColors.h"
+#include "shared/HelpPage.h"
 
 namespace {
 
-constexpr int kHelpContext = 22;
+constexpr int kHelpContext = HelpImageEditor;
 
 QPushButton* ToolButton(const QString& caption, const QString& tip, QWidget* parent)
 {

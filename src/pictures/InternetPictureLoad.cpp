@@ -10,6 +10,7 @@
 #include "pictures/PicturesPart.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 InternetPictureLoad::InternetPictureLoad(PicturesPart& pictures, PictureSource& source,
                                          InternetLoadHooks hooks, std::function<qint64()> clockMs)
@@ -69,7 +70,7 @@ void InternetPictureLoad::LoadAddress(const QString& address)
     statusSeen_ = false;
     ++loadCount_;
     if (State().Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(2);
+        hooks_.SelectTab(PicturesTab);
 }
 
 void InternetPictureLoad::CancelForLocalLoad()

@@ -19,6 +19,7 @@
 #include "shared/FileTypes.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
         SetTool(PictureTools::ViewNormal, 1);
     }
     if (!state.FirstActivationPending && state.Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(2);
+        hooks_.SelectTab(PicturesTab);
     PrepareNeighbours();
 }
 
@@ -653,7 +654,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
     };
 
     const bool fromFile = source != state.LoadedPictureFile && hooks_.SelectedTab &&
-                          hooks_.SelectedTab() == 1 && hooks_.FileListSelectedPath &&
+                          hooks_.SelectedTab() == FindTab && hooks_.FileListSelectedPath &&
                           hooks_.FileListSelectedPath().trimmed() == source.trimmed();
     if (fromFile) {
         image3_.Clear();

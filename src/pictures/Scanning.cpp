@@ -18,6 +18,7 @@
 #include "pictures/PicturesPart.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void ScanningCommands::ShowAcquired(const PictureValue& picture)
     // The scan becomes the picture as loaded, so the image reset keeps it.
     pictures_.ShowAcquiredPicture(picture);
     if (hooks_.SelectTab)
-        hooks_.SelectTab(2);
+        hooks_.SelectTab(PicturesTab);
     if (hooks_.SetCaption)
         hooks_.SetCaption(name);
     state.NEEDSAVE_FLG = true;
