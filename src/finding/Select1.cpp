@@ -22,6 +22,7 @@
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
 #include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
@@ -282,8 +283,7 @@ void Select1::SlideShowBtn_Click()
         return;
     for (const QString& entry : Entries())
         hooks_.AddFile(entry);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(SlideTab);
+    MainWindow().SelectTab(SlideTab);
     close();
 }
 

@@ -18,8 +18,6 @@ struct AboutHooks
 {
     // Sends the Internet tab's browser to an address.
     std::function<void(const QString& address)> NavigateInternet;
-    // Selects a main-window tab by its 1-based index.
-    std::function<void(int tabIndex)> SelectTab;
     // Starts a program with an argument list, detached, never through a
     // shell; false when it did not start. QProcess::startDetached by
     // default.

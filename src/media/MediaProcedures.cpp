@@ -2,6 +2,7 @@
 
 #include "media/FlagGuard.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/SharedState.h"
 #include "shared/TabIndex.h"
 
@@ -118,8 +119,7 @@ void MediaProcedures::LoadMediaFile(const QString& WrkFilePath)
         if (!state.VideoListMinimized)
             MinVideoBtn_Click();
         HideVideoPanels();
-        if (hooks_.SelectTab)
-            hooks_.SelectTab(VideosTab);
+        MainWindow().SelectTab(VideosTab);
         // The tab switch makes the video player the active one, but not when
         // the Videos tab already shows: the video is for the video player.
         state.ActivePlayerIndex = QStringLiteral("0");
@@ -139,8 +139,7 @@ void MediaProcedures::LoadMediaFile(const QString& WrkFilePath)
     player2_.SetMediaFileName(WrkFilePath);
     if (state.Options.AutoPlayMusic) {
         PlayCurrentFile(1);
-        if (hooks_.SelectTab)
-            hooks_.SelectTab(MusicTab);
+        MainWindow().SelectTab(MusicTab);
     }
 }
 

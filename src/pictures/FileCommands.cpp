@@ -21,6 +21,7 @@
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
 #include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TabIndex.h"
@@ -331,8 +332,8 @@ void FileCommands::CreateNewFolder()
     }
     if (index >= count)
         return;
-    if (hooks_.SelectedTab && hooks_.SelectTab && hooks_.SelectedTab() != FindTab)
-        hooks_.SelectTab(FindTab);
+    if (hooks_.SelectedTab && hooks_.SelectedTab() != FindTab)
+        MainWindow().SelectTab(FindTab);
     if (hooks_.SelectFileListItem)
         hooks_.SelectFileListItem(index);
 }

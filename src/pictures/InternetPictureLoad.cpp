@@ -8,6 +8,7 @@
 #include "components/net/PictureSource.h"
 #include "components/pictures/PictureView.h"
 #include "pictures/PicturesPart.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TabIndex.h"
@@ -69,8 +70,8 @@ void InternetPictureLoad::LoadAddress(const QString& address)
         pending_ = true;
     statusSeen_ = false;
     ++loadCount_;
-    if (State().Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(PicturesTab);
+    if (State().Options.AutoShowPictures)
+        MainWindow().SelectTab(PicturesTab);
 }
 
 void InternetPictureLoad::CancelForLocalLoad()

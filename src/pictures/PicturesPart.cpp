@@ -17,6 +17,7 @@
 #include "pictures/SaveFormats.h"
 #include "shared/ColorValues.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TabIndex.h"
@@ -235,8 +236,8 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
         SetTool(PictureTools::ViewZoom, 0);
         SetTool(PictureTools::ViewNormal, 1);
     }
-    if (!state.FirstActivationPending && state.Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(PicturesTab);
+    if (!state.FirstActivationPending && state.Options.AutoShowPictures)
+        MainWindow().SelectTab(PicturesTab);
     PrepareNeighbours();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "components/pictures/PictureView.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "pictures/PicturesPart.h"
@@ -32,6 +33,10 @@ protected:
     void SetUp() override
     {
         ResetSharedState();
+        window_.OnSelectTab = [this](int index) {
+            tabs_ << index;
+            selectedTab_ = index;
+        };
         host_ = std::make_unique<QWidget>();
         part_ = std::make_unique<PicturesPart>(Hooks());
         auto* layout = new QVBoxLayout(host_.get());
@@ -67,10 +72,6 @@ protected:
             toolStates_[id] = state;
             if (before != state && !guarded)
                 Dispatch(id);
-        };
-        hooks.SelectTab = [this](int index) {
-            tabs_ << index;
-            selectedTab_ = index;
         };
         hooks.SelectedTab = [this] { return selectedTab_; };
         hooks.FileListSelectedPath = [this] { return fileListSelected_; };
@@ -124,6 +125,7 @@ protected:
     QStringList displayed_;
     QStringList recent_;
     QList<bool> recentGuarded_;
+    FakeMainWindow window_;
     QList<int> tabs_;
     int selectedTab_ = 1;
     QString fileListSelected_;
