@@ -154,6 +154,7 @@ private:
     public:
         explicit PartsWindowService(Skarnel1& window) : window_(window) {}
         void SelectTab(int tab) override;
+        int SelectedTab() const override;
 
     private:
         Skarnel1& window_;

@@ -92,6 +92,11 @@ void Skarnel1::PartsWindowService::SelectTab(int tab)
         window_.TabStrip1->Select(tab);
 }
 
+int Skarnel1::PartsWindowService::SelectedTab() const
+{
+    return window_.TabStrip1 ? window_.TabStrip1->SelectedIndex() : 0;
+}
+
 void Skarnel1::CreateTabs()
 {
     TabStrip1 = new TabStrip(this);
@@ -261,7 +266,6 @@ void Skarnel1::ComposePicturesTab()
         else if (toolbar_->State(id) != state)
             dispatcher_->SetToolStateAndRun(id, state);
     };
-    hooks.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     hooks.FileListSelectedPath = [this] { return finding_->SelectedItemPath(); };
     hooks.FileWritten = [this](const QString& path) {
         CallIfProvided(Services.Finding.ShowWrittenFile, path);
@@ -385,7 +389,6 @@ void Skarnel1::ComposePicturesTab()
         list->SetCurrentItem(index);
         list->setFocus();
     };
-    files.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
     files.ShowContextHelp = [this](int context) {
         CallIfProvided(Services.Frame.ShowContextHelp, context);

@@ -181,7 +181,7 @@ void FileCommands::ShowOpenFileDialog()
 
 void FileCommands::CloseCurrentFile()
 {
-    if (!hooks_.SelectedTab || hooks_.SelectedTab() != PicturesTab)
+    if (MainWindow().SelectedTab() != PicturesTab)
         return;
     SharedState& state = State();
     // A changed picture is not dropped unasked; Cancel, or a save that did
@@ -332,7 +332,7 @@ void FileCommands::CreateNewFolder()
     }
     if (index >= count)
         return;
-    if (hooks_.SelectedTab && hooks_.SelectedTab() != FindTab)
+    if (MainWindow().SelectedTab() != FindTab)
         MainWindow().SelectTab(FindTab);
     if (hooks_.SelectFileListItem)
         hooks_.SelectFileListItem(index);

@@ -17,8 +17,6 @@ struct PicturesHooks
     // ToolStateUpdating is clear, the dispatcher runs the tool's command at
     // once, before this returns.
     std::function<void(const QString& toolId, int state)> SetToolState;
-    // The 1-based index of the selected tab.
-    std::function<int()> SelectedTab;
     // The path of the Find tab file list's selected item; empty for none.
     std::function<QString()> FileListSelectedPath;
     // The part wrote a file (Save As).

@@ -654,8 +654,8 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
         }
     };
 
-    const bool fromFile = source != state.LoadedPictureFile && hooks_.SelectedTab &&
-                          hooks_.SelectedTab() == FindTab && hooks_.FileListSelectedPath &&
+    const bool fromFile = source != state.LoadedPictureFile &&
+                          MainWindow().SelectedTab() == FindTab && hooks_.FileListSelectedPath &&
                           hooks_.FileListSelectedPath().trimmed() == source.trimmed();
     if (fromFile) {
         image3_.Clear();

@@ -6,6 +6,7 @@ class NoMainWindow final : public MainWindowService
 {
 public:
     void SelectTab(int) override {}
+    int SelectedTab() const override { return 0; }
 };
 
 NoMainWindow none;

@@ -11,6 +11,8 @@ public:
 
     // Selects a tab (TabIndex) and runs the tab change, as a click on it does.
     virtual void SelectTab(int tab) = 0;
+    // The selected tab (TabIndex); 0 without a main window.
+    virtual int SelectedTab() const = 0;
 };
 
 // The installed service. Without one (a part built on its own) a request

@@ -33,10 +33,7 @@ protected:
     void SetUp() override
     {
         ResetSharedState();
-        window_.OnSelectTab = [this](int index) {
-            tabs_ << index;
-            selectedTab_ = index;
-        };
+        window_.OnSelectTab = [this](int index) { tabs_ << index; };
         host_ = std::make_unique<QWidget>();
         part_ = std::make_unique<PicturesPart>(Hooks());
         auto* layout = new QVBoxLayout(host_.get());
@@ -73,7 +70,6 @@ protected:
             if (before != state && !guarded)
                 Dispatch(id);
         };
-        hooks.SelectedTab = [this] { return selectedTab_; };
         hooks.FileListSelectedPath = [this] { return fileListSelected_; };
         return hooks;
     }
@@ -127,6 +123,6 @@ protected:
     QList<bool> recentGuarded_;
     FakeMainWindow window_;
     QList<int> tabs_;
-    int selectedTab_ = 1;
+    int& selectedTab_ = window_.Selected;
     QString fileListSelected_;
 };
