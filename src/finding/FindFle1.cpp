@@ -10,6 +10,7 @@
 
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -47,8 +48,8 @@ FindFle1::FindFle1(std::function<void()> releaseFindTool, QWidget* parent)
     MakeStandardButtons(this,
                         {QStringLiteral("Click OK to Start File Search"),
                          QStringLiteral("Click Cancel to Close File Search Window"), QString()});
-    SetHelp([] { ShowContextHelp(0); });
-    SetHelpContext(this, 0);
+    SetHelp([] { ShowContextHelp(HelpMainWindow); });
+    SetHelpContext(this, HelpMainWindow);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -25,13 +25,14 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 
 namespace {
 
-constexpr int kHelpContext = 8;
+constexpr int kHelpContext = HelpChooseFavorites;
 const QSize kPreviewSize(240, 180);
 
 // The folder of an entry: the text before its last "/"; nothing for an

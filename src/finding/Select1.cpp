@@ -21,14 +21,16 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
-constexpr int kHelpContext = 9;
-constexpr int kSlideShowTab = 5;
+constexpr int kHelpContext = HelpHistory;
 constexpr int kLastPictureType = 39;
 
 } // namespace
@@ -270,8 +272,7 @@ void Select1::SlideShowBtn_Click()
         return;
     for (const QString& entry : Entries())
         hooks_.AddFile(entry);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(kSlideShowTab);
+    MainWindow().SelectTab(SlideTab);
     close();
 }
 

@@ -20,7 +20,6 @@ struct HistoryHooks
     // The slide show's AddFile; without it the slide-show button stays
     // disabled.
     std::function<void(const QString& path)> AddFile;
-    std::function<void(int tabIndex)> SelectTab;
     // Removes the View menu's file entries and empties the lists of
     // pictures and documents viewed.
     std::function<void()> ClearViewedFiles;

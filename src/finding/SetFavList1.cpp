@@ -29,6 +29,7 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 28;
+constexpr int kHelpContext = HelpFavoriteLists;
 // A filter mask this long or longer is not handed to the folder listing of
 // Add all; the default pattern list serves instead.
 constexpr int kMaxMaskLength = 256;

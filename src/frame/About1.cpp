@@ -18,6 +18,7 @@
 #include "components/window/HelpWindow.h"
 #include "frame/MainTabs.h"
 #include "shared/ColorValues.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -246,8 +247,7 @@ void About1::Label1_Click(int index)
     state.CurrentURLTitle = WebSiteName();
     if (hooks_.NavigateInternet)
         hooks_.NavigateInternet(state.CurrentURL);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(InternetTab);
+    MainWindow().SelectTab(InternetTab);
 }
 
 void About1::StartSysInfo()

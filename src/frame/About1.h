@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/HelpPage.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -17,8 +18,6 @@ struct AboutHooks
 {
     // Sends the Internet tab's browser to an address.
     std::function<void(const QString& address)> NavigateInternet;
-    // Selects a main-window tab by its 1-based index.
-    std::function<void(int tabIndex)> SelectTab;
     // Starts a program with an argument list, detached, never through a
     // shell; false when it did not start. QProcess::startDetached by
     // default.
@@ -64,7 +63,7 @@ public:
     std::array<QLabel*, 5> Label1{};
     QPushButton* SysBtn = nullptr;
 
-    static constexpr int HelpContext = 30;
+    static constexpr int HelpContext = HelpAbout;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -8,6 +8,7 @@
 
 #include "pictures/EditOperations.h"
 #include "pictures/EditSession.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 class QGridLayout;
@@ -85,7 +86,7 @@ public:
     {
         QString Caption;
         QString ToolId;
-        int HelpContext = 0;
+        int HelpContext = HelpMainWindow;
         bool SharedState::*OpenFlag = nullptr;
     };
 

@@ -12,11 +12,12 @@
 #include "components/window/DialogColors.h"
 #include "pictures/ColorResolutionDialog.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 
 namespace {
 
-constexpr int kHelpContext = 23;
+constexpr int kHelpContext = HelpColorEditor;
 
 enum class SliderKind {
     // A pending adjustment: each change rebuilds the Current picture from

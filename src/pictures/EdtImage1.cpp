@@ -14,10 +14,11 @@
 
 #include "components/dialogs/ColorDialogs.h"
 #include "components/window/DialogColors.h"
+#include "shared/HelpPage.h"
 
 namespace {
 
-constexpr int kHelpContext = 22;
+constexpr int kHelpContext = HelpImageEditor;
 
 // One effect slider. The sliders show in the table's order under
 // "Effects"; a row's index is that of its value label and Accept button.

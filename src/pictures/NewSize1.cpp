@@ -13,11 +13,12 @@
 
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
 
-constexpr int kNewSizeHelpContext = 27;
+constexpr int kNewSizeHelpContext = HelpNewSize;
 
 QScrollBar* SizeBar(const QString& name, QWidget* parent)
 {

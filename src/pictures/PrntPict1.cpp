@@ -21,13 +21,14 @@
 #include "components/window/DialogColors.h"
 #include "components/window/WaitCursor.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 
 namespace {
 
-constexpr int kPrintHelpContext = 18;
+constexpr int kPrintHelpContext = HelpPrint;
 constexpr int kPrinterError = 482; // the run-time's "Printer error"
 
 // The preview picture: the bitmap stretched to the control's size.

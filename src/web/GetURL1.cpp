@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include "components/window/DialogColors.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 
 namespace {
 
-constexpr int kAddressHelpContext = 4;
+constexpr int kAddressHelpContext = HelpPictureAddresses;
 
 } // namespace
 
