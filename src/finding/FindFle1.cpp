@@ -2,8 +2,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +10,7 @@
 
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -19,7 +18,7 @@ constexpr int kOptionRows = 17; // two columns of options
 } // namespace
 
 FindFle1::FindFle1(std::function<void()> releaseFindTool, QWidget* parent)
-    : QDialog(parent), releaseFindTool_(std::move(releaseFindTool))
+    : DialogBase(parent), releaseFindTool_(std::move(releaseFindTool))
 {
     setObjectName(QStringLiteral("FindFle1"));
     setWindowTitle(QStringLiteral("Enter File to Locate"));
@@ -45,30 +44,17 @@ FindFle1::FindFle1(std::function<void()> releaseFindTool, QWidget* parent)
     Text1->setToolTip(QStringLiteral("Enter File or Global Variable to Locate"));
     grid->addWidget(Text1, kOptionRows, 1);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setToolTip(QStringLiteral("Click OK to Start File Search"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setToolTip(QStringLiteral("Click Cancel to Close File Search Window"));
-    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     // Enter is handled once, by the dialog itself.
-    for (QPushButton* button : {OKBtn, CancelBtn, HelpBtn}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
-    SetHelpContext(this, 0);
+    MakeStandardButtons(this,
+                        {QStringLiteral("Click OK to Start File Search"),
+                         QStringLiteral("Click Cancel to Close File Search Window"), QString()});
+    SetHelp([] { ShowContextHelp(HelpMainWindow); });
+    SetHelpContext(this, HelpMainWindow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Frame1);
-    layout->addLayout(buttons);
+    layout->addLayout(StandardButtonRow());
 
     Form_Load();
 }
@@ -89,12 +75,6 @@ void FindFle1::Form_Load()
     state.FindDialogOpen = true;
 }
 
-void FindFle1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
 void FindFle1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -105,7 +85,7 @@ void FindFle1::Form_Activate()
         targets.SelectionControls.append(button);
     targets.Entries = {Text1};
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
 }
 
 void FindFle1::RDSELECT_Click(int index)
@@ -135,21 +115,6 @@ void FindFle1::CancelBtn_Click()
 {
     State().USEFIND_FLG = false;
     reject();
-}
-
-void FindFle1::HelpBtn_Click()
-{
-    ShowContextHelp(0);
-}
-
-void FindFle1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void FindFle1::Form_Unload()

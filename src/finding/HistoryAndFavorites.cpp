@@ -69,7 +69,6 @@ Select1* HistoryAndFavorites::LoadHistoryWindow()
     hooks.DisplayFile = hooks_.DisplayFile;
     if (hooks_.SlideShowBuilt && hooks_.SlideShowBuilt())
         hooks.AddFile = hooks_.AddFile;
-    hooks.SelectTab = hooks_.SelectTab;
     hooks.ClearViewedFiles = hooks_.ClearViewedFiles;
     hooks.ReleaseSelectTool = [this] {
         if (!hooks_.SetToolState)

@@ -20,7 +20,6 @@ struct HistoryAndFavoritesHooks
     std::function<void(const QString& path)> AddFile; // the slide show's
     // Whether the slide show is there to take files.
     std::function<bool()> SlideShowBuilt;
-    std::function<void(int tabIndex)> SelectTab;
     std::function<void()> ClearViewedFiles;
     // Sets a toolbar tool's state without running its command.
     std::function<void(const QString& toolId, int state)> SetToolState;

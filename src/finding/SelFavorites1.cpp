@@ -25,13 +25,14 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
 
 namespace {
 
-constexpr int kHelpContext = 8;
+constexpr int kHelpContext = HelpChooseFavorites;
 const QSize kPreviewSize(240, 180);
 
 // The folder of an entry: the text before its last "/"; nothing for an
@@ -90,7 +91,7 @@ void ChooserList::keyPressEvent(QKeyEvent* event)
 // ---------------------------------------------------------------------------
 
 SelFavorites1::SelFavorites1(ChooserHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), hooks_(std::move(hooks))
+    : DialogWindowBase(parent, Qt::Window), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("SelFavorites1"));
     setWindowTitle(QStringLiteral("Select Favorite List"));
@@ -115,10 +116,9 @@ SelFavorites1::SelFavorites1(ChooserHooks hooks, QWidget* parent)
     previewLayout->setContentsMargins(0, 0, 0, 0);
     Image1->setParent(previewArea);
     previewLayout->addWidget(Image1);
-    OKBtn = TextButton(QStringLiteral("OK"), QStringLiteral("OKBtn"), QString(), Frame1);
-    CancelBtn =
-        TextButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"), QString(), Frame1);
-    HelpBtn = TextButton(QStringLiteral("Help"), QStringLiteral("HelpBtn"), QString(), Frame1);
+    MakeStandardButtons(Frame1, {});
+    SetHelp([] { ShowContextHelp(kHelpContext); });
+    SetActivation(Activation::OnEveryActivation);
 
     auto* lists = new QVBoxLayout;
     lists->addWidget(List2, 1);
@@ -151,9 +151,6 @@ SelFavorites1::SelFavorites1(ChooserHooks hooks, QWidget* parent)
     connect(List2, &QListWidget::itemDoubleClicked, this, [this] { List2_DblClick(); });
     connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
 
     Form_Load();
 }
@@ -188,19 +185,6 @@ void SelFavorites1::Form_Unload()
     state.FavoritesFromHistory = false;
     state.FavoritesForSlideShow = false;
     state.FavoriteChooserOpen = false;
-}
-
-void SelFavorites1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Form_Activate();
-}
-
-void SelFavorites1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
 }
 
 void SelFavorites1::closeEvent(QCloseEvent* event)
@@ -393,16 +377,6 @@ void SelFavorites1::List2_DblClick()
         for (const QString& each : Entries())
             hooks_.AddFile(each);
     }
-}
-
-void SelFavorites1::CancelBtn_Click()
-{
-    close();
-}
-
-void SelFavorites1::HelpBtn_Click()
-{
-    ShowContextHelp(kHelpContext);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 
 #include <QListWidget>
 #include <QString>
-#include <QWidget>
 #include <functional>
+
+#include "components/window/DialogBase.h"
 
 class QFrame;
 class QLabel;
@@ -55,7 +56,7 @@ struct ChooserHooks
 // one picked, a preview of a picked picture, and the hand-on of an entry
 // or a whole list to the history window, the slide show or the Find tab's
 // file list, by OK, by double-click or by dragging.
-class SelFavorites1 : public QWidget
+class SelFavorites1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -66,15 +67,13 @@ public:
     // A press moved this long after it, or longer, starts a drag.
     static constexpr qint64 kDragDelayMs = 350;
 
-    void Form_Activate();
+    void Form_Activate() override;
     void List2_Click();
     void List2_DblClick();
     void List1_Click();
     void List1_DblClick();
     void Image1_DblClick();
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
     void ShowPreview(const QString& path);
 
     // Drag handlers; list is List1 or List2.
@@ -100,13 +99,10 @@ public:
     ChooserList* List2 = nullptr;
     ChooserList* List1 = nullptr;
     QLabel* Image1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Enter presses nothing.
+    bool EnterPressed() override { return false; }
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

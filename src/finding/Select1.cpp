@@ -21,20 +21,22 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
-constexpr int kHelpContext = 9;
-constexpr int kSlideShowTab = 5;
+constexpr int kHelpContext = HelpHistory;
 constexpr int kLastPictureType = 39;
 
 } // namespace
 
 Select1::Select1(HistoryHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), hooks_(std::move(hooks))
+    : DialogWindowBase(parent, Qt::Window), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("Select1"));
     setWindowTitle(QStringLiteral("Select Files to View or Play"));
@@ -106,6 +108,8 @@ Select1::Select1(HistoryHooks hooks, QWidget* parent)
     connect(SlideShowBtn, &QToolButton::clicked, this, [this] { SlideShowBtn_Click(); });
     connect(FavoriteBtn, &QPushButton::clicked, this, [this] { FavoriteBtn_Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+    SetHelp([] { ShowContextHelp(kHelpContext); });
+    SetActivation(Activation::OnEveryActivation);
 
     Form_Load();
 }
@@ -141,19 +145,6 @@ void Select1::Form_Unload()
         hooks_.UnloadFavoriteChooser();
     state.HistoryWindowActive = false;
     state.HistoryWindowOpen = false;
-}
-
-void Select1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Form_Activate();
-}
-
-void Select1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
 }
 
 void Select1::closeEvent(QCloseEvent* event)
@@ -281,8 +272,7 @@ void Select1::SlideShowBtn_Click()
         return;
     for (const QString& entry : Entries())
         hooks_.AddFile(entry);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(kSlideShowTab);
+    MainWindow().SelectTab(SlideTab);
     close();
 }
 
@@ -291,11 +281,6 @@ void Select1::FavoriteBtn_Click()
     State().FavoritesFromHistory = true;
     if (hooks_.ShowFavoriteChooser)
         hooks_.ShowFavoriteChooser();
-}
-
-void Select1::HelpBtn_Click()
-{
-    ShowContextHelp(kHelpContext);
 }
 
 void Select1::CancelBtn_Click()

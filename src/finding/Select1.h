@@ -2,8 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
+
+#include "components/window/DialogBase.h"
 
 class QFrame;
 class QLabel;
@@ -19,7 +20,6 @@ struct HistoryHooks
     // The slide show's AddFile; without it the slide-show button stays
     // disabled.
     std::function<void(const QString& path)> AddFile;
-    std::function<void(int tabIndex)> SelectTab;
     // Removes the View menu's file entries and empties the lists of
     // pictures and documents viewed.
     std::function<void()> ClearViewedFiles;
@@ -35,7 +35,7 @@ struct HistoryHooks
 // by dropping files, folders, thumbnails and favourites. Close only hides
 // it; closing it for good (its close box, the slide-show button, the end of
 // the program) loses the list.
-class Select1 : public QWidget
+class Select1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -54,15 +54,14 @@ public:
     void SelectEntry(int row);
 
     // Handlers.
-    void Form_Activate();
+    void Form_Activate() override;
     void List1_Click();
-    void OKBtn_Click();
+    void OKBtn_Click() override;
     void DeleteBtn_Click();
     void ClearBtn_Click();
     void SlideShowBtn_Click();
     void FavoriteBtn_Click();
-    void HelpBtn_Click();
-    void CancelBtn_Click();
+    void CancelBtn_Click() override;
     void AddFolderFiles(const QString& folder);
 
     // Drops on the list and on the panel around it; true when taken.
@@ -78,17 +77,14 @@ public:
     QFrame* Frame1 = nullptr;
     QLabel* Label1 = nullptr;
     QListWidget* List1 = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
     QToolButton* DeleteBtn = nullptr;
     QToolButton* ClearBtn = nullptr;
     QPushButton* FavoriteBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
     QToolButton* SlideShowBtn = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Enter presses nothing.
+    bool EnterPressed() override { return false; }
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

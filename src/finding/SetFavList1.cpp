@@ -29,6 +29,7 @@
 #include "finding/WindowControls.h"
 #include "shared/DragTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr int kHelpContext = 28;
+constexpr int kHelpContext = HelpFavoriteLists;
 // A filter mask this long or longer is not handed to the folder listing of
 // Add all; the default pattern list serves instead.
 constexpr int kMaxMaskLength = 256;
@@ -46,7 +47,7 @@ constexpr int kPictureSearchItems = 1001;
 } // namespace
 
 SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), hooks_(std::move(hooks))
+    : DialogWindowBase(parent, Qt::Window), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("SetFavList1"));
     setWindowTitle(QStringLiteral("Create List of Preset Favorites for Quick Location"));
@@ -93,14 +94,12 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
                          QStringLiteral("Move Highlighted Folder Down one Position"), Frame1);
     ClearBtn = IconButton(QStyle::SP_DialogResetButton, QStringLiteral("ClearBtn"),
                           QStringLiteral("Clear all Selected Files From Favorite List"), Frame1);
-    OKBtn = TextButton(QStringLiteral("OK"), QStringLiteral("OKBtn"),
-                       QStringLiteral("Click OK to Save all the Selected Favorite List"), Frame1);
-    CancelBtn =
-        TextButton(QStringLiteral("Cancel"), QStringLiteral("CancelBtn"),
-                   QStringLiteral("Click Cancel to Close the Create Favorites Window"), Frame1);
-    HelpBtn =
-        TextButton(QStringLiteral("Help"), QStringLiteral("HelpBtn"),
-                   QStringLiteral("Help with the Favorite List Viewing Window Setup"), Frame1);
+    MakeStandardButtons(Frame1,
+                        {QStringLiteral("Click OK to Save all the Selected Favorite List"),
+                         QStringLiteral("Click Cancel to Close the Create Favorites Window"),
+                         QStringLiteral("Help with the Favorite List Viewing Window Setup")});
+    SetHelp([] { ShowContextHelp(kHelpContext); });
+    SetActivation(Activation::OnEveryActivation);
 
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(CMBFILTER, 1);
@@ -140,14 +139,9 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     columns->addLayout(left, 3);
     columns->addLayout(middle);
     columns->addLayout(right, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addLayout(columns, 1);
-    frameLayout->addLayout(buttons);
+    frameLayout->addLayout(StandardButtonRow());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Frame1);
@@ -167,9 +161,6 @@ SetFavList1::SetFavList1(FavoriteEditorHooks hooks, QWidget* parent)
     connect(UpBtn, &QToolButton::clicked, this, [this] { UpBtn_Click(); });
     connect(DownBtn, &QToolButton::clicked, this, [this] { DownBtn_Click(); });
     connect(ClearBtn, &QToolButton::clicked, this, [this] { ClearBtn_Click(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
     // Enter runs OK whichever control has the focus.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
@@ -222,18 +213,9 @@ void SetFavList1::Form_Unload()
     state.FavoriteListWindowOpen = false;
 }
 
-void SetFavList1::showEvent(QShowEvent* event)
+void SetFavList1::ActivateOnShow()
 {
-    QWidget::showEvent(event);
-    // Out of the show itself: the first activation may ask for a name.
     QTimer::singleShot(0, this, [this] { Form_Activate(); });
-}
-
-void SetFavList1::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
 }
 
 void SetFavList1::Form_Activate()
@@ -646,11 +628,6 @@ void SetFavList1::OKBtn_Click()
 void SetFavList1::CancelBtn_Click()
 {
     Unload();
-}
-
-void SetFavList1::HelpBtn_Click()
-{
-    ShowContextHelp(kHelpContext);
 }
 
 bool SetFavList1::QueryUnload()

@@ -2,10 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <functional>
 
+#include "components/window/DialogBase.h"
 #include "shared/FileFilters.h"
 
 class QComboBox;
@@ -31,7 +31,7 @@ struct FavoriteEditorHooks
 // the current list, orders them, and creates, saves and deletes lists. A
 // list is saved when the user switches to another, creates a new one, or
 // presses OK; changes are never dropped without the user saying so.
-class SetFavList1 : public QWidget
+class SetFavList1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -44,7 +44,7 @@ public:
     // Runs on every activation: colours; the first also selects the first
     // file and asks for a name when there is no list yet; opened from the
     // Pictures tab, it selects the picture shown.
-    void Form_Activate();
+    void Form_Activate() override;
     // Whether the editor may close: with unsaved changes it asks to save
     // them (Yes, No, Cancel). False on Cancel or a failed save.
     bool QueryUnload();
@@ -65,9 +65,8 @@ public:
     void List2_Click();
     void NewBtn_Click();
     void DeleteBtn_Click();
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
+    void CancelBtn_Click() override;
     // Selects a list name as a click does.
     void SelectNameRow(int row);
 
@@ -96,15 +95,14 @@ public:
     QToolButton* UpBtn = nullptr;
     QToolButton* DownBtn = nullptr;
     QToolButton* ClearBtn = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
     std::array<QLabel*, 3> Label1{};
     QFrame* Frame1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Out of the show itself: the first activation may ask for a name.
+    void ActivateOnShow() override;
+    // Enter is a shortcut of the whole window.
+    bool EnterPressed() override { return false; }
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

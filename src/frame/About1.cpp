@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -19,6 +18,7 @@
 #include "components/window/HelpWindow.h"
 #include "frame/MainTabs.h"
 #include "shared/ColorValues.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -116,7 +116,7 @@ QString WebSiteName()
 }
 
 About1::About1(AboutHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), hooks_(std::move(hooks))
+    : DialogWindowBase(parent, Qt::Dialog), hooks_(std::move(hooks))
 {
     setObjectName(QStringLiteral("About1"));
     setWindowTitle(QStringLiteral("About the Lumivex"));
@@ -166,12 +166,10 @@ About1::About1(AboutHooks hooks, QWidget* parent)
     link->setToolTip(WebSiteName());
     connect(link, &QLabel::linkActivated, this, [this] { Label1_Click(2); });
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setToolTip(QStringLiteral("Close the About Window"));
-    SysBtn = new QPushButton(QStringLiteral("&System Info..."), this);
-    SysBtn->setObjectName(QStringLiteral("SysBtn"));
-    SysBtn->setToolTip(QStringLiteral("Get System Information"));
+    OKBtn = MakeButton(this, QStringLiteral("OKBtn"), QStringLiteral("OK"),
+                       QStringLiteral("Close the About Window"));
+    SysBtn = MakeButton(this, QStringLiteral("SysBtn"), QStringLiteral("&System Info..."),
+                        QStringLiteral("Get System Information"));
     SetHelpContext(OKBtn, HelpContext);
     SetHelpContext(SysBtn, HelpContext);
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
@@ -189,6 +187,7 @@ About1::About1(AboutHooks hooks, QWidget* parent)
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
     resize(560, 260);
+    SetActivation(Activation::OnEveryActivation);
 }
 
 About1::~About1()
@@ -234,11 +233,6 @@ void About1::ShowLink(const QColor& color)
         QStringLiteral("<a href=\"%1\" style=\"color: %2\">%1</a>").arg(address, color.name()));
 }
 
-void About1::OKBtn_Click()
-{
-    close();
-}
-
 void About1::SysBtn_Click()
 {
     StartSysInfo();
@@ -253,8 +247,7 @@ void About1::Label1_Click(int index)
     state.CurrentURLTitle = WebSiteName();
     if (hooks_.NavigateInternet)
         hooks_.NavigateInternet(state.CurrentURL);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(InternetTab);
+    MainWindow().SelectTab(InternetTab);
 }
 
 void About1::StartSysInfo()
@@ -262,28 +255,6 @@ void About1::StartSysInfo()
     const std::optional<ProgramCommand> program = FindSystemInfoProgram();
     if (!program || !hooks_.StartProgram(program->Program, program->Arguments))
         ShowMessage(QStringLiteral("System Information Is Unavailable At This Time"));
-}
-
-void About1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void About1::showEvent(QShowEvent* event)
-{
-    Form_Activate();
-    QWidget::showEvent(event);
-}
-
-void About1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(event);
 }
 
 bool AboutWindowOpen()

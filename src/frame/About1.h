@@ -1,24 +1,23 @@
 #pragma once
 
+#include "shared/HelpPage.h"
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <array>
 #include <functional>
 #include <optional>
 
+#include "components/window/DialogBase.h"
+
 class QColor;
 class QFrame;
 class QLabel;
-class QPushButton;
 
 // What the About box reaches in the main window and the system.
 struct AboutHooks
 {
     // Sends the Internet tab's browser to an address.
     std::function<void(const QString& address)> NavigateInternet;
-    // Selects a main-window tab by its 1-based index.
-    std::function<void(int tabIndex)> SelectTab;
     // Starts a program with an argument list, detached, never through a
     // shell; false when it did not start. QProcess::startDetached by
     // default.
@@ -45,7 +44,7 @@ QString WebSiteName();
 // "About the Lumivex": the program's name and version, its web site as a
 // link that opens on the Internet tab, and a button that starts a
 // system-information program. Modeless, one instance.
-class About1 : public QWidget
+class About1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -53,8 +52,7 @@ public:
     explicit About1(AboutHooks hooks, QWidget* parent = nullptr);
     ~About1() override;
 
-    void Form_Activate();
-    void OKBtn_Click();
+    void Form_Activate() override;
     void SysBtn_Click();
     // Only the address line (index 2) does something.
     void Label1_Click(int index);
@@ -63,15 +61,11 @@ public:
     QLabel* picIcon = nullptr;
     QFrame* Frame1 = nullptr;
     std::array<QLabel*, 5> Label1{};
-    QPushButton* OKBtn = nullptr;
     QPushButton* SysBtn = nullptr;
 
-    static constexpr int HelpContext = 30;
+    static constexpr int HelpContext = HelpAbout;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

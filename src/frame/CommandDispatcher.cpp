@@ -1,16 +1,18 @@
 #include "frame/CommandDispatcher.h"
 
+#include <QDebug>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/MainTabs.h"
-#include "shared/AppError.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -20,21 +22,34 @@ const QString kAddressTool = QStringLiteral("ID_IntURLEnter");
 const QString kExitTool = QStringLiteral("ID_mnuExit");
 constexpr int kFilterNameMaxLength = 20; // longer names leave no room for the spacers
 
-// Help contexts of the tab help tools; 0 is the main window's own.
-constexpr int kPicturesHelp = 21;
-constexpr int kVideosHelp = 19;
-constexpr int kMusicHelp = 20;
-constexpr int kDocumentsHelp = 24;
-constexpr int kMainWindowHelp = 0;
+// The command a click runs, for the log line of a step that fails.
+QString runningCommand;
+
+// Names the command that runs while it lives; a command run from within
+// another (SetToolStateAndRun) is named until it ends.
+class RunningCommand
+{
+public:
+    explicit RunningCommand(const QString& toolId) : outer_(std::exchange(runningCommand, toolId))
+    {}
+    ~RunningCommand() { runningCommand = outer_; }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+private:
+    QString outer_;
+};
 
 // One step of a command: a step that fails is skipped and the command goes
-// on with its next step. The procedures report their own failures.
+// on with its next step. The procedures tell the user of their own failures;
+// what escapes them goes to the log.
 template <typename Function> void Step(Function&& function)
 {
     try {
         function();
-    } catch (const AppError&) {
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qWarning("Command %s: a step failed and was skipped: %s", qUtf8Printable(runningCommand),
+                 error.what());
     }
 }
 
@@ -153,9 +168,7 @@ void CommandDispatcher::BuildRoutes()
     AddCall("ID_PicFavorites", finding.ShowFavoriteListDialog);
     Add(
         "ID_HelpImage",
-        [this] {
-            ContextHelp(SelectedTab() == PicturesTab ? kPicturesHelp : kMainWindowHelp, true);
-        },
+        [this] { ContextHelp(SelectedTab() == PicturesTab ? HelpPictures : HelpMainWindow, true); },
         has(frame.ShowContextHelp));
     AddCall("ID_ViewFitImage", pictures.ViewFitImage);
     AddCall("ID_ViewMagnify", pictures.ViewMagnify);
@@ -185,9 +198,9 @@ void CommandDispatcher::BuildRoutes()
         "ID_PlayHelp",
         [this] {
             const int tab = SelectedTab();
-            ContextHelp(tab == VideosTab  ? kVideosHelp
-                        : tab == MusicTab ? kMusicHelp
-                                          : kMainWindowHelp,
+            ContextHelp(tab == VideosTab  ? HelpVideos
+                        : tab == MusicTab ? HelpMusic
+                                          : HelpMainWindow,
                         false);
         },
         has(frame.ShowContextHelp));
@@ -201,7 +214,7 @@ void CommandDispatcher::BuildRoutes()
     Add(
         "ID_TxtHelp",
         [this] {
-            ContextHelp(SelectedTab() == DocumentsTab ? kDocumentsHelp : kMainWindowHelp, false);
+            ContextHelp(SelectedTab() == DocumentsTab ? HelpDocuments : HelpMainWindow, false);
         },
         has(frame.ShowContextHelp));
 
@@ -229,7 +242,7 @@ void CommandDispatcher::BuildRoutes()
         "ID_IntGo", [this] { GoToTypedAddress(); }, has(documents.NavigateTo));
     // The browser view carries no help context of its own.
     Add(
-        "ID_IntHelp", [this] { ContextHelp(kMainWindowHelp, false); }, has(frame.ShowContextHelp));
+        "ID_IntHelp", [this] { ContextHelp(HelpMainWindow, false); }, has(frame.ShowContextHelp));
 
     // File menu.
     AddCall("ID_mnuOpenFile", pictures.ShowOpenFileDialog);
@@ -307,6 +320,7 @@ void CommandDispatcher::ToolBarComp1_ToolClick(const QString& toolId)
     if (State().ToolStateUpdating)
         return;
     BusyPointer pointer(window_);
+    const RunningCommand running(toolId);
 
     const auto route = routes_.constFind(toolId);
     if (route != routes_.cend()) {

@@ -3,6 +3,7 @@
 #include "components/window/WaitCursor.h"
 #include "frame/MainTabs.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -96,8 +97,8 @@ void FileRouter::RouteDocument(const QString& path)
     else
         CallIfProvided(services_.Documents.LoadDocument, path);
     isDocumentType_ = false;
-    if (state.AutoShowViewerTab && hooks_.SelectTab)
-        hooks_.SelectTab(DocumentsTab);
+    if (state.AutoShowViewerTab)
+        MainWindow().SelectTab(DocumentsTab);
 }
 
 void FileRouter::OpenWithAssociatedProgram()

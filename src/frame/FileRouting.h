@@ -14,7 +14,6 @@ struct RoutingHooks
     // when it is not open.
     std::function<void(const QString&)> AddToHistory;
     std::function<void()> EnableFileTools;
-    std::function<void(int tabIndex)> SelectTab;
     UrlOpener OpenUrl = DesktopUrlOpener();
 };
 

@@ -2,29 +2,32 @@
 
 #include "components/window/HelpWindow.h"
 #include "frame/MainTabs.h"
+#include "shared/HelpPage.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"
 
 const QList<HelpTopic>& HelpTopics()
 {
     static const QList<HelpTopic> topics = {
-        {4, QStringLiteral("pictureaddresses.html"), QStringLiteral("GetURL1")},
-        {8, QStringLiteral("choosefavorites.html"), QStringLiteral("SelFavorites1")},
-        {9, QStringLiteral("history.html"), QStringLiteral("Select1")},
-        {14, QStringLiteral("rename.html"), QStringLiteral("Rename1")},
-        {17, QStringLiteral("properties.html"), QStringLiteral("ProPert1")},
-        {18, QStringLiteral("print.html"), QStringLiteral("PrntPict1")},
-        {19, QStringLiteral("videos.html"), QStringLiteral("Videos tab, List4")},
-        {20, QStringLiteral("music.html"), QStringLiteral("Music tab, List5")},
-        {21, QStringLiteral("pictures.html"), QStringLiteral("Pictures tab, Text5")},
-        {22, QStringLiteral("imageeditor.html"), QStringLiteral("EdtImage1")},
-        {23, QStringLiteral("coloreditor.html"), QStringLiteral("EdtColors1")},
-        {24, QStringLiteral("documents.html"), QStringLiteral("Documents tab, Text6")},
-        {26, QStringLiteral("slideshow.html"), QStringLiteral("Slide Show tab, SSHelpBtn")},
-        {27, QStringLiteral("newsize.html"), QStringLiteral("NewSize1")},
-        {28, QStringLiteral("favoritelists.html"), QStringLiteral("SetFavList1")},
-        {29, QStringLiteral("tools.html"), QStringLiteral("Tools tab, OptHelpBtn")},
-        {30, QStringLiteral("about.html"), QStringLiteral("About1")},
+        {HelpPictureAddresses, QStringLiteral("pictureaddresses.html"), QStringLiteral("GetURL1")},
+        {HelpChooseFavorites, QStringLiteral("choosefavorites.html"),
+         QStringLiteral("SelFavorites1")},
+        {HelpHistory, QStringLiteral("history.html"), QStringLiteral("Select1")},
+        {HelpRename, QStringLiteral("rename.html"), QStringLiteral("Rename1")},
+        {HelpProperties, QStringLiteral("properties.html"), QStringLiteral("ProPert1")},
+        {HelpPrint, QStringLiteral("print.html"), QStringLiteral("PrntPict1")},
+        {HelpVideos, QStringLiteral("videos.html"), QStringLiteral("Videos tab, List4")},
+        {HelpMusic, QStringLiteral("music.html"), QStringLiteral("Music tab, List5")},
+        {HelpPictures, QStringLiteral("pictures.html"), QStringLiteral("Pictures tab, Text5")},
+        {HelpImageEditor, QStringLiteral("imageeditor.html"), QStringLiteral("EdtImage1")},
+        {HelpColorEditor, QStringLiteral("coloreditor.html"), QStringLiteral("EdtColors1")},
+        {HelpDocuments, QStringLiteral("documents.html"), QStringLiteral("Documents tab, Text6")},
+        {HelpSlideShow, QStringLiteral("slideshow.html"),
+         QStringLiteral("Slide Show tab, SSHelpBtn")},
+        {HelpNewSize, QStringLiteral("newsize.html"), QStringLiteral("NewSize1")},
+        {HelpFavoriteLists, QStringLiteral("favoritelists.html"), QStringLiteral("SetFavList1")},
+        {HelpTools, QStringLiteral("tools.html"), QStringLiteral("Tools tab, OptHelpBtn")},
+        {HelpAbout, QStringLiteral("about.html"), QStringLiteral("About1")},
     };
     return topics;
 }
@@ -43,19 +46,19 @@ QString HelpPageForTab(int tabIndex)
     case FindTab:
         return QStringLiteral("find.html");
     case PicturesTab:
-        return HelpPageForContext(21);
+        return HelpPageForContext(HelpPictures);
     case VideosTab:
-        return HelpPageForContext(19);
+        return HelpPageForContext(HelpVideos);
     case MusicTab:
-        return HelpPageForContext(20);
+        return HelpPageForContext(HelpMusic);
     case SlideTab:
-        return HelpPageForContext(26);
+        return HelpPageForContext(HelpSlideShow);
     case DocumentsTab:
-        return HelpPageForContext(24);
+        return HelpPageForContext(HelpDocuments);
     case InternetTab:
         return QStringLiteral("internet.html");
     case ToolsTab:
-        return HelpPageForContext(29);
+        return HelpPageForContext(HelpTools);
     default:
         return kHelpContentsPage;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/TabIndex.h"
 #include <QString>
 #include <array>
 
@@ -11,17 +12,6 @@ struct MainTab
     QString Key;
     QString Caption;
     QString ToolTip;
-};
-
-enum TabIndex {
-    FindTab = 1,
-    PicturesTab,
-    VideosTab,
-    MusicTab,
-    SlideTab,
-    DocumentsTab,
-    InternetTab,
-    ToolsTab
 };
 
 const std::array<MainTab, 8>& MainTabs();

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -28,7 +27,7 @@ QPointer<QuikTip1>& OpenWindow()
 
 } // namespace
 
-QuikTip1::QuikTip1(QWidget* parent) : QWidget(parent, Qt::Dialog)
+QuikTip1::QuikTip1(QWidget* parent) : DialogWindowBase(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("QuikTip1"));
     setWindowTitle(QStringLiteral("Quick Tip of the Day"));
@@ -52,12 +51,10 @@ QuikTip1::QuikTip1(QWidget* parent) : QWidget(parent, Qt::Dialog)
     lblTipText->setTextFormat(Qt::PlainText);
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    NextTipBtn = new QPushButton(QStringLiteral("Next Tip"), Frame1);
-    NextTipBtn->setObjectName(QStringLiteral("NextTipBtn"));
-    NextTipBtn->setToolTip(QStringLiteral("View Next Quick Tip"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setToolTip(QStringLiteral("Close Quick Tip Window"));
+    NextTipBtn = MakeButton(Frame1, QStringLiteral("NextTipBtn"), QStringLiteral("Next Tip"),
+                            QStringLiteral("View Next Quick Tip"));
+    OKBtn = MakeButton(Frame1, QStringLiteral("OKBtn"), QStringLiteral("OK"),
+                       QStringLiteral("Close Quick Tip Window"));
     chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("Do not Show Tips at Startup"), Frame1);
     chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     // A check box fills its background from the button colour unless told
@@ -82,6 +79,7 @@ QuikTip1::QuikTip1(QWidget* parent) : QWidget(parent, Qt::Dialog)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(Frame1);
     resize(460, 230);
+    SetActivation(Activation::OnEveryActivation);
 
     Form_Load();
 }
@@ -176,32 +174,10 @@ void QuikTip1::Form_Activate()
     }
 }
 
-void QuikTip1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void QuikTip1::showEvent(QShowEvent* event)
-{
-    Form_Activate();
-    QWidget::showEvent(event);
-}
-
 void QuikTip1::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     QWidget::closeEvent(event);
-}
-
-void QuikTip1::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-    QWidget::changeEvent(event);
 }
 
 QuikTip1* ShowQuickTips(QWidget* parent)

@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QStringList>
-#include <QWidget>
+
+#include "components/window/DialogBase.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QPushButton;
 
 // "Quick Tip of the Day": one tip at a time, drawn at random from
 // TIPHELP.TXT in the program folder. A modeless window with one instance;
 // QuickTipsOpen is on while it exists. Only OK stores its check box into
 // ShowTipsAtStartup.
-class QuikTip1 : public QWidget
+class QuikTip1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -26,9 +26,9 @@ public:
     void ShowRandomTip();
     void ShowCurrentTip();
 
-    void Form_Activate();
+    void Form_Activate() override;
     void NextTipBtn_Click();
-    void OKBtn_Click();
+    void OKBtn_Click() override;
 
     QStringList TipTexts; // one per line of the file, in order
     int TipIndex = 0;     // 1-based number of the tip shown, 0 for none
@@ -38,13 +38,9 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* lblTipText = nullptr;
     QPushButton* NextTipBtn = nullptr;
-    QPushButton* OKBtn = nullptr;
     QCheckBox* chkLoadTipsAtStartup = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -15,7 +15,6 @@
 #include "components/devices/SaneScanner.h"
 #include "components/files/ShellFileList.h"
 #include "components/net/NetworkPictureSource.h"
-#include "components/web/WebEngineSetup.h"
 #include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -68,7 +67,6 @@ Skarnel1::Skarnel1(QStringList arguments, ProgramPlaces places, QWidget* parent)
 {
     setObjectName(QStringLiteral("Skarnel1"));
     setWindowTitle(kProgramTitle);
-    PrepareWindowForWebViews(this);
     CreateTabs();
     CreateToolbar();
     ComposeFindTab();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "frame/CommandLine.h"
+#include "shared/MainWindowService.h"
 #include "shared/Services.h"
 
 class CommandDispatcher;
@@ -146,6 +147,20 @@ private:
     void ApplySplitterRatio();
     void GoBackToPreviousTab();
     qreal DotsPerInch() const;
+
+    // What every part asks of the window, installed while the window lives.
+    class PartsWindowService final : public MainWindowService
+    {
+    public:
+        explicit PartsWindowService(Skarnel1& window) : window_(window) {}
+        void SelectTab(int tab) override;
+        int SelectedTab() const override;
+
+    private:
+        Skarnel1& window_;
+    };
+    PartsWindowService windowService_{*this};
+    ScopedMainWindowService windowServiceInstalled_{&windowService_};
 
     QStringList arguments_;
     ProgramPlaces places_;

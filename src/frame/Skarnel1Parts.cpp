@@ -86,6 +86,17 @@ void AddScrollingPage(QWidget* tabPanel, QWidget* content)
 
 } // namespace
 
+void Skarnel1::PartsWindowService::SelectTab(int tab)
+{
+    if (window_.TabStrip1)
+        window_.TabStrip1->Select(tab);
+}
+
+int Skarnel1::PartsWindowService::SelectedTab() const
+{
+    return window_.TabStrip1 ? window_.TabStrip1->SelectedIndex() : 0;
+}
+
 void Skarnel1::CreateTabs()
 {
     TabStrip1 = new TabStrip(this);
@@ -228,7 +239,6 @@ void Skarnel1::ComposeHistoryAndFavorites()
         CallIfProvided(Services.SlideShow.AddFile, path);
     };
     hooks.SlideShowBuilt = [this] { return static_cast<bool>(Services.SlideShow.AddFile); };
-    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     hooks.ClearViewedFiles = [this] { Services.Frame.ClearViewedFiles(); };
     hooks.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
     hooks.MainListFolder = [this] { return finding_->PTxShList1->CurrentFolder(); };
@@ -256,8 +266,6 @@ void Skarnel1::ComposePicturesTab()
         else if (toolbar_->State(id) != state)
             dispatcher_->SetToolStateAndRun(id, state);
     };
-    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
-    hooks.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     hooks.FileListSelectedPath = [this] { return finding_->SelectedItemPath(); };
     hooks.FileWritten = [this](const QString& path) {
         CallIfProvided(Services.Finding.ShowWrittenFile, path);
@@ -269,7 +277,6 @@ void Skarnel1::ComposePicturesTab()
     scanner_ = std::make_unique<ScannerOnFirstUse>([] { return std::make_unique<SaneScanner>(); });
     ScanningHooks scanHooks;
     scanHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    scanHooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, std::move(scanHooks),
                                                    ScanningWindows(this));
     Services.Pictures.AcquireTwainPicture = [this] { scanning_->AcquireTwainPicture(); };
@@ -294,7 +301,6 @@ void Skarnel1::ComposePicturesTab()
     // Pictures by address, and the window that keeps the addresses.
     netSource_ = std::make_unique<NetworkPictureSource>();
     InternetLoadHooks internet;
-    internet.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     internet.SetWindowBusy = [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
@@ -383,8 +389,6 @@ void Skarnel1::ComposePicturesTab()
         list->SetCurrentItem(index);
         list->setFocus();
     };
-    files.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
-    files.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
     files.ShowContextHelp = [this](int context) {
         CallIfProvided(Services.Frame.ShowContextHelp, context);
@@ -441,7 +445,6 @@ void Skarnel1::ComposeMediaTabs()
     hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
         toolbar_->SetCaption(id, caption);
     };
-    hooks.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.WindowSizeTwips = [this] {
         return QSize(PixelsToTwips(width(), DotsPerInch()), PixelsToTwips(height(), DotsPerInch()));
@@ -548,7 +551,6 @@ void Skarnel1::ComposeFrameServices()
     RoutingHooks routing;
     routing.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     routing.EnableFileTools = [this] { finding_->EnableFileTools(); };
-    routing.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
     routing.AddToHistory = [this](const QString& path) {
         CallIfProvided(Services.Finding.AddToHistory, path);
     };
@@ -576,7 +578,6 @@ void Skarnel1::ComposeFrameServices()
             State().CurrentURL = address;
             CallIfProvided(Services.Documents.NavigateTo, address);
         };
-        about.SelectTab = [this](int tab) { TabStrip1->Select(tab); };
         ShowAboutBox(std::move(about), this);
     };
     frame.AddRecentViewMenuItem = [this](const QString& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frame/OptionsPage.h"
+#include "shared/HelpPage.h"
 
 class ColorPage;
 class QLabel;
@@ -62,7 +63,7 @@ public:
     QPushButton* OptHelpBtn = nullptr;
 
     // The help context of the Tools tab's Help button.
-    static constexpr int HelpContext = 29;
+    static constexpr int HelpContext = HelpTools;
 
 private:
     QString OptionsFilePath() const;

@@ -2,7 +2,9 @@
 
 #include "media/FlagGuard.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -11,9 +13,6 @@ const QString kTracker = QStringLiteral("ID_Tracker");
 const QString kStatus = QStringLiteral("ID_Status");
 const QString kListToggle = QStringLiteral("ID_ListToggle");
 const QString kCaptionStart = QStringLiteral("Lumivex 2.0 - ");
-
-constexpr int kVideosTab = 3;
-constexpr int kMusicTab = 4;
 
 // The video page's boxes stand this far above the foot of their page, as
 // on a page of the design's height.
@@ -120,8 +119,7 @@ void MediaProcedures::LoadMediaFile(const QString& WrkFilePath)
         if (!state.VideoListMinimized)
             MinVideoBtn_Click();
         HideVideoPanels();
-        if (hooks_.SelectTab)
-            hooks_.SelectTab(kVideosTab);
+        MainWindow().SelectTab(VideosTab);
         // The tab switch makes the video player the active one, but not when
         // the Videos tab already shows: the video is for the video player.
         state.ActivePlayerIndex = QStringLiteral("0");
@@ -141,8 +139,7 @@ void MediaProcedures::LoadMediaFile(const QString& WrkFilePath)
     player2_.SetMediaFileName(WrkFilePath);
     if (state.Options.AutoPlayMusic) {
         PlayCurrentFile(1);
-        if (hooks_.SelectTab)
-            hooks_.SelectTab(kMusicTab);
+        MainWindow().SelectTab(MusicTab);
     }
 }
 

@@ -18,8 +18,6 @@ struct MediaHooks
     std::function<int(const QString& toolId)> ToolState;
     std::function<void(const QString& toolId, int state)> SetToolState;
     std::function<void(const QString& toolId, const QString& caption)> SetToolCaption;
-    // Selects a tab by its 1-based index; the tab switch runs at once.
-    std::function<void(int tabIndex)> SelectTab;
     std::function<void(const QString& caption)> SetCaption;
     // The main window's size and its growth, in twips; the window never
     // grows past the screen's free area.

@@ -14,8 +14,8 @@ class QRadioButton;
 struct ColorResolutionChoice
 {
     int ResolutionBits = 8;
-    int ResolutionPalette = ColorPalette::Optimized;
-    int ResolutionDither = ColorDither::Diffusion;
+    ColorPalette ResolutionPalette = ColorPalette::Optimized;
+    ColorDither ResolutionDither = ColorDither::Diffusion;
 };
 
 // The colour-resolution dialog: bits per pixel, a fixed or optimised

@@ -236,7 +236,7 @@ void EditWindowFrame::RestoreBtn_Click()
 
 void EditWindowFrame::AcceptBtn_Click(int Index)
 {
-    if (Index >= 0 && Index <= 6)
+    if (Index >= 0 && Index < AcceptBtn.size())
         AcceptAction(Index);
     session_.SetImageModified(true);
 }
@@ -279,15 +279,14 @@ void EditWindowFrame::Image2_DblClick()
 // --- Sliders ------------------------------------------------------------------
 
 QScrollBar* EditWindowFrame::AddSlider(QGridLayout* grid, int row, const QString& caption,
-                                       int minimum, int maximum, int smallChange, int largeChange,
-                                       int value, int acceptIndex,
+                                       const SliderScale& scale, int acceptIndex,
                                        const std::function<void()>& change, bool labelled)
 {
     auto* slider = new QScrollBar(Qt::Horizontal, ToolArea);
-    slider->setRange(minimum, maximum);
-    slider->setSingleStep(smallChange);
-    slider->setPageStep(largeChange);
-    slider->setValue(value);
+    slider->setRange(scale.Minimum, scale.Maximum);
+    slider->setSingleStep(scale.SmallChange);
+    slider->setPageStep(scale.LargeChange);
+    slider->setValue(scale.Start);
     // A change comes when the thumb is let go, by a key or a page step.
     slider->setTracking(false);
     // Scroll bars take no focus by default; these take their plus and
@@ -295,14 +294,14 @@ QScrollBar* EditWindowFrame::AddSlider(QGridLayout* grid, int row, const QString
     slider->setFocusPolicy(Qt::StrongFocus);
     slider->setMinimumWidth(160);
     slider->installEventFilter(this);
-    sliders_.append({slider, change});
+    sliders_.append({slider, caption, change});
     connect(slider, &QScrollBar::valueChanged, this, [change] { change(); });
 
     if (!caption.isEmpty())
         grid->addWidget(new QLabel(caption, ToolArea), row, 0);
     grid->addWidget(slider, row, 1);
     if (labelled) {
-        auto* label = new QLabel(QString::number(value), ToolArea);
+        auto* label = new QLabel(QString::number(scale.Start), ToolArea);
         label->setMinimumWidth(40);
         Label3.append(label);
         grid->addWidget(label, row, 2);
@@ -330,9 +329,17 @@ void EditWindowFrame::SetSliderValue(QScrollBar* slider, int value)
     }
     if (slider->value() == before)
         return;
-    for (const auto& [bar, change] : sliders_)
-        if (bar == slider)
-            change();
+    for (const SliderEntry& entry : sliders_)
+        if (entry.Bar == slider)
+            entry.Change();
+}
+
+QScrollBar* EditWindowFrame::Slider(QStringView caption) const
+{
+    for (const SliderEntry& entry : sliders_)
+        if (!caption.isEmpty() && entry.Caption == caption)
+            return entry.Bar;
+    return nullptr;
 }
 
 void EditWindowFrame::Slider_KeyPress(QScrollBar* slider, int KeyAscii)
@@ -354,11 +361,11 @@ void EditWindowFrame::Slider_KeyPress(QScrollBar* slider, int KeyAscii)
 bool EditWindowFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        for (const auto& entry : sliders_) {
-            if (entry.first == watched) {
+        for (const SliderEntry& entry : sliders_) {
+            if (entry.Bar == watched) {
                 const QString text = static_cast<QKeyEvent*>(event)->text();
                 if (text.size() == 1)
-                    Slider_KeyPress(entry.first, text.at(0).unicode());
+                    Slider_KeyPress(entry.Bar, text.at(0).unicode());
                 break;
             }
         }

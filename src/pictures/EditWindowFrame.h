@@ -2,10 +2,13 @@
 
 #include <QList>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <functional>
 
 #include "pictures/EditOperations.h"
 #include "pictures/EditSession.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 class QGridLayout;
@@ -13,6 +16,46 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class PictureView;
+
+// A slider's scale: its ends, the step of an arrow (and of the plus and
+// minus keys), the step of a page, and where it starts (and goes back to).
+struct SliderScale
+{
+    int Minimum = 0;
+    int Maximum = 0;
+    int SmallChange = 1;
+    int LargeChange = 1;
+    int Start = 0;
+};
+
+// The rows of a window's slider table in the order Restore sets them back,
+// from each row's ResetOrder; a -1 is left where no row, or more than one,
+// takes a place (see ResetOrderIsComplete).
+template <typename Row, std::size_t N>
+constexpr std::array<int, N> ResetSequence(const Row (&rows)[N])
+{
+    std::array<int, N> sequence{};
+    sequence.fill(-1);
+    std::array<int, N> takers{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int place = rows[i].ResetOrder;
+        if (place >= 0 && place < static_cast<int>(N) && ++takers[place] == 1)
+            sequence[place] = static_cast<int>(i);
+    }
+    for (std::size_t place = 0; place < N; ++place)
+        if (takers[place] != 1)
+            sequence[place] = -1;
+    return sequence;
+}
+
+// Whether the rows' ResetOrder values are 0 to N - 1, each once.
+template <typename Row, std::size_t N> constexpr bool ResetOrderIsComplete(const Row (&rows)[N])
+{
+    for (const int row : ResetSequence(rows))
+        if (row < 0)
+            return false;
+    return true;
+}
 
 // What an editing window needs of the main window.
 struct EditWindowHooks
@@ -43,7 +86,7 @@ public:
     {
         QString Caption;
         QString ToolId;
-        int HelpContext = 0;
+        int HelpContext = HelpMainWindow;
         bool SharedState::*OpenFlag = nullptr;
     };
 
@@ -67,6 +110,8 @@ public:
     void Form_Activate();
     // The plus (43) and minus (45) keys of a slider.
     void Slider_KeyPress(QScrollBar* slider, int KeyAscii);
+    // The slider added with this caption; nullptr when there is none.
+    QScrollBar* Slider(QStringView caption) const;
 
     bool OriginalStretched = true;
     bool CurrentStretched = true;
@@ -103,9 +148,9 @@ protected:
     int EditCurrent(const std::function<int(PictureValue&)>& op);
 
     // A slider row on grid: caption, scroll bar, value label (appended to
-    // Label3 unless labelled is false) and Accept button (index).
-    QScrollBar* AddSlider(QGridLayout* grid, int row, const QString& caption, int minimum,
-                          int maximum, int smallChange, int largeChange, int value, int acceptIndex,
+    // Label3 unless labelled is false) and Accept button (acceptIndex).
+    QScrollBar* AddSlider(QGridLayout* grid, int row, const QString& caption,
+                          const SliderScale& scale, int acceptIndex,
                           const std::function<void()>& change, bool labelled = true);
     // Sets a slider from code; when the value changes its change handler runs.
     void SetSliderValue(QScrollBar* slider, int value);
@@ -133,7 +178,13 @@ private:
     EditWindowHooks hooks_;
     EditOperations& operations_;
     EditSession session_;
-    QList<std::pair<QScrollBar*, std::function<void()>>> sliders_;
+    struct SliderEntry
+    {
+        QScrollBar* Bar;
+        QString Caption;
+        std::function<void()> Change;
+    };
+    QList<SliderEntry> sliders_;
     bool activated_ = false;
     bool unloaded_ = false;
 };

@@ -7,17 +7,97 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "components/window/DialogColors.h"
 #include "pictures/ColorResolutionDialog.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 
 namespace {
 
-constexpr int kHelpContext = 23;
-constexpr int kNeutral = 0;
-constexpr int kNeutralGamma = 100;
+constexpr int kHelpContext = HelpColorEditor;
+
+enum class SliderKind {
+    // A pending adjustment: each change rebuilds the Current picture from
+    // its base with every adjustment that stands off its start (neutral)
+    // value, in the table's order.
+    Adjustment,
+    // Changes the Current picture directly; kept in the base.
+    Direct,
+};
+
+// One colour slider. The sliders show in the table's order; a row's index
+// is that of its value label and Accept button. Restore sets them back to
+// their start in ResetOrder. Run applies the operation with the slider's
+// value. LabelText writes the value label (nullptr: the number); StartLabel
+// is the label's text before the first change (nullptr: the start value).
+struct ColorSlider
+{
+    const char* Caption;
+    SliderScale Scale;
+    int ResetOrder;
+    SliderKind Kind;
+    int (*Run)(EditOperations& ops, PictureValue& picture, int value);
+    QString (*LabelText)(int value) = nullptr;
+    const char* StartLabel = nullptr;
+};
+
+constexpr ColorSlider kSliders[] = {
+    {.Caption = "Contrast:",
+     .Scale =
+         {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
+     .ResetOrder = 0,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.ChangeContrast(p, value); }},
+    {.Caption = "Brightness:",
+     .Scale =
+         {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
+     .ResetOrder = 1,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.ChangeIntensity(p, value); }},
+    {.Caption = "Half Tone:",
+     .Scale = {.Minimum = -360, .Maximum = 360, .SmallChange = 2, .LargeChange = 45, .Start = 0},
+     .ResetOrder = 3,
+     .Kind = SliderKind::Direct,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.HalftonePicture(p, HalftoneKind::Print, value, 0); }},
+    {.Caption = "Histogram Contrast:",
+     .Scale =
+         {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
+     .ResetOrder = 4,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.HistogramContrast(p, value); }},
+    {.Caption = "Hue:",
+     .Scale = {.Minimum = -360, .Maximum = 360, .SmallChange = 4, .LargeChange = 45, .Start = 0},
+     .ResetOrder = 5,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.ChangeHue(p, value); }},
+    {.Caption = "Saturation:",
+     .Scale =
+         {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
+     .ResetOrder = 6,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.ChangeSaturation(p, value); }},
+    {.Caption = "Gamma:",
+     .Scale = {.Minimum = 1, .Maximum = 499, .SmallChange = 1, .LargeChange = 10, .Start = 100},
+     .ResetOrder = 2,
+     .Kind = SliderKind::Adjustment,
+     .Run = [](EditOperations& ops, PictureValue& p,
+               int value) { return ops.ApplyGamma(p, value); },
+     .LabelText = GammaLabelText,
+     .StartLabel = "1.00"},
+};
+
+constexpr int kSliderCount = static_cast<int>(std::size(kSliders));
+
+static_assert(ResetOrderIsComplete(kSliders), "each slider has its own ResetOrder, 0 to count - 1");
 
 QPushButton* ToolButton(const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -75,21 +155,13 @@ EdtColors1::EdtColors1(EditWindowHooks hooks, EditOperations& operations, QWidge
         buttons->addWidget(button);
     buttons->addStretch();
     auto* sliders = new QGridLayout;
-    SCContrast = AddSlider(sliders, 0, QStringLiteral("Contrast:"), -1000, 1000, 10, 100, 0, 0,
-                           [this] { SCContrast_Change(); });
-    SCBrightness = AddSlider(sliders, 1, QStringLiteral("Brightness:"), -1000, 1000, 10, 100, 0, 1,
-                             [this] { SCBrightness_Change(); });
-    SCHalfTone = AddSlider(sliders, 2, QStringLiteral("Half Tone:"), -360, 360, 2, 45, 0, 2,
-                           [this] { SCHalfTone_Change(); });
-    SCHistContrast = AddSlider(sliders, 3, QStringLiteral("Histogram Contrast:"), -1000, 1000, 10,
-                               100, 0, 3, [this] { SCHistContrast_Change(); });
-    SCHue = AddSlider(sliders, 4, QStringLiteral("Hue:"), -360, 360, 4, 45, 0, 4,
-                      [this] { SCHue_Change(); });
-    SCSaturation = AddSlider(sliders, 5, QStringLiteral("Saturation:"), -1000, 1000, 10, 100, 0, 5,
-                             [this] { SCSaturation_Change(); });
-    SCGamma = AddSlider(sliders, 6, QStringLiteral("Gamma:"), 1, 499, 1, 10, kNeutralGamma, 6,
-                        [this] { SCGamma_Change(); });
-    Label3[6]->setText(QStringLiteral("1.00"));
+    for (int i = 0; i < kSliderCount; ++i) {
+        sliders_ << AddSlider(sliders, i, QString::fromLatin1(kSliders[i].Caption),
+                              kSliders[i].Scale, i, [this, i] { ColorSlider_Change(i); });
+        if (kSliders[i].StartLabel)
+            Label3[i]->setText(QString::fromLatin1(kSliders[i].StartLabel));
+    }
+    pending_.fill(false, kSliderCount);
 
     auto* filters = new QGridLayout;
     auto* heading = new QLabel(QStringLiteral("Filters"), ToolArea);
@@ -121,51 +193,40 @@ EdtColors1::EdtColors1(EditWindowHooks hooks, EditOperations& operations, QWidge
 
     // Form_Load.
     LoadingForm = true;
-    EdgeFilterCode = 25;
-    ContrastPending = BrightnessPending = HistContrastPending = false;
-    HuePending = SaturationPending = GammaPending = false;
+    EdgeFilterCode = ::EdgeFilter::PrewittVertical;
+    pending_.fill(false);
     LoadWindow();
 }
 
 // --- Pending adjustments ------------------------------------------------------
 
-void EdtColors1::PendingChange(bool& pending, int labelIndex, QScrollBar* slider)
+void EdtColors1::ColorSlider_Change(int slider)
 {
-    pending = true;
+    if (kSliders[slider].Kind == SliderKind::Direct) {
+        const int value = sliders_[slider]->value();
+        DirectChange([&](PictureValue& p) { return kSliders[slider].Run(Operations(), p, value); });
+        ShowSliderValue(slider);
+        return;
+    }
+    pending_[slider] = true;
     PreviewColorAdjustments();
-    Label3[labelIndex]->setText(slider == SCGamma ? GammaLabelText(slider->value())
-                                                  : QString::number(slider->value()));
+    ShowSliderValue(slider);
     Session().SetImageModified(true);
 }
 
-void EdtColors1::SCContrast_Change()
+void EdtColors1::ShowSliderValue(int slider)
 {
-    PendingChange(ContrastPending, 0, SCContrast);
+    const int value = sliders_[slider]->value();
+    const auto text = kSliders[slider].LabelText;
+    Label3[slider]->setText(text ? text(value) : QString::number(value));
 }
 
-void EdtColors1::SCBrightness_Change()
+bool EdtColors1::AdjustmentPending(QStringView caption) const
 {
-    PendingChange(BrightnessPending, 1, SCBrightness);
-}
-
-void EdtColors1::SCHistContrast_Change()
-{
-    PendingChange(HistContrastPending, 3, SCHistContrast);
-}
-
-void EdtColors1::SCHue_Change()
-{
-    PendingChange(HuePending, 4, SCHue);
-}
-
-void EdtColors1::SCSaturation_Change()
-{
-    PendingChange(SaturationPending, 5, SCSaturation);
-}
-
-void EdtColors1::SCGamma_Change()
-{
-    PendingChange(GammaPending, 6, SCGamma);
+    for (int i = 0; i < kSliderCount; ++i)
+        if (caption == QLatin1StringView(kSliders[i].Caption))
+            return pending_[i];
+    return false;
 }
 
 void EdtColors1::PreviewColorAdjustments()
@@ -174,24 +235,10 @@ void EdtColors1::PreviewColorAdjustments()
         return;
     EditOperations& ops = Operations();
     const int error = Session().Rebuild([&](PictureValue& p) {
-        struct Step
-        {
-            bool Pending;
-            std::function<int()> Run;
-        };
-        const Step steps[] = {
-            {ContrastPending, [&] { return ops.ChangeContrast(p, SCContrast->value()); }},
-            {BrightnessPending, [&] { return ops.ChangeIntensity(p, SCBrightness->value()); }},
-            {HistContrastPending,
-             [&] { return ops.HistogramContrast(p, SCHistContrast->value()); }},
-            {HuePending, [&] { return ops.ChangeHue(p, SCHue->value()); }},
-            {SaturationPending, [&] { return ops.ChangeSaturation(p, SCSaturation->value()); }},
-            {GammaPending, [&] { return ops.ApplyGamma(p, SCGamma->value()); }},
-        };
-        for (const Step& step : steps) {
-            if (!step.Pending)
+        for (int i = 0; i < kSliderCount; ++i) {
+            if (kSliders[i].Kind != SliderKind::Adjustment || !pending_[i])
                 continue;
-            if (const int failed = step.Run(); failed != 0)
+            if (const int failed = kSliders[i].Run(ops, p, sliders_[i]->value()); failed != 0)
                 return failed;
         }
         return 0;
@@ -200,34 +247,20 @@ void EdtColors1::PreviewColorAdjustments()
     if (error != 0)
         return;
     // A slider back at its neutral value leaves the later rebuilds.
-    if (SCContrast->value() == kNeutral)
-        ContrastPending = false;
-    if (SCBrightness->value() == kNeutral)
-        BrightnessPending = false;
-    if (SCHistContrast->value() == kNeutral)
-        HistContrastPending = false;
-    if (SCHue->value() == kNeutral)
-        HuePending = false;
-    if (SCSaturation->value() == kNeutral)
-        SaturationPending = false;
-    if (SCGamma->value() == kNeutralGamma)
-        GammaPending = false;
+    for (int i = 0; i < kSliderCount; ++i)
+        if (kSliders[i].Kind == SliderKind::Adjustment &&
+            sliders_[i]->value() == kSliders[i].Scale.Start)
+            pending_[i] = false;
 }
 
 void EdtColors1::ResetColorSliders()
 {
     if (LoadingForm)
         return;
-    SetSliderValue(SCContrast, 0);
-    SetSliderValue(SCBrightness, 0);
-    SetSliderValue(SCGamma, kNeutralGamma);
-    SetSliderValue(SCHalfTone, 0);
-    SetSliderValue(SCHistContrast, 0);
-    SetSliderValue(SCHue, 0);
-    SetSliderValue(SCSaturation, 0);
+    for (const int slider : ResetSequence(kSliders))
+        SetSliderValue(sliders_[slider], kSliders[slider].Scale.Start);
     // Every slider is neutral now, whatever a failed rebuild left.
-    ContrastPending = BrightnessPending = HistContrastPending = false;
-    HuePending = SaturationPending = GammaPending = false;
+    pending_.fill(false);
 }
 
 // --- Direct changes -------------------------------------------------------------
@@ -236,13 +269,6 @@ void EdtColors1::DirectChange(const std::function<int(PictureValue&)>& op)
 {
     Session().EditDirect(op);
     ShowPanes();
-}
-
-void EdtColors1::SCHalfTone_Change()
-{
-    const int angle = SCHalfTone->value();
-    DirectChange([&](PictureValue& p) { return Operations().HalftonePicture(p, 0, angle, 0); });
-    Label3[2]->setText(QString::number(angle));
 }
 
 void EdtColors1::IntensityBtn_Click()
@@ -278,29 +304,29 @@ void EdtColors1::ResolutionBtn_Click()
                     GetLeadErrorText(error));
 }
 
-void EdtColors1::EdgeFilter(int verticalCode, int horizontalCode)
+void EdtColors1::RunEdgeFilter(::EdgeFilter vertical, ::EdgeFilter horizontal)
 {
     if (RDOPTION[0]->isChecked())
-        EdgeFilterCode = verticalCode;
+        EdgeFilterCode = vertical;
     else if (RDOPTION[1]->isChecked())
-        EdgeFilterCode = horizontalCode;
-    const int code = EdgeFilterCode;
+        EdgeFilterCode = horizontal;
+    const ::EdgeFilter code = EdgeFilterCode;
     DirectChange([&](PictureValue& p) { return Operations().ApplyEdgeFilter(p, code); });
 }
 
 void EdtColors1::PrewittBtn_Click()
 {
-    EdgeFilter(25, 24);
+    RunEdgeFilter(::EdgeFilter::PrewittVertical, ::EdgeFilter::PrewittHorizontal);
 }
 
 void EdtColors1::SorbelBtn_Click()
 {
-    EdgeFilter(23, 22);
+    RunEdgeFilter(::EdgeFilter::SobelVertical, ::EdgeFilter::SobelHorizontal);
 }
 
 void EdtColors1::ShiftBtn_Click()
 {
-    EdgeFilter(28, 27);
+    RunEdgeFilter(::EdgeFilter::ShiftVertical, ::EdgeFilter::ShiftHorizontal);
 }
 
 // --- Accept and activation --------------------------------------------------------

@@ -15,7 +15,9 @@ QString GammaLabelText(int value);
 // applies, in that fixed order, every one that stands off its neutral
 // value. The half tone, the buttons and the filters change the Current
 // picture directly and are kept in the base, so later rebuilds keep them
-// and Undo takes them back. Accept only takes the undo snapshot.
+// and Undo takes them back. Accept only takes the undo snapshot. The
+// sliders are described once, in the slider table of EdtColors1.cpp; a
+// slider is reached by its caption (Slider).
 class EdtColors1 final : public EditWindowFrame
 {
     Q_OBJECT
@@ -23,13 +25,6 @@ class EdtColors1 final : public EditWindowFrame
 public:
     EdtColors1(EditWindowHooks hooks, EditOperations& operations, QWidget* parent = nullptr);
 
-    void SCContrast_Change();
-    void SCBrightness_Change();
-    void SCHalfTone_Change();
-    void SCHistContrast_Change();
-    void SCHue_Change();
-    void SCSaturation_Change();
-    void SCGamma_Change();
     void PreviewColorAdjustments();
     void ResetColorSliders();
     void IntensityBtn_Click();
@@ -40,22 +35,12 @@ public:
     void SorbelBtn_Click();
     void ShiftBtn_Click();
 
-    bool ContrastPending = false;
-    bool BrightnessPending = false;
-    bool HistContrastPending = false;
-    bool HuePending = false;
-    bool SaturationPending = false;
-    bool GammaPending = false;
-    int EdgeFilterCode = 25;
+    // Whether the adjustment of the slider with this caption is pending
+    // (stands off its neutral value and is applied by each rebuild).
+    bool AdjustmentPending(QStringView caption) const;
+    ::EdgeFilter EdgeFilterCode = ::EdgeFilter::PrewittVertical;
     bool LoadingForm = true;
 
-    QScrollBar* SCContrast;
-    QScrollBar* SCBrightness;
-    QScrollBar* SCHalfTone;
-    QScrollBar* SCHistContrast;
-    QScrollBar* SCHue;
-    QScrollBar* SCSaturation;
-    QScrollBar* SCGamma;
     QPushButton* IntensityBtn;
     QPushButton* InvertBtn;
     QPushButton* GrayBtn;
@@ -72,7 +57,14 @@ protected:
     void ApplyOwnColors() override;
 
 private:
-    void PendingChange(bool& pending, int labelIndex, QScrollBar* slider);
+    // The change of the slider in row `slider` of the table.
+    void ColorSlider_Change(int slider);
+    void ShowSliderValue(int slider);
     void DirectChange(const std::function<int(PictureValue&)>& op);
-    void EdgeFilter(int verticalCode, int horizontalCode);
+    void RunEdgeFilter(::EdgeFilter vertical, ::EdgeFilter horizontal);
+
+    // The sliders and their adjustments' pending flags, in the table's
+    // order.
+    QList<QScrollBar*> sliders_;
+    QList<bool> pending_;
 };

@@ -9,13 +9,92 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <iterator>
+#include <string_view>
 
 #include "components/dialogs/ColorDialogs.h"
 #include "components/window/DialogColors.h"
+#include "shared/HelpPage.h"
 
 namespace {
 
-constexpr int kHelpContext = 22;
+constexpr int kHelpContext = HelpImageEditor;
+
+// One effect slider. The sliders show in the table's order under
+// "Effects"; a row's index is that of its value label and Accept button.
+// Restore sets them back to their start in ResetOrder. Busy puts up the
+// hourglass while the effect runs. Run applies the effect with the
+// slider's value, both for the preview and for Accept.
+struct EffectSlider
+{
+    const char* Caption;
+    SliderScale Scale;
+    int ResetOrder;
+    bool Busy;
+    int (*Run)(const EdtImage1& window, EditOperations& ops, PictureValue& picture, int value);
+};
+
+constexpr EffectSlider kEffects[] = {
+    {.Caption = "Posterize:",
+     .Scale = {.Minimum = 2, .Maximum = 64, .SmallChange = 1, .LargeChange = 4, .Start = 2},
+     .ResetOrder = 4,
+     .Busy = false,
+     .Run = [](const EdtImage1&, EditOperations& ops, PictureValue& p,
+               int value) { return ops.PosterizePicture(p, value); }},
+    {.Caption = "Mosiac:",
+     .Scale = {.Minimum = 2, .Maximum = 64, .SmallChange = 1, .LargeChange = 2, .Start = 2},
+     .ResetOrder = 2,
+     .Busy = false,
+     .Run = [](const EdtImage1&, EditOperations& ops, PictureValue& p,
+               int value) { return ops.MosaicPicture(p, value); }},
+    {.Caption = "Median:",
+     .Scale = {.Minimum = 3, .Maximum = 11, .SmallChange = 1, .LargeChange = 1, .Start = 3},
+     .ResetOrder = 1,
+     .Busy = true,
+     .Run = [](const EdtImage1&, EditOperations& ops, PictureValue& p,
+               int value) { return ops.MedianFilter(p, value); }},
+    {.Caption = "Sharpen:",
+     .Scale =
+         {.Minimum = -1000, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 0},
+     .ResetOrder = 5,
+     .Busy = false,
+     .Run = [](const EdtImage1&, EditOperations& ops, PictureValue& p,
+               int value) { return ops.SharpenPicture(p, value); }},
+    {.Caption = "Noise:",
+     .Scale = {.Minimum = 0, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 500},
+     .ResetOrder = 3,
+     .Busy = false,
+     .Run = [](const EdtImage1& window, EditOperations& ops, PictureValue& p,
+               int value) { return ops.AddPictureNoise(p, value, window.NoiseChannel); }},
+    {.Caption = "Emboss:",
+     .Scale = {.Minimum = 0, .Maximum = 1000, .SmallChange = 10, .LargeChange = 100, .Start = 500},
+     .ResetOrder = 0,
+     .Busy = false,
+     .Run = [](const EdtImage1& window, EditOperations& ops, PictureValue& p,
+               int value) { return ops.EmbossPicture(p, window.EmbossDirection, value); }},
+};
+
+constexpr int kEffectCount = static_cast<int>(std::size(kEffects));
+
+// The free rotation, in whole degrees; its Accept button follows the
+// effects'.
+constexpr SliderScale kRotateScale{
+    .Minimum = -180, .Maximum = 180, .SmallChange = 1, .LargeChange = 10, .Start = 0};
+constexpr int kRotateAccept = kEffectCount;
+
+constexpr int EffectIndex(std::string_view caption)
+{
+    for (int i = 0; i < kEffectCount; ++i)
+        if (caption == kEffects[i].Caption)
+            return i;
+    return -1;
+}
+
+// The emboss direction list runs the emboss slider's effect.
+constexpr int kEmboss = EffectIndex("Emboss:");
+static_assert(kEmboss >= 0);
+
+static_assert(ResetOrderIsComplete(kEffects), "each effect has its own ResetOrder, 0 to count - 1");
 
 QPushButton* ToolButton(const QString& caption, const QString& tip, QWidget* parent)
 {
@@ -73,7 +152,7 @@ EdtImage1::EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget*
     rotation->addLayout(scale, 0, 2);
     auto* rotateRow = new QGridLayout;
     SCRotateFree = AddSlider(
-        rotateRow, 0, {}, -180, 180, 1, 10, 0, 6, [this] { SCRotateFree_Change(); }, false);
+        rotateRow, 0, {}, kRotateScale, kRotateAccept, [this] { SCRotateFree_Change(); }, false);
     rotation->addLayout(rotateRow, 1, 2);
     auto* fixed = new QHBoxLayout;
     for (QPushButton* button : RotateAngle)
@@ -87,18 +166,10 @@ EdtImage1::EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget*
     bold.setBold(true);
     heading->setFont(bold);
     effects->addWidget(heading, 0, 0, 1, 4);
-    SCPosterize = AddSlider(effects, 1, QStringLiteral("Posterize:"), 2, 64, 1, 4, 2, 0,
-                            [this] { SCPosterize_Change(); });
-    SCMosiac = AddSlider(effects, 2, QStringLiteral("Mosiac:"), 2, 64, 1, 2, 2, 1,
-                         [this] { SCMosiac_Change(); });
-    SCMedian = AddSlider(effects, 3, QStringLiteral("Median:"), 3, 11, 1, 1, 3, 2,
-                         [this] { SCMedian_Change(); });
-    SCSharpen = AddSlider(effects, 4, QStringLiteral("Sharpen:"), -1000, 1000, 10, 100, 0, 3,
-                          [this] { SCSharpen_Change(); });
-    SCNoise = AddSlider(effects, 5, QStringLiteral("Noise:"), 0, 1000, 10, 100, 500, 4,
-                        [this] { SCNoise_Change(); });
-    SCEmboss = AddSlider(effects, 6, QStringLiteral("Emboss:"), 0, 1000, 10, 100, 500, 5,
-                         [this] { SCEmboss_Change(); });
+    for (int i = 0; i < kEffectCount; ++i) {
+        effectSliders_ << AddSlider(effects, i + 1, QString::fromLatin1(kEffects[i].Caption),
+                                    kEffects[i].Scale, i, [this, i] { EffectSlider_Change(i); });
+    }
     List1 = new QListWidget(ToolArea);
     List1->addItems({QStringLiteral("North"), QStringLiteral("NorthEast"), QStringLiteral("East"),
                      QStringLiteral("SouthEast"), QStringLiteral("South"),
@@ -107,7 +178,7 @@ EdtImage1::EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget*
     List1->setToolTip(QStringLiteral("Select Direction of Emboss"));
     List1->setMaximumHeight(90);
     List1->setCurrentRow(-1);
-    effects->addWidget(List1, 7, 1);
+    effects->addWidget(List1, kEffectCount + 1, 1);
 
     auto* layout = new QVBoxLayout(ToolArea);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,8 +196,8 @@ EdtImage1::EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget*
         RotateBackColor = Qt::white;
         ShowRotateBackColor();
         ResetFreeRotate();
-        NoiseChannel = 0;
-        EmbossDirection = 0;
+        NoiseChannel = ::NoiseChannel::All;
+        EmbossDirection = ::EmbossDirection::North;
         EditorFirstActivation = true;
     });
 }
@@ -144,59 +215,16 @@ void EdtImage1::ShowRotateBackColor()
 
 // --- Sliders ------------------------------------------------------------------
 
-void EdtImage1::EffectChange(int labelIndex, QScrollBar* slider,
-                             const std::function<int(PictureValue&)>& op, bool busy)
+void EdtImage1::EffectSlider_Change(int effect)
 {
-    if (busy)
+    const EffectSlider& row = kEffects[effect];
+    const int value = effectSliders_[effect]->value();
+    if (row.Busy)
         setCursor(Qt::WaitCursor);
-    EditCurrent(op);
-    if (busy)
+    EditCurrent([&](PictureValue& p) { return row.Run(*this, Operations(), p, value); });
+    if (row.Busy)
         unsetCursor();
-    Label3[labelIndex]->setText(QString::number(slider->value()));
-}
-
-void EdtImage1::SCPosterize_Change()
-{
-    const int value = SCPosterize->value();
-    EffectChange(0, SCPosterize,
-                 [&](PictureValue& p) { return Operations().PosterizePicture(p, value); });
-}
-
-void EdtImage1::SCMosiac_Change()
-{
-    const int value = SCMosiac->value();
-    EffectChange(1, SCMosiac,
-                 [&](PictureValue& p) { return Operations().MosaicPicture(p, value); });
-}
-
-void EdtImage1::SCMedian_Change()
-{
-    const int value = SCMedian->value();
-    EffectChange(
-        2, SCMedian, [&](PictureValue& p) { return Operations().MedianFilter(p, value); }, true);
-}
-
-void EdtImage1::SCSharpen_Change()
-{
-    const int value = SCSharpen->value();
-    EffectChange(3, SCSharpen,
-                 [&](PictureValue& p) { return Operations().SharpenPicture(p, value); });
-}
-
-void EdtImage1::SCNoise_Change()
-{
-    const int value = SCNoise->value();
-    EffectChange(4, SCNoise, [&](PictureValue& p) {
-        return Operations().AddPictureNoise(p, value, NoiseChannel);
-    });
-}
-
-void EdtImage1::SCEmboss_Change()
-{
-    const int value = SCEmboss->value();
-    EffectChange(5, SCEmboss, [&](PictureValue& p) {
-        return Operations().EmbossPicture(p, EmbossDirection, value);
-    });
+    Label3[effect]->setText(QString::number(value));
 }
 
 void EdtImage1::SCRotateFree_Change()
@@ -212,7 +240,8 @@ void EdtImage1::SCRotateFree_Change()
         session.SetImageModified(modified);
         if (value != 0) {
             EditCurrent([&](PictureValue& p) {
-                return Operations().RotatePicture(p, value * 100, 0, RotateBackColor);
+                return Operations().RotatePicture(p, value * 100, RotateFlags::None,
+                                                  RotateBackColor);
             });
         } else {
             ShowPanes();
@@ -227,79 +256,58 @@ void EdtImage1::ResetFreeRotate()
 {
     LastRotateValue = 0;
     RotateAngleTotal = 0;
-    SetSliderValue(SCRotateFree, 0);
+    SetSliderValue(SCRotateFree, kRotateScale.Start);
 }
 
 void EdtImage1::ResetEffectSliders()
 {
-    SetSliderValue(SCEmboss, 500);
-    SetSliderValue(SCMedian, 3);
-    SetSliderValue(SCMosiac, 2);
-    SetSliderValue(SCNoise, 500);
-    SetSliderValue(SCPosterize, 2);
-    SetSliderValue(SCSharpen, 0);
-    SetSliderValue(SCRotateFree, 0);
+    for (const int effect : ResetSequence(kEffects))
+        SetSliderValue(effectSliders_[effect], kEffects[effect].Scale.Start);
+    SetSliderValue(SCRotateFree, kRotateScale.Start);
 }
 
 // --- Accept -------------------------------------------------------------------
 
 void EdtImage1::AcceptAction(int index)
 {
+    if (index == kRotateAccept) {
+        AcceptFreeRotation();
+        return;
+    }
+    if (index < 0 || index >= kEffectCount)
+        return;
+    const EffectSlider& row = kEffects[index];
     EditSession& session = Session();
-    const auto again = [&](const std::function<int(PictureValue&)>& op) {
-        session.Edit(op);
-        session.TakeSnapshot();
-        ShowPanes();
-    };
-    switch (index) {
-    case 0:
-        again([&](PictureValue& p) {
-            return Operations().PosterizePicture(p, SCPosterize->value());
-        });
-        break;
-    case 1:
-        again([&](PictureValue& p) { return Operations().MosaicPicture(p, SCMosiac->value()); });
-        break;
-    case 2:
+    if (row.Busy)
         setCursor(Qt::WaitCursor);
-        again([&](PictureValue& p) { return Operations().MedianFilter(p, SCMedian->value()); });
+    session.Edit([&](PictureValue& p) {
+        return row.Run(*this, Operations(), p, effectSliders_[index]->value());
+    });
+    session.TakeSnapshot();
+    ShowPanes();
+    if (row.Busy)
         unsetCursor();
-        break;
-    case 3:
-        again([&](PictureValue& p) { return Operations().SharpenPicture(p, SCSharpen->value()); });
-        break;
-    case 4:
-        again([&](PictureValue& p) {
-            return Operations().AddPictureNoise(p, SCNoise->value(), NoiseChannel);
+}
+
+void EdtImage1::AcceptFreeRotation()
+{
+    // The previews are dropped: the undo point turns once by the whole
+    // angle.
+    EditSession& session = Session();
+    const bool modified = session.ImageModified();
+    session.Undo();
+    session.SetImageModified(modified);
+    const int angle = RotateAngleTotal;
+    if (angle != 0) {
+        session.Edit([&](PictureValue& p) {
+            return Operations().RotatePicture(p, angle * 100, RotateFlags::None, RotateBackColor);
         });
-        break;
-    case 5:
-        again([&](PictureValue& p) {
-            return Operations().EmbossPicture(p, EmbossDirection, SCEmboss->value());
-        });
-        break;
-    case 6: {
-        // The previews are dropped: the undo point turns once by the
-        // whole angle.
-        const bool modified = session.ImageModified();
-        session.Undo();
-        session.SetImageModified(modified);
-        const int angle = RotateAngleTotal;
-        if (angle != 0) {
-            session.Edit([&](PictureValue& p) {
-                return Operations().RotatePicture(p, angle * 100, 0, RotateBackColor);
-            });
-        }
-        ResetFreeRotate();
-        BeginEdit();
-        EndEdit();
-        session.TakeSnapshot();
-        ShowPanes();
-        break;
     }
-    default:
-        break;
-    }
+    ResetFreeRotate();
+    BeginEdit();
+    EndEdit();
+    session.TakeSnapshot();
+    ShowPanes();
 }
 
 // --- Emboss direction, fixed rotations, flip and reverse ----------------------
@@ -309,11 +317,12 @@ void EdtImage1::List1_Click()
     if (EditorFirstActivation)
         return;
     const int row = List1->currentRow();
-    if (row >= 0 && row <= 7)
-        EmbossDirection = row;
-    const int depth = SCEmboss->value();
+    // The list holds the directions in their order, North first.
+    if (row >= 0 && row <= static_cast<int>(::EmbossDirection::NorthWest))
+        EmbossDirection = static_cast<::EmbossDirection>(row);
+    const int depth = effectSliders_[kEmboss]->value();
     EditCurrent(
-        [&](PictureValue& p) { return Operations().EmbossPicture(p, EmbossDirection, depth); });
+        [&](PictureValue& p) { return kEffects[kEmboss].Run(*this, Operations(), p, depth); });
 }
 
 void EdtImage1::RotateAngle_Click(int Index)
@@ -322,8 +331,9 @@ void EdtImage1::RotateAngle_Click(int Index)
         return;
     const int angle = (Index + 1) * 9000;
     BeginEdit();
-    Session().Edit(
-        [&](PictureValue& p) { return Operations().RotatePicture(p, angle, 0, RotateBackColor); });
+    Session().Edit([&](PictureValue& p) {
+        return Operations().RotatePicture(p, angle, RotateFlags::None, RotateBackColor);
+    });
     EndEdit();
 }
 

@@ -12,7 +12,9 @@ class QListWidget;
 // picture, free rotation following its slider by small steps, rotation by
 // 90, 180 or 270 degrees, flip and reverse. Accept applies a slider's
 // effect once more and makes the result the undo point; Accept of the
-// rotation turns the undo point once by the whole angle instead.
+// rotation turns the undo point once by the whole angle instead. The effect
+// sliders are described once, in the effect table of EdtImage1.cpp; a
+// slider is reached by its caption (Slider).
 class EdtImage1 final : public EditWindowFrame
 {
     Q_OBJECT
@@ -21,12 +23,6 @@ public:
     EdtImage1(EditWindowHooks hooks, EditOperations& operations, QWidget* parent = nullptr);
 
     void SCRotateFree_Change();
-    void SCPosterize_Change();
-    void SCMosiac_Change();
-    void SCMedian_Change();
-    void SCSharpen_Change();
-    void SCNoise_Change();
-    void SCEmboss_Change();
     void List1_Click();
     void RotateAngle_Click(int Index);
     void FlipBtn_Click();
@@ -35,20 +31,14 @@ public:
     void ResetEffectSliders();
     void ResetFreeRotate();
 
-    int EmbossDirection = 0;
-    int NoiseChannel = 0;
+    ::EmbossDirection EmbossDirection = ::EmbossDirection::North;
+    ::NoiseChannel NoiseChannel = ::NoiseChannel::All;
     QColor RotateBackColor = Qt::white;
     int LastRotateValue = 0;
     int RotateAngleTotal = 0;
     bool EditorFirstActivation = true;
 
     QScrollBar* SCRotateFree;
-    QScrollBar* SCPosterize;
-    QScrollBar* SCMosiac;
-    QScrollBar* SCMedian;
-    QScrollBar* SCSharpen;
-    QScrollBar* SCNoise;
-    QScrollBar* SCEmboss;
     QListWidget* List1;
     QLineEdit* Text1;
     QPushButton* RotateAngle[3];
@@ -64,8 +54,11 @@ protected:
     QList<QWidget*> ColorLists() const override;
 
 private:
-    // A slider's effect on the Current picture, shown with its value.
-    void EffectChange(int labelIndex, QScrollBar* slider,
-                      const std::function<int(PictureValue&)>& op, bool busy = false);
+    // The change of the effect slider in row `effect` of the table.
+    void EffectSlider_Change(int effect);
+    void AcceptFreeRotation();
     void ShowRotateBackColor();
+
+    // The effect sliders, in the table's order.
+    QList<QScrollBar*> effectSliders_;
 };

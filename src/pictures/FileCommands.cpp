@@ -20,15 +20,14 @@
 #include "shared/AppError.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
-constexpr int kFindTab = 1;
-constexpr int kPicturesTab = 2;
-constexpr int kRenameHelp = 14;
-constexpr int kPropertiesHelp = 17;
 constexpr int kLzwRefused = 20146;
 const QString kNewFolder = QStringLiteral("New Folder");
 
@@ -182,7 +181,7 @@ void FileCommands::ShowOpenFileDialog()
 
 void FileCommands::CloseCurrentFile()
 {
-    if (!hooks_.SelectedTab || hooks_.SelectedTab() != kPicturesTab)
+    if (MainWindow().SelectedTab() != PicturesTab)
         return;
     SharedState& state = State();
     // A changed picture is not dropped unasked; Cancel, or a save that did
@@ -333,8 +332,8 @@ void FileCommands::CreateNewFolder()
     }
     if (index >= count)
         return;
-    if (hooks_.SelectedTab && hooks_.SelectTab && hooks_.SelectedTab() != kFindTab)
-        hooks_.SelectTab(kFindTab);
+    if (MainWindow().SelectedTab() != FindTab)
+        MainWindow().SelectTab(FindTab);
     if (hooks_.SelectFileListItem)
         hooks_.SelectFileListItem(index);
 }
@@ -347,7 +346,7 @@ void FileCommands::RenameFile()
     hooks.RefreshFileList = [this] { RefreshFileList(); };
     hooks.ShowHelp = [this] {
         if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(kRenameHelp);
+            hooks_.ShowContextHelp(HelpRename);
     };
     Rename1 window(std::move(hooks), Window());
     if (modalRunner_)
@@ -366,7 +365,7 @@ void FileCommands::ShowProperties()
     ProPert1::Hooks hooks;
     hooks.ShowHelp = [this] {
         if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(kPropertiesHelp);
+            hooks_.ShowContextHelp(HelpProperties);
     };
     propert1_ = new ProPert1(std::move(hooks), Window());
     propert1_->show();

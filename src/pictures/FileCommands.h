@@ -26,8 +26,6 @@ struct FileCommandHooks
     std::function<QString(int index)> FileListItemPath;
     // Selects the item and gives it the list's focus mark.
     std::function<void(int index)> SelectFileListItem;
-    std::function<void(int tabIndex)> SelectTab; // 1-based, runs the tab change
-    std::function<int()> SelectedTab;
     std::function<void(const QString& path)> DisplayFile;
     std::function<void(int helpContext)> ShowContextHelp;
 };

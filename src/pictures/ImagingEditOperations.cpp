@@ -38,15 +38,16 @@ public:
     {
         return OnPage(p, [&](QImage& i) { return ::SharpenPicture(i, amount); });
     }
-    int AddPictureNoise(PictureValue& p, int range, int channel) override
+    int AddPictureNoise(PictureValue& p, int range, NoiseChannel channel) override
     {
         return OnPage(p, [&](QImage& i) { return ::AddPictureNoise(i, range, channel); });
     }
-    int EmbossPicture(PictureValue& p, int direction, int depth) override
+    int EmbossPicture(PictureValue& p, EmbossDirection direction, int depth) override
     {
         return OnPage(p, [&](QImage& i) { return ::EmbossPicture(i, direction, depth); });
     }
-    int RotatePicture(PictureValue& p, int hundredths, int flags, const QColor& fill) override
+    int RotatePicture(PictureValue& p, int hundredths, RotateFlags flags,
+                      const QColor& fill) override
     {
         return OnPage(p, [&](QImage& i) { return ::RotatePicture(i, hundredths, flags, fill); });
     }
@@ -82,9 +83,9 @@ public:
     {
         return OnPage(p, [&](QImage& i) { return ::ApplyGamma(i, gammaTimes100); });
     }
-    int HalftonePicture(PictureValue& p, int type, int angle, int flags) override
+    int HalftonePicture(PictureValue& p, HalftoneKind kind, int angle, int dimension) override
     {
-        return OnPage(p, [&](QImage& i) { return ::HalftonePicture(i, type, angle, flags); });
+        return OnPage(p, [&](QImage& i) { return ::HalftonePicture(i, kind, angle, dimension); });
     }
     int StretchPictureIntensity(PictureValue& p) override
     {
@@ -101,11 +102,11 @@ public:
             p.BitsPerPixel = bits;
         return error;
     }
-    int ApplyEdgeFilter(PictureValue& p, int code) override
+    int ApplyEdgeFilter(PictureValue& p, EdgeFilter code) override
     {
         return OnPage(p, [&](QImage& i) { return ::ApplyEdgeFilter(i, code); });
     }
-    int ReduceColorResolution(PictureValue& p, int bits, int palette, int dither,
+    int ReduceColorResolution(PictureValue& p, int bits, ColorPalette palette, ColorDither dither,
                               int colors) override
     {
         const int error = OnPage(p, [&](QImage& i) {

@@ -8,8 +8,10 @@
 #include "components/net/PictureSource.h"
 #include "components/pictures/PictureView.h"
 #include "pictures/PicturesPart.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 InternetPictureLoad::InternetPictureLoad(PicturesPart& pictures, PictureSource& source,
                                          InternetLoadHooks hooks, std::function<qint64()> clockMs)
@@ -68,8 +70,8 @@ void InternetPictureLoad::LoadAddress(const QString& address)
         pending_ = true;
     statusSeen_ = false;
     ++loadCount_;
-    if (State().Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(2);
+    if (State().Options.AutoShowPictures)
+        MainWindow().SelectTab(PicturesTab);
 }
 
 void InternetPictureLoad::CancelForLocalLoad()

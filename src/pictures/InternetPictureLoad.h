@@ -11,7 +11,6 @@ class QLabel;
 // What a load by address needs of the main window.
 struct InternetLoadHooks
 {
-    std::function<void(int tabIndex)> SelectTab; // 1-based, runs the tab change
     // The main window's own pointer: the hourglass while a load is pending.
     std::function<void(bool busy)> SetWindowBusy;
     // Takes a failed address out of the saved address list.

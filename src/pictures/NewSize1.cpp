@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -14,11 +13,12 @@
 
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
 
-constexpr int kNewSizeHelpContext = 27;
+constexpr int kNewSizeHelpContext = HelpNewSize;
 
 QScrollBar* SizeBar(const QString& name, QWidget* parent)
 {
@@ -38,15 +38,6 @@ QLineEdit* SizeBox(const QString& name, QWidget* parent)
     return box;
 }
 
-QPushButton* Button(const QString& name, const QString& text, const QString& tip, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void SetTextIfChanged(QLineEdit* box, const QString& text)
 {
     // Rewriting an equal text would move the cursor of the box being typed.
@@ -56,7 +47,7 @@ void SetTextIfChanged(QLineEdit* box, const QString& text)
 
 } // namespace
 
-NewSize1::NewSize1(QWidget* parent) : QDialog(parent)
+NewSize1::NewSize1(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("NewSize1"));
     setWindowTitle(QStringLiteral("New Size"));
@@ -77,15 +68,12 @@ NewSize1::NewSize1(QWidget* parent) : QDialog(parent)
     CHKRESAMPLE = new QCheckBox(QStringLiteral("Resample"), this);
     CHKRESAMPLE->setObjectName(QStringLiteral("CHKRESAMPLE"));
     CHKRESAMPLE->setToolTip(QStringLiteral("Redraw smoothing color differences"));
-    OKBtn = Button(QStringLiteral("OKBtn"), QStringLiteral("OK"),
-                   QStringLiteral("Select the New Size Height and Width"), this);
-    CancelBtn =
-        Button(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"),
-               QStringLiteral("Close the New Size Height and Width Selection Window"), this);
-    HelpBtn =
-        Button(QStringLiteral("HelpBtn"), QStringLiteral("Help"),
-               QStringLiteral("Help with the New Size Height and Width Selection Window"), this);
-
+    MakeStandardButtons(
+        this, {QStringLiteral("Select the New Size Height and Width"),
+               QStringLiteral("Close the New Size Height and Width Selection Window"),
+               QStringLiteral("Help with the New Size Height and Width Selection Window")});
+    SetHelp([] { ShowContextHelp(kNewSizeHelpContext); });
+    SetActivation(Activation::OnEveryActivation);
     auto* heightRow = new QHBoxLayout(HeightFrame);
     heightRow->addWidget(SCHeight1, 3);
     heightRow->addWidget(TxtHeight1, 1);
@@ -96,16 +84,11 @@ NewSize1::NewSize1(QWidget* parent) : QDialog(parent)
     checks->addWidget(CHKASPECT);
     checks->addWidget(CHKRESAMPLE);
     checks->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(HeightFrame);
     layout->addWidget(WidthFrame);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
+    layout->addLayout(StandardButtonRow());
     SetHelpContext(this, kNewSizeHelpContext);
     resize(360, 210);
 
@@ -118,9 +101,6 @@ NewSize1::NewSize1(QWidget* parent) : QDialog(parent)
     connect(CHKASPECT, &QCheckBox::clicked, this, [this] { CHKASPECT_Click(); });
     connect(CHKRESAMPLE, &QCheckBox::clicked, this,
             [this] { model_.SetResample(CHKRESAMPLE->isChecked()); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
 }
 
 bool NewSize1::InitTheForm(int FormType, QSize bitmap, QSize region)
@@ -204,39 +184,6 @@ void NewSize1::OKBtn_Click()
     accept();
 }
 
-void NewSize1::CancelBtn_Click()
-{
-    reject();
-}
-
-void NewSize1::HelpBtn_Click()
-{
-    ShowContextHelp(kNewSizeHelpContext);
-}
-
-void NewSize1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void NewSize1::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
-}
-
-void NewSize1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void NewSize1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -245,6 +192,6 @@ void NewSize1::Form_Activate()
     targets.SelectionControls = {CHKASPECT, CHKRESAMPLE};
     targets.Entries = {TxtWidth1, TxtHeight1};
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
     TxtWidth1->setFocus();
 }

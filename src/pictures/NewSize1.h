@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QDialog>
 #include <QSize>
 
+#include "components/window/DialogBase.h"
 #include "pictures/SizeDialogModel.h"
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
-class QPushButton;
 class QScrollBar;
 
 // The size dialog: a new width and height in pixels for the picture or
@@ -16,7 +15,7 @@ class QScrollBar;
 // "Resample". The caller prepares it with InitTheForm, runs it modally and
 // reads GetResults. The numbers and their coupling live in SizeDialogModel;
 // this window shows the model and passes the user's changes to it.
-class NewSize1 : public QDialog
+class NewSize1 : public DialogBase
 {
     Q_OBJECT
 
@@ -42,9 +41,7 @@ public:
     void SCHeight1_Change();
     void TxtHeight1_Change();
     void CHKASPECT_Click();
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
 
     QGroupBox* WidthFrame;  // Frame2(1)
     QGroupBox* HeightFrame; // Frame2(0)
@@ -54,17 +51,9 @@ public:
     QLineEdit* TxtHeight1;
     QCheckBox* CHKASPECT;
     QCheckBox* CHKRESAMPLE;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Form_Activate();
+    void Form_Activate() override;
     // Every control from the model, without raising their change events.
     void ShowModel();
 

@@ -4,7 +4,6 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,15 +17,13 @@
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 
-NewValue1::NewValue1(QWidget* parent) : QDialog(parent)
+NewValue1::NewValue1(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("NewValue1"));
     setWindowTitle(QStringLiteral("New Value"));
     setModal(true);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAutoFillBackground(true);
+    Frame1 = MakePanel();
     NewValueTitle = new QLabel(Frame1);
     NewValueTitle->setObjectName(QStringLiteral("NewValueTitle"));
     NewValueBar = new QScrollBar(Qt::Horizontal, Frame1);
@@ -37,38 +34,26 @@ NewValue1::NewValue1(QWidget* parent) : QDialog(parent)
     CHKRESIZE = new QCheckBox(QStringLiteral("Resize"), Frame1);
     CHKRESIZE->setObjectName(QStringLiteral("CHKRESIZE"));
     CHKRESIZE->setToolTip(QStringLiteral("Resize Image"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setToolTip(QStringLiteral("Set New Value"));
-    OKBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Frame1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setToolTip(QStringLiteral("Close New Value Selection Window"));
-    CancelBtn->setAutoDefault(false);
+    MakeStandardButtons(Frame1,
+                        {QStringLiteral("Set New Value"),
+                         QStringLiteral("Close New Value Selection Window"), QString()},
+                        HelpButton::None);
 
     auto* valueRow = new QHBoxLayout;
     valueRow->addWidget(NewValueBar, 3);
     valueRow->addWidget(NewValueBox, 1);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(CHKRESIZE);
-    buttonRow->addStretch();
-    buttonRow->addWidget(OKBtn);
-    buttonRow->addWidget(CancelBtn);
+    QHBoxLayout* buttonRow = StandardButtonRow();
+    buttonRow->insertWidget(0, CHKRESIZE);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(NewValueTitle);
     frameLayout->addLayout(valueRow);
     frameLayout->addLayout(buttonRow);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Frame1);
     resize(320, 120);
 
     // The user's own changes; code that changes a control calls the
     // handler itself.
     connect(NewValueBar, &QScrollBar::valueChanged, this, [this] { NewValueBar_Change(); });
     connect(NewValueBox, &QLineEdit::textEdited, this, [this] { NewValueBox_Change(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
 }
 
 void NewValue1::InitTheForm(const QString& Title, const QString& UnitType, int UnitMax, int UnitMin,
@@ -140,27 +125,6 @@ void NewValue1::OKBtn_Click()
     accept();
 }
 
-void NewValue1::CancelBtn_Click()
-{
-    reject();
-}
-
-void NewValue1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void NewValue1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void NewValue1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -168,6 +132,6 @@ void NewValue1::Form_Activate()
     targets.Panels = {Frame1};
     targets.SelectionControls = {NewValueTitle, CHKRESIZE};
     targets.Buttons = {OKBtn, CancelBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
     NewValueBox->setFocus();
 }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "components/window/DialogBase.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollBar;
 
 // The value dialog: one whole number within a range, chosen with a scroll
 // bar or typed in a box, the two kept in step. The caller prepares it with
 // InitTheForm, runs it modally and reads UserResult and GetAmount.
-class NewValue1 : public QDialog
+class NewValue1 : public DialogBase
 {
     Q_OBJECT
 
@@ -29,23 +28,16 @@ public:
     // Handlers, also called by code where a change must run them.
     void NewValueBar_Change();
     void NewValueBox_Change();
-    void OKBtn_Click();
-    void CancelBtn_Click();
+    void OKBtn_Click() override;
 
     QLabel* NewValueTitle;
     QScrollBar* NewValueBar;
     QLineEdit* NewValueBox;
     QCheckBox* CHKRESIZE;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
     QFrame* Frame1;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
-    void Form_Activate();
+    void Form_Activate() override;
     // The box's text as a whole number within the bar's range.
     bool ShownValue(int& value) const;
 

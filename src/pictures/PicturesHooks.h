@@ -17,10 +17,6 @@ struct PicturesHooks
     // ToolStateUpdating is clear, the dispatcher runs the tool's command at
     // once, before this returns.
     std::function<void(const QString& toolId, int state)> SetToolState;
-    // Selects a tab by its 1-based index, running the tab switch at once.
-    std::function<void(int tabIndex)> SelectTab;
-    // The 1-based index of the selected tab.
-    std::function<int()> SelectedTab;
     // The path of the Find tab file list's selected item; empty for none.
     std::function<QString()> FileListSelectedPath;
     // The part wrote a file (Save As).

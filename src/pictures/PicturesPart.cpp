@@ -17,8 +17,10 @@
 #include "pictures/SaveFormats.h"
 #include "shared/ColorValues.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -234,8 +236,8 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
         SetTool(PictureTools::ViewZoom, 0);
         SetTool(PictureTools::ViewNormal, 1);
     }
-    if (!state.FirstActivationPending && state.Options.AutoShowPictures && hooks_.SelectTab)
-        hooks_.SelectTab(2);
+    if (!state.FirstActivationPending && state.Options.AutoShowPictures)
+        MainWindow().SelectTab(PicturesTab);
     PrepareNeighbours();
 }
 
@@ -652,8 +654,8 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
         }
     };
 
-    const bool fromFile = source != state.LoadedPictureFile && hooks_.SelectedTab &&
-                          hooks_.SelectedTab() == 1 && hooks_.FileListSelectedPath &&
+    const bool fromFile = source != state.LoadedPictureFile &&
+                          MainWindow().SelectedTab() == FindTab && hooks_.FileListSelectedPath &&
                           hooks_.FileListSelectedPath().trimmed() == source.trimmed();
     if (fromFile) {
         image3_.Clear();

@@ -21,13 +21,14 @@
 #include "components/window/DialogColors.h"
 #include "components/window/WaitCursor.h"
 #include "pictures/ImagingErrorTexts.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 
 namespace {
 
-constexpr int kPrintHelpContext = 18;
+constexpr int kPrintHelpContext = HelpPrint;
 constexpr int kPrinterError = 482; // the run-time's "Printer error"
 
 // The preview picture: the bitmap stretched to the control's size.
@@ -61,7 +62,7 @@ int Pixels(double twips)
 } // namespace
 
 PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
-    : QWidget(parent, Qt::Window), hooks_(std::move(hooks))
+    : DialogWindowBase(parent, Qt::Window), hooks_(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Print Picture"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -95,12 +96,13 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
     FontBtn->setToolTip(QStringLiteral("Select Font for Title"));
     FontClrBtn = new QPushButton(QStringLiteral("Color"), this);
     FontClrBtn->setToolTip(QStringLiteral("Select Color of Print for Title"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setToolTip(QStringLiteral("Print Selected Picture"));
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setToolTip(QStringLiteral("Close window without Printing Selected Picture"));
-    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
-    HelpBtn->setToolTip(QStringLiteral("Help with Printing Selected Picture"));
+    MakeStandardButtons(this, {QStringLiteral("Print Selected Picture"),
+                               QStringLiteral("Close window without Printing Selected Picture"),
+                               QStringLiteral("Help with Printing Selected Picture")});
+    SetHelp([this] {
+        if (hooks_.ShowContextHelp)
+            hooks_.ShowContextHelp(kPrintHelpContext);
+    });
     Frame3 = new QFrame(this);
     auto* printed = new QLabel(QStringLiteral("Picture Printed"), Frame3);
     auto* printedLayout = new QHBoxLayout(Frame3);
@@ -153,9 +155,6 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
     });
     connect(FontBtn, &QPushButton::clicked, this, [this] { FontBtn_Click(); });
     connect(FontClrBtn, &QPushButton::clicked, this, [this] { FontClrBtn_Click(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
 
     Form_Load();
 }
@@ -231,12 +230,6 @@ void PrntPict1::ShowModel()
     showing_ = false;
 }
 
-void PrntPict1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    Form_Activate();
-}
-
 void PrntPict1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -250,7 +243,7 @@ void PrntPict1::Form_Activate()
     targets.SelectionControls.append(RDTITLEPOS[1]);
     targets.Entries = {TxtTitle, TxtLeft, TxtTop};
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
     // The preview stands for white paper printed in black, whatever the scheme.
     PaintAllRoles(Frame2, Qt::white, Qt::black);
     if (!activated_) {
@@ -346,17 +339,6 @@ void PrntPict1::OKBtn_Click()
     CancelBtn->setEnabled(true);
 }
 
-void PrntPict1::CancelBtn_Click()
-{
-    close();
-}
-
-void PrntPict1::HelpBtn_Click()
-{
-    if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(kPrintHelpContext);
-}
-
 void PrntPict1::closeEvent(QCloseEvent* event)
 {
     State().PrintWindowOpen = false;
@@ -370,7 +352,7 @@ void PrntPict1::keyPressEvent(QKeyEvent* event)
         HelpBtn_Click();
         return;
     }
-    QWidget::keyPressEvent(event);
+    DialogWindowBase::keyPressEvent(event);
 }
 
 PrintLayoutInput PrntPict1::LayoutInput() const

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDateTime>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
 #include "components/pictures/ImagingEngine.h"
+#include "components/window/DialogBase.h"
 #include "pictures/PrintLayout.h"
 #include "pictures/PrintSettingsModel.h"
 
@@ -35,7 +35,7 @@ struct PrintWindowHooks
 // or below it, the title, its font and colour, and the margins. OK prints
 // one page and leaves the window open. The window takes the current file
 // once, when it is made.
-class PrntPict1 : public QWidget
+class PrntPict1 : public DialogWindowBase
 {
     Q_OBJECT
 
@@ -54,9 +54,7 @@ public:
     void VScroll1_Change();
     void FontBtn_Click();
     void FontClrBtn_Click();
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
 
     const PrintSettingsModel& Settings() const { return model_; }
     const QString& PrintFile() const { return file_; }
@@ -75,9 +73,6 @@ public:
     QRadioButton* RDTITLEPOS[2];
     QPushButton* FontBtn;
     QPushButton* FontClrBtn;
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
     QFrame* Frame3;
 
     // The title font the user chose; empty name and 0 until then.
@@ -88,13 +83,15 @@ public:
     QColor TitleColor = Qt::black;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // F1 asks for help.
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter does not print.
+    bool EnterPressed() override { return false; }
 
 private:
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
     void LoadPreviewPicture(const QString& file);
     void ShowModel();
     PrintLayoutInput LayoutInput() const;

@@ -2,8 +2,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -12,15 +10,13 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
-ProPert1::ProPert1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks))
+ProPert1::ProPert1(Hooks hooks, QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("ProPert1"));
     setWindowTitle(QStringLiteral("Image Properties"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAutoFillBackground(true);
+    Frame1 = MakePanel();
     Label1_0 = new QLabel(Frame1);
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
     Label1_0->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -38,34 +34,15 @@ ProPert1::ProPert1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::
         grid->addWidget(Label2[row], row + 1, 1);
     }
     grid->setColumnStretch(1, 1);
-    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setToolTip(QStringLiteral("Display of Image Properties Accepted"));
-    OKBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Frame1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setToolTip(QStringLiteral("Close the Image Property Display Window"));
-    CancelBtn->setAutoDefault(false);
-    HelpBtn = new QPushButton(QStringLiteral("Help"), Frame1);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setToolTip(QStringLiteral("Help with Image Property Display Window"));
-    HelpBtn->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
+    MakeStandardButtons(Frame1, {QStringLiteral("Display of Image Properties Accepted"),
+                                 QStringLiteral("Close the Image Property Display Window"),
+                                 QStringLiteral("Help with Image Property Display Window")});
+    SetHelp(std::move(hooks.ShowHelp));
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addLayout(grid);
-    frameLayout->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Frame1);
+    frameLayout->addLayout(StandardButtonRow());
     resize(440, 320);
 
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
     Form_Load();
 }
 
@@ -101,28 +78,6 @@ void ProPert1::CancelBtn_Click()
     close();
 }
 
-void ProPert1::HelpBtn_Click()
-{
-    if (hooks_.ShowHelp)
-        hooks_.ShowHelp();
-}
-
-void ProPert1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void ProPert1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void ProPert1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -132,5 +87,5 @@ void ProPert1::Form_Activate()
     for (int row = 0; row < kPropertyRows; ++row)
         targets.SelectionControls << Captions[row] << Label2[row];
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
 }

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <functional>
 
+#include "components/window/DialogBase.h"
 #include "pictures/PictureProperties.h"
 
 class QFrame;
 class QLabel;
-class QPushButton;
 
 // The properties window of the current file: nine rows read once, when it
 // opens. Modeless, one at a time; the caller keeps it and brings it to the
 // front while it is open.
-class ProPert1 : public QDialog
+class ProPert1 : public DialogBase
 {
     Q_OBJECT
 
@@ -28,26 +27,17 @@ public:
 
     const QString& FilePath() const { return path_; }
 
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
+    void CancelBtn_Click() override;
 
     QFrame* Frame1;
     QLabel* Label1_0;                              // the full path
     std::array<QLabel*, kPropertyRows> Captions{}; // Label1(1) to Label1(9)
     std::array<QLabel*, kPropertyRows> Label2{};   // the values
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();
-    void Form_Activate();
+    void Form_Activate() override;
 
-    Hooks hooks_;
     QString path_;
 };

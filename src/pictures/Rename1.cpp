@@ -2,8 +2,6 @@
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,15 +13,13 @@
 #include "shared/SharedState.h"
 
 Rename1::Rename1(Hooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks)), oldPath_(State().CurrentFile)
+    : DialogBase(parent), hooks_(std::move(hooks)), oldPath_(State().CurrentFile)
 {
     setObjectName(QStringLiteral("Rename1"));
     setWindowTitle(QStringLiteral("Rename Image File"));
     setModal(true);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setAutoFillBackground(true);
+    Frame1 = MakePanel();
     Label1_0 = new QLabel(QStringLiteral("File Selected to Rename:"), Frame1);
     Label1_1 = new QLabel(QStringLiteral("Name of New File:"), Frame1);
     Label1_2 = new QLabel(oldPath_, Frame1);
@@ -38,17 +34,9 @@ Rename1::Rename1(Hooks hooks, QWidget* parent)
     Text1_1->setObjectName(QStringLiteral("Text1_1"));
     Text1_1->setToolTip(
         QStringLiteral("New Name of the File - No need to enter the File Extension"));
-    OKBtn = new QPushButton(QStringLiteral("OK"), Frame1);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setAutoDefault(false);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), Frame1);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setToolTip(QStringLiteral("Close the Rename File Window"));
-    CancelBtn->setAutoDefault(false);
-    HelpBtn = new QPushButton(QStringLiteral("Help"), Frame1);
-    HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
-    HelpBtn->setToolTip(QStringLiteral("Help with Rename File Window"));
-    HelpBtn->setAutoDefault(false);
+    MakeStandardButtons(Frame1, {QString(), QStringLiteral("Close the Rename File Window"),
+                                 QStringLiteral("Help with Rename File Window")});
+    SetHelp(hooks_.ShowHelp);
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1_0, 0, 0);
@@ -57,22 +45,10 @@ Rename1::Rename1(Hooks hooks, QWidget* parent)
     grid->addWidget(Label1_1, 2, 0);
     grid->addWidget(Text1_1, 2, 1);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    buttons->addWidget(HelpBtn);
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addLayout(grid);
-    frameLayout->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Frame1);
+    frameLayout->addLayout(StandardButtonRow());
     resize(480, 150);
-
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtn_Click(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtn_Click(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
 }
 
 void Rename1::OKBtn_Click()
@@ -112,33 +88,6 @@ void Rename1::OKBtn_Click()
     }
 }
 
-void Rename1::CancelBtn_Click()
-{
-    reject();
-}
-
-void Rename1::HelpBtn_Click()
-{
-    if (hooks_.ShowHelp)
-        hooks_.ShowHelp();
-}
-
-void Rename1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void Rename1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OKBtn_Click();
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void Rename1::Form_Activate()
 {
     DialogColorTargets targets;
@@ -147,8 +96,8 @@ void Rename1::Form_Activate()
     targets.SelectionControls = {Label1_0, Label1_1, Label1_2};
     targets.Entries = {Text1_1};
     targets.Buttons = {OKBtn, CancelBtn, HelpBtn};
+    ApplyColorRule(targets);
     const SharedState& state = State();
-    ApplyDialogColorScheme(targets, state.Colors, state.Options);
     SetWidgetColors(Text1_0, ColorRoleKind::Entry, state.Colors.ReadOnlyBackColor,
                     state.Colors.ReadOnlyTextColor);
     if (firstActivation_) {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
+
+#include "components/window/DialogBase.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The rename window: gives the current file a new name in its own folder,
 // keeping its extension. Modal; it closes itself after a rename or a name
 // already taken, and stays open after any other failure.
-class Rename1 : public QDialog
+class Rename1 : public DialogBase
 {
     Q_OBJECT
 
@@ -25,9 +25,7 @@ public:
     // The file to rename is CurrentFile at the time of the call.
     explicit Rename1(Hooks hooks, QWidget* parent = nullptr);
 
-    void OKBtn_Click();
-    void CancelBtn_Click();
-    void HelpBtn_Click();
+    void OKBtn_Click() override;
 
     QFrame* Frame1;
     QLabel* Label1_0;
@@ -35,16 +33,9 @@ public:
     QLabel* Label1_2;   // the full path of the file
     QLineEdit* Text1_0; // its name, read-only
     QLineEdit* Text1_1; // the new name
-    QPushButton* OKBtn;
-    QPushButton* CancelBtn;
-    QPushButton* HelpBtn;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void Form_Activate();
+    void Form_Activate() override;
 
     Hooks hooks_;
     QString oldPath_;

@@ -16,8 +16,10 @@
 #include "components/window/DialogColors.h"
 #include "pictures/ImagingErrorTexts.h"
 #include "pictures/PicturesPart.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -132,8 +134,7 @@ void ScanningCommands::ShowAcquired(const PictureValue& picture)
     state.AcquiredPictureUnsaved = true;
     // The scan becomes the picture as loaded, so the image reset keeps it.
     pictures_.ShowAcquiredPicture(picture);
-    if (hooks_.SelectTab)
-        hooks_.SelectTab(2);
+    MainWindow().SelectTab(PicturesTab);
     if (hooks_.SetCaption)
         hooks_.SetCaption(name);
     state.NEEDSAVE_FLG = true;

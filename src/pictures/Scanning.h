@@ -36,7 +36,6 @@ struct ScanningDialogs
 struct ScanningHooks
 {
     std::function<void(const QString& caption)> SetCaption;
-    std::function<void(int tabIndex)> SelectTab; // 1-based, runs the tab change
 };
 
 // The File menu's Select Source and Acquire. The scanner chosen is kept in

@@ -5,6 +5,7 @@
 #include "shared/ColorScheme.h"
 #include "shared/OptionsRecord.h"
 #include "shared/SearchStart.h"
+#include "shared/TabIndex.h"
 
 // The flags and texts that every window reads before anything has set them,
 // with their start values. InitRuntimeState() puts them back to these
@@ -56,7 +57,7 @@ struct RuntimeState
     bool PictureShownOnce = false;
     QString CurrentURLTitle; // read by none
     // Tabs (1-based index of the tab left last)
-    int PreviousTabIndex = 1;
+    int PreviousTabIndex = FindTab;
     bool ToggleBtnDragArmed = false; // read by pictures
     double ToggleBtnPressTime = 0;
     bool InternetTabOpened = false;

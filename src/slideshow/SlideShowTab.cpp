@@ -25,6 +25,7 @@
 #include "shared/DragTypes.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
@@ -630,7 +631,7 @@ void SlideShowTab::SSRunBtn_Click()
 void SlideShowTab::SSHelpBtn_Click()
 {
     if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(26);
+        hooks_.ShowContextHelp(HelpSlideShow);
 }
 
 void SlideShowTab::SSPaintBtn_Click()

@@ -60,7 +60,7 @@ protected:
 struct SlideShowTabHooks
 {
     std::function<void(const QString&)> DisplayFile;  // plays a music entry
-    std::function<void(int context)> ShowContextHelp; // SSHelpBtn: 26
+    std::function<void(int context)> ShowContextHelp; // SSHelpBtn
     std::function<void()> ShowFavoriteChooser;        // SelFavorites1
     std::function<void()> RunBuiltShow;               // SLSRun1 on the lists as built
     std::function<void()> BringMainWindowToFront;

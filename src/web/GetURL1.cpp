@@ -11,17 +11,18 @@
 #include <QVBoxLayout>
 
 #include "components/window/DialogColors.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 
 namespace {
 
-constexpr int kAddressHelpContext = 4;
+constexpr int kAddressHelpContext = HelpPictureAddresses;
 
 } // namespace
 
-GetURL1::GetURL1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::move(hooks))
+GetURL1::GetURL1(Hooks hooks, QWidget* parent) : DialogBase(parent), hooks_(std::move(hooks))
 {
     setWindowTitle(QStringLiteral("Select Multimedia from the Internet"));
     setModal(false);
@@ -32,10 +33,7 @@ GetURL1::GetURL1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::mo
     List1 = new QListWidget(Frame1);
     List1->setToolTip(QStringLiteral("Select Picture or Multimedia File Location on the Internet"));
     auto makeButton = [this](const QString& caption, const QString& tip) {
-        auto* button = new QPushButton(caption, this);
-        button->setToolTip(tip);
-        button->setAutoDefault(false);
-        return button;
+        return MakeButton(this, caption + QStringLiteral("Btn"), caption, tip);
     };
     OpenBtn = makeButton(QStringLiteral("Open"),
                          QStringLiteral("Open Highlighted Picture or Multimedia File on the "
@@ -79,6 +77,11 @@ GetURL1::GetURL1(Hooks hooks, QWidget* parent) : QDialog(parent), hooks_(std::mo
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtn_Click(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtn_Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
+    SetHelp([this] {
+        if (hooks_.ShowContextHelp)
+            hooks_.ShowContextHelp(kAddressHelpContext);
+    });
+    SetActivation(Activation::OnEveryActivation);
 
     // Form_Load.
     path_ = PictureAddressListPath(State().ProgramFolder);
@@ -102,21 +105,7 @@ void GetURL1::ShowList()
     List1->setCurrentRow(list_.Selected);
 }
 
-void GetURL1::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    // The scheme may have changed while another window was in front.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        ApplyColors();
-}
-
-void GetURL1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    ApplyColors();
-}
-
-void GetURL1::ApplyColors()
+void GetURL1::Form_Activate()
 {
     DialogColorTargets targets;
     targets.Window = this;
@@ -124,7 +113,7 @@ void GetURL1::ApplyColors()
     targets.Lists = {List1};
     targets.Entries = {Text1};
     targets.Buttons = {OpenBtn, UpBtn, DownBtn, DeleteBtn, ExitBtn, HelpBtn};
-    ApplyDialogColorScheme(targets, State().Colors, State().Options);
+    ApplyColorRule(targets);
 }
 
 void GetURL1::List1_Click()
@@ -182,12 +171,6 @@ void GetURL1::ExitBtn_Click()
     close();
 }
 
-void GetURL1::HelpBtn_Click()
-{
-    if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(kAddressHelpContext);
-}
-
 void GetURL1::RemoveAddressAndClose(const QString& address)
 {
     list_.RemoveFirstTrimmed(address);
@@ -212,10 +195,8 @@ void GetURL1::keyPressEvent(QKeyEvent* event)
         HelpBtn_Click();
         return;
     }
-    // Enter acts only in the address box; Esc closes like Exit.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    QDialog::keyPressEvent(event);
+    // Esc closes like Exit, through reject.
+    DialogBase::keyPressEvent(event);
 }
 
 void GetURL1::closeEvent(QCloseEvent* event)

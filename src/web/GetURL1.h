@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QDialog>
 #include <functional>
 
+#include "components/window/DialogBase.h"
 #include "web/PictureAddressList.h"
 
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QFrame;
 
 // "Select Multimedia from the Internet": an address typed or picked from
@@ -16,7 +15,7 @@ class QFrame;
 // without blanks around it, and blanks alone open nothing. The list is read
 // from PictList.INI when the window is made and written back when it closes,
 // by Exit, Esc, Open or its close box.
-class GetURL1 : public QDialog
+class GetURL1 : public DialogBase
 {
     Q_OBJECT
 
@@ -39,7 +38,6 @@ public:
     void DownBtn_Click();
     void DeleteBtn_Click();
     void ExitBtn_Click();
-    void HelpBtn_Click();
 
     // Esc: closes the window as Exit does.
     void reject() override;
@@ -57,18 +55,18 @@ public:
     QPushButton* DownBtn;
     QPushButton* DeleteBtn;
     QPushButton* ExitBtn;
-    QPushButton* HelpBtn;
 
 protected:
-    void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // F1 asks for help.
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter acts only in the address box.
+    bool EnterPressed() override { return true; }
 
 private:
     void ShowList();
     // The colour scheme, taken again on every activation.
-    void ApplyColors();
+    void Form_Activate() override;
     void Unload();
 
     Hooks hooks_;

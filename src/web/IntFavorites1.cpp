@@ -71,7 +71,7 @@ static void InitFavoriteIcons()
 }
 
 IntFavorites1::IntFavorites1(Hooks hooks, QWidget* parent)
-    : QDialog(parent), hooks_(std::move(hooks))
+    : DialogBase(parent), hooks_(std::move(hooks))
 {
     InitFavoriteIcons();
     setWindowTitle(QStringLiteral("Favorite Web Sites and Web Pages"));
@@ -86,10 +86,13 @@ IntFavorites1::IntFavorites1(Hooks hooks, QWidget* parent)
     TreeView1->setIndentation(19);
     TreeView1->setUniformRowHeights(true);
     TreeView1->setToolTip(kBrowseTip);
-    ToggleBtn = new QPushButton(QStringLiteral("Toggle between Favorites and Browser"), this);
-    ExitBtn = new QPushButton(QStringLiteral("Close Favorite Window"), this);
-    for (QPushButton* button : {ToggleBtn, ExitBtn})
-        button->setAutoDefault(false);
+    ToggleBtn = MakeButton(this, QStringLiteral("ToggleBtn"),
+                           QStringLiteral("Toggle between Favorites and Browser"), QString());
+    ExitBtn = MakeButton(this, QStringLiteral("ExitBtn"), QStringLiteral("Close Favorite Window"),
+                         QString());
+    // Without a window manager the window may never be activated, so the
+    // colours go on when it shows as well.
+    SetActivation(Activation::OnEveryActivation);
 
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addWidget(TreeView1);
@@ -226,20 +229,6 @@ QString IntFavorites1::NewFolderPath() const
     if (!currentFolder_)
         return hooks_.RootFolder;
     return QDir(hooks_.RootFolder).filePath(currentFolder_->data(0, kPathRole).toString());
-}
-
-void IntFavorites1::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Without a window manager the window may never be activated.
-    Form_Activate();
-}
-
-void IntFavorites1::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        Form_Activate();
 }
 
 void IntFavorites1::Form_Activate()

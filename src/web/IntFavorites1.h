@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QPoint>
 #include <functional>
+
+#include "components/window/DialogBase.h"
 
 class QFrame;
 class QPushButton;
@@ -15,7 +16,7 @@ class QTreeWidgetItem;
 // trash after asking; in add mode (FavoritesMode "A") the next click on
 // the tree saves the browser's page (PageTitle, PageURL) into the folder
 // clicked. The tree is read once, when the window is made.
-class IntFavorites1 : public QDialog
+class IntFavorites1 : public DialogBase
 {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ public:
     ~IntFavorites1() override;
 
     // Handlers, also called by code where a change must run them.
-    void Form_Activate();
+    void Form_Activate() override;
     void SelectFavoriteFolder(QTreeWidgetItem* node);
     void ShowOpenFolderImage(QTreeWidgetItem* node);
     void ShowClosedFolderImage(QTreeWidgetItem* node);
@@ -77,8 +78,6 @@ public:
     QPushButton* ExitBtn;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QOpenGLContext>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -13,6 +15,9 @@
 #include "DisplayFiles.h"
 #include "Watchdog.h"
 #include "components/dialogs/ModalDialogs.h"
+#include "components/web/DocumentBrowserView.h"
+#include "components/web/WebBrowserView.h"
+#include "components/web/WebViews.h"
 #include "components/window/TabStrip.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
@@ -21,6 +26,9 @@
 #include "frame/Skarnel1.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
+#include "support/LocalHttpServer.h"
+#include "web/DocumentsPart.h"
+#include "web/InternetPart.h"
 
 namespace {
 
@@ -64,6 +72,13 @@ QSet<QWidget*> ShownWindows()
     return shown;
 }
 
+// The libraries and files this process has mapped.
+QByteArray MappedFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
 void Settle()
 {
     QCoreApplication::sendPostedEvents();
@@ -79,6 +94,8 @@ protected:
         ASSERT_TRUE(MakeProgramFolder(programDir.path()));
         files = WriteDisplayFiles(filesDir.path());
         ASSERT_FALSE(files.isEmpty());
+        // The browser engine as the program loads it, from its folder.
+        UseWebViewsModule(programDir.filePath(QString::fromLatin1(kWebViewsModule)));
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
@@ -204,4 +221,46 @@ TEST_F(ComposedWindowTest, EachWindowOpensAndCloses)
         Settle();
         EXPECT_TRUE((ShownWindows() - before).isEmpty()) << command.toStdString();
     }
+}
+
+TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsItsSurface)
+{
+    // Shown and exposed without the browser engine or an OpenGL context.
+    const QByteArray atStart = MappedFiles();
+    ASSERT_FALSE(atStart.isEmpty());
+    EXPECT_FALSE(atStart.contains("libQt6WebEngineCore")) << "the engine loaded at start";
+    EXPECT_FALSE(atStart.contains("libQt6Quick")) << "Qt Quick loaded at start";
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_FALSE(atStart.contains("_dri.so")) << "an OpenGL driver loaded at start";
+
+    // A video's output window embedded first, then the first web view: the
+    // main window keeps its native window and its surface, so the video's
+    // window is never taken from under it.
+    const WId windowId = window->winId();
+    Show(FileOf(QStringLiteral("video")));
+    Show(FileOf(QStringLiteral("HTML page")));
+    DocumentBrowserView* document = window->Documents().WebBrowser1();
+    ASSERT_TRUE(WaitFor([&] {
+        return document->Title() == QStringLiteral("A page with a picture");
+    })) << document->Title().toStdString();
+    EXPECT_TRUE(MappedFiles().contains("libQt6WebEngineCore"));
+    EXPECT_EQ(window->winId(), windowId);
+    EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    Select(VideosTab);
+    Select(DocumentsTab);
+
+    // The Internet browser through the same engine.
+    LocalHttpServer server;
+    server.Serve(QStringLiteral("/page.html"),
+                 LocalHttpServer::Answer(200, "text/html",
+                                         "<html><head><title>Served page</title></head>"
+                                         "<body>Served.</body></html>"));
+    Select(InternetTab);
+    WebBrowserView* browser = window->Internet().WebBrowser2();
+    browser->Navigate(QUrl(server.Url(QStringLiteral("/page.html"))));
+    ASSERT_TRUE(WaitFor([&] { return browser->Title() == QStringLiteral("Served page"); }))
+        << browser->Title().toStdString();
+    EXPECT_EQ(window->winId(), windowId);
+    EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
+    Select(VideosTab);
 }

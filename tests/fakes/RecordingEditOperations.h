@@ -45,19 +45,21 @@ public:
     {
         return Record(p, QStringLiteral("Sharpen(%1)").arg(amount));
     }
-    int AddPictureNoise(PictureValue& p, int range, int channel) override
+    int AddPictureNoise(PictureValue& p, int range, NoiseChannel channel) override
     {
-        return Record(p, QStringLiteral("Noise(%1,%2)").arg(range).arg(channel));
+        return Record(p, QStringLiteral("Noise(%1,%2)").arg(range).arg(static_cast<int>(channel)));
     }
-    int EmbossPicture(PictureValue& p, int direction, int depth) override
+    int EmbossPicture(PictureValue& p, EmbossDirection direction, int depth) override
     {
-        return Record(p, QStringLiteral("Emboss(%1,%2)").arg(direction).arg(depth));
+        return Record(p,
+                      QStringLiteral("Emboss(%1,%2)").arg(static_cast<int>(direction)).arg(depth));
     }
-    int RotatePicture(PictureValue& p, int hundredths, int flags, const QColor& fill) override
+    int RotatePicture(PictureValue& p, int hundredths, RotateFlags flags,
+                      const QColor& fill) override
     {
         return Record(p, QStringLiteral("Rotate(%1,%2,%3)")
                              .arg(hundredths)
-                             .arg(flags)
+                             .arg(static_cast<int>(flags))
                              .arg(fill.name().toUpper()));
     }
     int FlipPicture(PictureValue& p) override { return Record(p, QStringLiteral("Flip")); }
@@ -86,9 +88,12 @@ public:
     {
         return Record(p, QStringLiteral("Gamma(%1)").arg(v));
     }
-    int HalftonePicture(PictureValue& p, int type, int angle, int flags) override
+    int HalftonePicture(PictureValue& p, HalftoneKind kind, int angle, int dimension) override
     {
-        return Record(p, QStringLiteral("Halftone(%1,%2,%3)").arg(type).arg(angle).arg(flags));
+        return Record(p, QStringLiteral("Halftone(%1,%2,%3)")
+                             .arg(static_cast<int>(kind))
+                             .arg(angle)
+                             .arg(dimension));
     }
     int StretchPictureIntensity(PictureValue& p) override
     {
@@ -102,15 +107,18 @@ public:
     {
         return Record(p, QStringLiteral("Grayscale(%1)").arg(bits));
     }
-    int ApplyEdgeFilter(PictureValue& p, int code) override
+    int ApplyEdgeFilter(PictureValue& p, EdgeFilter code) override
     {
-        return Record(p, QStringLiteral("EdgeFilter(%1)").arg(code));
+        return Record(p, QStringLiteral("EdgeFilter(%1)").arg(static_cast<int>(code)));
     }
-    int ReduceColorResolution(PictureValue& p, int bits, int palette, int dither,
-                              int flags) override
+    int ReduceColorResolution(PictureValue& p, int bits, ColorPalette palette, ColorDither dither,
+                              int colors) override
     {
-        return Record(
-            p, QStringLiteral("Reduce(%1,%2,%3,%4)").arg(bits).arg(palette).arg(dither).arg(flags));
+        return Record(p, QStringLiteral("Reduce(%1,%2,%3,%4)")
+                             .arg(bits)
+                             .arg(static_cast<int>(palette))
+                             .arg(static_cast<int>(dither))
+                             .arg(colors));
     }
 
 private:

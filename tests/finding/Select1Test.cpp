@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/Select1.h"
 #include "shared/DragTypes.h"
@@ -45,7 +46,6 @@ protected:
         hooks.DisplayFile = [this](const QString& path) { displayed_ << path; };
         if (slideShow)
             hooks.AddFile = [this](const QString& path) { slides_ << path; };
-        hooks.SelectTab = [this](int tab) { tabs_ << tab; };
         hooks.ClearViewedFiles = [this] { ++viewedCleared_; };
         hooks.ReleaseSelectTool = [this] { ++toolReleased_; };
         hooks.ShowFavoriteChooser = [this] { ++chooserShown_; };
@@ -65,7 +65,7 @@ protected:
     QTemporaryDir tree_;
     QStringList displayed_;
     QStringList slides_;
-    QList<int> tabs_;
+    FakeMainWindow window_;
     int viewedCleared_ = 0;
     int toolReleased_ = 0;
     int chooserShown_ = 0;
@@ -225,7 +225,7 @@ TEST_F(Select1Test, TheSlideShowButtonHandsOnEveryEntryAndUnloads)
         window->AppendEntry(entry);
     window->SlideShowBtn_Click();
     EXPECT_EQ(slides_, (QStringList{"/p/a.jpg", "/p/b.mp3"}));
-    EXPECT_EQ(tabs_, QList<int>{5});
+    EXPECT_EQ(window_.SelectedTabs, QList<int>{5});
     EXPECT_FALSE(State().HistoryWindowOpen);
     EXPECT_EQ(toolReleased_, 1);
     EXPECT_EQ(chooserUnloaded_, 1); // opened from here, it closes too

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/About1.h"
 #include "frame/MainTabs.h"
@@ -31,7 +32,7 @@ protected:
         hooks_.NavigateInternet = [this](const QString& address) {
             calls_.append(QStringLiteral("navigate ") + address);
         };
-        hooks_.SelectTab = [this](int tab) { calls_.append(QStringLiteral("tab %1").arg(tab)); };
+        window_.OnSelectTab = [this](int tab) { calls_.append(QStringLiteral("tab %1").arg(tab)); };
         hooks_.StartProgram = [this](const QString& program, const QStringList& arguments) {
             calls_.append(QStringLiteral("start ") + (QStringList{program} + arguments).join(u' '));
             return startSucceeds_;
@@ -57,6 +58,7 @@ protected:
 
     QTemporaryDir bin_;
     QByteArray savedPath_;
+    FakeMainWindow window_;
     AboutHooks hooks_;
     QStringList calls_;
     bool startSucceeds_ = true;

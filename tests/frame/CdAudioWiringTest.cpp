@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/cd/CdAudioStream.h"
 #include "components/cd/CdDisc.h"
 #include "components/cd/CdDiscHandle.h"
@@ -31,20 +32,18 @@ namespace {
 
 constexpr int kSectors = 150; // two seconds a track
 
-class CdAudioWiringTest : public ::testing::Test
+class CdAudioWiringTest : public MainWindowTest
 {
 protected:
-    void SetUp() override
+    void BeforeWindow() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(dataDir.isValid());
         image = WriteCdImage(dataDir.path(), {440, 660, 880}, kSectors);
         SetCdDriveStandIns({image.CuePath});
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        window->Form_Activate();
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+        ActivateWindow();
         window->show();
         messages.Clear(); // the first start's notes
     }
@@ -53,6 +52,7 @@ protected:
         window.reset();
         SetCdDriveStandIns({});
         EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
+        MainWindowTest::TearDown();
     }
 
     CdPlayer& Cd() { return window->Media().OwnCd()->Player(); }
@@ -77,11 +77,7 @@ protected:
         return data;
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
     CdImage image;
-    std::unique_ptr<Skarnel1> window;
 };
 
 TEST_F(CdAudioWiringTest, TheCdPlaceListsTheTracksAndADoubleClickPlaysOneToTheEnd)

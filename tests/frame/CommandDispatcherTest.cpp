@@ -13,7 +13,6 @@
 #include "frame/CommandTable.h"
 #include "frame/FilterTools.h"
 #include "frame/RecentFiles.h"
-#include "shared/AppError.h"
 #include "shared/FileFilters.h"
 #include "shared/SharedState.h"
 
@@ -711,7 +710,7 @@ TEST_F(CommandDispatcherTest, CopyTakesThePictureOrTheTextOfTheTabShown)
 
 TEST_F(CommandDispatcherTest, AFailingStepIsSkippedAndTheCommandGoesOn)
 {
-    services.Pictures.ResetPicture = [] { throw AppError{20001, "General failure"}; };
+    services.Pictures.ResetPicture = [] { throw std::runtime_error("General failure"); };
     services.Pictures.ResizeImage = [this] { parts.Calls << "ResizeImage"; };
     services.SlideShow.RunSlideShow = [] { throw std::runtime_error("window failed"); };
     Click("ID_mnuImageReset");
@@ -719,6 +718,59 @@ TEST_F(CommandDispatcherTest, AFailingStepIsSkippedAndTheCommandGoesOn)
     EXPECT_EQ(Joined(parts.Calls), Joined(QStringList{"ResizeImage"}));
     EXPECT_FALSE(State().RunSlideShowOnFolder);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
+// The warnings logged while it lives.
+class LoggedWarnings
+{
+public:
+    LoggedWarnings() { previous_ = qInstallMessageHandler(&LoggedWarnings::Record); }
+    ~LoggedWarnings()
+    {
+        qInstallMessageHandler(previous_);
+        Lines().clear();
+    }
+    static QStringList& Lines()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg)
+            Lines() << text;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+TEST_F(CommandDispatcherTest, AFailingStepIsLoggedWithItsCommandAndReason)
+{
+    services.Pictures.ResetPicture = [] { throw std::runtime_error("reset failed"); };
+    services.Pictures.ResizeImage = [this] { parts.Calls << "ResizeImage"; };
+    // A command run from within another is named while it runs, and the
+    // outer one again after it.
+    services.Pictures.PrintPicture = [this] {
+        dispatcher.SetToolStateAndRun("ID_mnuRunSlideShowonCurrentFolder", 0);
+        throw std::runtime_error("print failed");
+    };
+    services.SlideShow.RunSlideShow = [] { throw std::runtime_error("window failed"); };
+
+    const LoggedWarnings logged;
+    Click("ID_mnuImageReset");
+    ASSERT_EQ(LoggedWarnings::Lines().size(), 1);
+    EXPECT_TRUE(LoggedWarnings::Lines()[0].contains("ID_mnuImageReset"));
+    EXPECT_TRUE(LoggedWarnings::Lines()[0].contains("reset failed"));
+    EXPECT_EQ(Joined(parts.Calls), Joined(QStringList{"ResizeImage"}));
+
+    LoggedWarnings::Lines().clear();
+    Click("ID_Print");
+    ASSERT_EQ(LoggedWarnings::Lines().size(), 2) << Joined(LoggedWarnings::Lines());
+    EXPECT_TRUE(LoggedWarnings::Lines()[0].contains("ID_mnuRunSlideShowonCurrentFolder"));
+    EXPECT_TRUE(LoggedWarnings::Lines()[0].contains("window failed"));
+    EXPECT_TRUE(LoggedWarnings::Lines()[1].contains("ID_Print"));
+    EXPECT_TRUE(LoggedWarnings::Lines()[1].contains("print failed"));
 }
 
 TEST_F(CommandDispatcherTest, ExitLeavesThePointerOfAWindowThatIsGoneButNotOfOneThatStays)

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/FileRouting.h"
 #include "frame/MainTabs.h"
@@ -30,7 +31,7 @@ public:
         hooks.SetCaption = record("SetCaption");
         hooks.AddToHistory = record("AddToHistory");
         hooks.EnableFileTools = [this] { calls.append(QStringLiteral("EnableFileTools")); };
-        hooks.SelectTab = [this](int tab) {
+        window.OnSelectTab = [this](int tab) {
             calls.append(QStringLiteral("SelectTab(%1)").arg(tab));
         };
         hooks.OpenUrl = [this](const QUrl& url) {
@@ -40,6 +41,7 @@ public:
     }
 
     ProgramServices services;
+    FakeMainWindow window;
     RoutingHooks hooks;
     QStringList calls;
     bool openSucceeds = true;

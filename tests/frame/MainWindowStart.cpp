@@ -20,3 +20,27 @@ void StartMainWindow(Skarnel1& window)
     State().Options.ShowTipsAtStartup = false;
     window.Form_Activate();
 }
+
+MainWindowTest::MainWindowTest() = default;
+MainWindowTest::~MainWindowTest() = default;
+
+void MainWindowTest::SetUp()
+{
+    ASSERT_TRUE(programDir.isValid());
+    ASSERT_TRUE(dataDir.isValid());
+    BeforeWindow();
+    window =
+        std::make_unique<Skarnel1>(QStringList{}, ProgramPlaces{programDir.path(), dataDir.path()});
+    window->Form_Load();
+}
+
+void MainWindowTest::TearDown()
+{
+    window.reset();
+}
+
+void MainWindowTest::ActivateWindow()
+{
+    State().Options.ShowTipsAtStartup = false;
+    window->Form_Activate();
+}

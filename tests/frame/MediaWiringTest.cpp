@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/media/MediaPlayer.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -22,25 +23,15 @@
 
 namespace {
 
-class MediaWiringTest : public ::testing::Test
+class MediaWiringTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(dataDir.isValid());
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         window->show();
     }
-    void TearDown() override { window.reset(); }
     QString File(const QString& name) const { return QDir(dataDir.path()).filePath(name); }
-
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
-    std::unique_ptr<Skarnel1> window;
 };
 
 TEST_F(MediaWiringTest, RoutedSoundPlaysOnTheMusicTabAndTheToolbarDrivesIt)

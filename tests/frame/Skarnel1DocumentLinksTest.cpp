@@ -13,7 +13,8 @@
 #include "MainWindowStart.h"
 #include "components/devices/PrintSurface.h"
 #include "components/web/DocumentBrowserView.h"
-#include "components/web/DocumentProfile.h"
+#include "components/webengine/DocumentProfile.h"
+#include "components/webengine/EngineViews.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandDispatcher.h"
@@ -118,8 +119,10 @@ TEST(Skarnel1DocumentLinksTest, AFollowedLinkMakesTheLinkedFileTheDocumentTheCom
                view.Title() == QStringLiteral("Second page");
     }));
     EXPECT_EQ(server.Requests(), 0);
-    EXPECT_TRUE(view.Profile()->Interceptor().RecentlyBlocked().contains(
-        QUrl(server.Url(QStringLiteral("/web.html")))));
+    EXPECT_TRUE(DocumentProfileOf(view.WebView())
+                    ->Interceptor()
+                    .RecentlyBlocked()
+                    .contains(QUrl(server.Url(QStringLiteral("/web.html")))));
     EXPECT_EQ(window.Services.List6.Entries, QStringList({first, second}));
     EXPECT_EQ(documents.ShownPath(), second);
     EXPECT_EQ(view.Address().toLocalFile(), second);

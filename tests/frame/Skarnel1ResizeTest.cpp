@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/media/MediaPlayer.h"
 #include "components/window/TabStrip.h"
 #include "fakes/ScriptedMessages.h"
@@ -22,21 +23,16 @@
 
 namespace {
 
-class Skarnel1ResizeTest : public ::testing::Test
+class Skarnel1ResizeTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(dataDir.isValid());
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         State().Options.ShowTipsAtStartup = false;
         window->show();
         ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
     }
-    void TearDown() override { window.reset(); }
 
     int Twips(int pixels) const
     {
@@ -56,11 +52,6 @@ protected:
         return WaitFor([&] { return page->height() == pixels; }, 10000);
     }
     static bool Shown(const QWidget* box) { return !box->isHidden(); }
-
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
-    std::unique_ptr<Skarnel1> window;
 };
 
 TEST_F(Skarnel1ResizeTest, TheMusicLoopBoxHidesOnAPageLowerThanItsRoom)

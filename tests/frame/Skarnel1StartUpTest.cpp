@@ -304,7 +304,7 @@ TEST_F(Skarnel1StartUpTest, PlayersAndBrowsersAreMadeWhenTheirTabFirstShows)
         window.TabStrip1->Select(c.Tab);
         EXPECT_EQ(made(window), c.Made);
         // The document view's engine waits for a document.
-        EXPECT_EQ(window.Documents().WebBrowser1()->Profile(), nullptr);
+        EXPECT_FALSE(window.Documents().WebBrowser1()->HasWebView());
         window.close();
     }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "MainWindowStart.h"
 #include "components/files/ShellFileList.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -30,18 +31,14 @@ namespace {
 const QStringList kSlideShowTools = {"ID_mnuRunSlideShow", "ID_mnuCreateSlideShow",
                                      "ID_mnuRunSlideShowonCurrentFolder"};
 
-class SlideShowWiringTest : public ::testing::Test
+class SlideShowWiringTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         messages.Clear(); // the first start's advice
     }
-    void TearDown() override { window.reset(); }
     bool ToolsEnabled() const
     {
         for (const QString& id : kSlideShowTools)
@@ -50,11 +47,7 @@ protected:
         return true;
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
     ScriptedFileDialogs dialogs;
-    std::unique_ptr<Skarnel1> window;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
@@ -48,17 +49,14 @@ TEST(StatusClock, SplitterPercentRoundsHalvesToEven)
 
 // The clock as the main window runs it: its own timer, the menu bar's
 // tools and the labels of the Tools and Slide Show pages.
-class StatusClockWindowTest : public ::testing::Test
+class StatusClockWindowTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         QObject::connect(window->Timer1, &QTimer::timeout, [this] { ++ticks; });
     }
-    void TearDown() override { window.reset(); }
 
     // Marks every place the clock writes, lets one tick of the window's
     // own timer pass, and names the places the tick wrote the date and the
@@ -109,10 +107,6 @@ protected:
         return written;
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
-    std::unique_ptr<Skarnel1> window;
     int ticks = 0;
 };
 

@@ -23,21 +23,18 @@
 #include "web/DocumentsPart.h"
 
 // The tab steps as the main window runs them, on the real toolbar.
-class TabChangeTest : public ::testing::Test
+class TabChangeTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         bar = window->ToolBarComp1;
         tabs = window->TabStrip1;
         window->Services.Documents.BrowserHome = [this] { calls << "BrowserHome"; };
         window->Services.Documents.ShowVisitedPagesBand = [this] { calls << "VisitedBand"; };
         window->Services.Media.SaveModifiedPlayLists = [this] { calls << "SavePlayLists"; };
     }
-    void TearDown() override { window.reset(); }
 
     QList<int> VisibleBands() const
     {
@@ -49,10 +46,6 @@ protected:
         return visible;
     }
 
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
-    std::unique_ptr<Skarnel1> window;
     ToolBarComponent* bar = nullptr;
     TabStrip* tabs = nullptr;
     QStringList calls;

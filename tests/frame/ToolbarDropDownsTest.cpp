@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedMessages.h"
@@ -24,24 +25,15 @@
 namespace {
 
 // The main window with its toolbar, as the program composes it.
-class MainToolbarTest : public ::testing::Test
+class MainToolbarTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir.isValid());
-        ASSERT_TRUE(dataDir.isValid());
-        window = std::make_unique<Skarnel1>(QStringList{},
-                                            ProgramPlaces{programDir.path(), dataDir.path()});
-        window->Form_Load();
+        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
         bar = window->ToolBarComp1;
     }
-    void TearDown() override { window.reset(); }
 
-    QTemporaryDir programDir;
-    QTemporaryDir dataDir;
-    ScriptedMessages messages;
-    std::unique_ptr<Skarnel1> window;
     ToolBarComponent* bar = nullptr;
     QStringList calls;
 };

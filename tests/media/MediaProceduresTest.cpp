@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/FakeMainWindow.h"
 #include "media/MediaFakes.h"
 #include "shared/SharedState.h"
 
@@ -23,7 +24,7 @@ protected:
         hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
             captions_[id] = caption;
         };
-        hooks.SelectTab = [this](int tab) {
+        mainWindow_.OnSelectTab = [this](int tab) {
             // As the tab switch does.
             State().ActivePlayerIndex = tab == 4 ? QStringLiteral("1") : QStringLiteral("0");
             log_.append(QStringLiteral("tab %1").arg(tab));
@@ -67,6 +68,7 @@ protected:
         lists.Entries = entries;
     }
 
+    FakeMainWindow mainWindow_;
     QStringList log_;
     FakePlayer player1_{QStringLiteral("video"), log_};
     FakePlayer player2_{QStringLiteral("music"), log_};

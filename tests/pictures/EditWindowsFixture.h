@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include "fakes/RecordingEditOperations.h"
@@ -54,6 +57,37 @@ protected:
     }
 
     static QString Tag(const PictureValue& picture) { return TagOf(picture); }
+
+    // What stands on the row of a slider's caption, as the user sees it:
+    // the slider, its value label and its Accept button; the row's number.
+    struct SliderRow
+    {
+        QScrollBar* Slider = nullptr;
+        QLabel* Value = nullptr;
+        QPushButton* Accept = nullptr;
+        int Row = -1;
+    };
+
+    static SliderRow RowOf(EditWindowFrame* window, const QString& caption)
+    {
+        const auto widgetAt = [](QGridLayout* grid, int row, int column) -> QWidget* {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            return item ? item->widget() : nullptr;
+        };
+        for (QGridLayout* grid : window->ToolArea->findChildren<QGridLayout*>()) {
+            for (int i = 0; i < grid->count(); ++i) {
+                auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+                if (!label || label->text() != caption)
+                    continue;
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                return {qobject_cast<QScrollBar*>(widgetAt(grid, row, 1)),
+                        qobject_cast<QLabel*>(widgetAt(grid, row, 2)),
+                        qobject_cast<QPushButton*>(widgetAt(grid, row, 3)), row};
+            }
+        }
+        return {};
+    }
 
     RecordingEditOperations ops_;
     ScriptedMessages messages_;

@@ -20,35 +20,92 @@ TEST_F(EdtColors1Test, PendingAdjustmentsAreRebuiltInTheirFixedOrder)
 {
     EdtColors1* window = Open<EdtColors1>();
     EXPECT_EQ(window->windowTitle(), "Picture Image Color Editor");
-    window->SCBrightness->setValue(100);
-    window->SCContrast->setValue(200);
+    window->Slider(u"Brightness:")->setValue(100);
+    window->Slider(u"Contrast:")->setValue(200);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | Contrast(200) | Intensity(100)");
-    EXPECT_TRUE(window->ContrastPending && window->BrightnessPending);
+    EXPECT_TRUE(window->AdjustmentPending(u"Contrast:") &&
+                window->AdjustmentPending(u"Brightness:"));
     EXPECT_EQ(window->Label3[0]->text(), "200");
     EXPECT_TRUE(window->ImageModified());
 
-    window->SCGamma->setValue(150);
-    window->SCHue->setValue(40);
+    window->Slider(u"Gamma:")->setValue(150);
+    window->Slider(u"Hue:")->setValue(40);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Contrast(200) | Intensity(100) | Hue(40) | Gamma(150)");
 
     // Back to neutral: applied once more with 0, then left out.
-    window->SCContrast->setValue(0);
+    window->Slider(u"Contrast:")->setValue(0);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Contrast(0) | Intensity(100) | Hue(40) | Gamma(150)");
-    EXPECT_FALSE(window->ContrastPending);
-    window->SCSaturation->setValue(-300);
+    EXPECT_FALSE(window->AdjustmentPending(u"Contrast:"));
+    window->Slider(u"Saturation:")->setValue(-300);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Intensity(100) | Hue(40) | Saturation(-300) | Gamma(150)");
+}
+
+TEST_F(EdtColors1Test, EachSliderRowHasItsScaleItsOperationAndAnAcceptThatKeepsIt)
+{
+    EdtColors1* window = Open<EdtColors1>();
+    struct Case
+    {
+        const char* Caption;
+        int Minimum, Maximum, SmallChange, LargeChange, Start;
+        const char* StartLabel;
+        int Set;
+        const char* Call;
+        const char* Label;
+    };
+    // Top to bottom, as the window shows them.
+    const Case cases[] = {
+        {"Contrast:", -1000, 1000, 10, 100, 0, "0", 300, "Contrast(300)", "300"},
+        {"Brightness:", -1000, 1000, 10, 100, 0, "0", -200, "Intensity(-200)", "-200"},
+        {"Half Tone:", -360, 360, 2, 45, 0, "0", 30, "Halftone(0,30,0)", "30"},
+        {"Histogram Contrast:", -1000, 1000, 10, 100, 0, "0", 400, "HistContrast(400)", "400"},
+        {"Hue:", -360, 360, 4, 45, 0, "0", -40, "Hue(-40)", "-40"},
+        {"Saturation:", -1000, 1000, 10, 100, 0, "0", 500, "Saturation(500)", "500"},
+        {"Gamma:", 1, 499, 1, 10, 100, "1.00", 250, "Gamma(250)", " 2.5"},
+    };
+    int previousRow = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const SliderRow row = RowOf(window, QString::fromLatin1(c.Caption));
+        ASSERT_TRUE(row.Slider && row.Value && row.Accept);
+        EXPECT_GT(row.Row, previousRow);
+        previousRow = row.Row;
+        EXPECT_EQ(row.Slider->minimum(), c.Minimum);
+        EXPECT_EQ(row.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(row.Slider->singleStep(), c.SmallChange);
+        EXPECT_EQ(row.Slider->pageStep(), c.LargeChange);
+        EXPECT_EQ(row.Slider->value(), c.Start);
+        EXPECT_EQ(row.Value->text(), QString::fromLatin1(c.StartLabel));
+
+        // Alone off its start, the slider's operation is all that runs (a
+        // direct change runs on the base too once a rebuild has parted the
+        // two); its Accept keeps the result through Undo.
+        ops_.Calls.clear();
+        row.Slider->setValue(c.Set);
+        ASSERT_FALSE(ops_.Calls.isEmpty());
+        for (const QString& call : ops_.Calls)
+            EXPECT_EQ(call, c.Call);
+        EXPECT_EQ(row.Value->text(), QString::fromLatin1(c.Label));
+        row.Accept->click();
+        const QString accepted = Tag(window->Session().Current());
+        EXPECT_TRUE(accepted.endsWith(QStringLiteral(" | ") + c.Call)) << accepted.toStdString();
+        EXPECT_EQ(Tag(window->Session().Snapshot()), accepted);
+        window->InvertBtn->click();
+        window->UndoBtn_Click();
+        EXPECT_EQ(Tag(window->Session().Current()), accepted);
+        row.Slider->setValue(c.Start);
+    }
 }
 
 TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
 {
     EdtColors1* window = Open<EdtColors1>();
     window->InvertBtn->click();
-    window->SCHalfTone->setValue(30);
-    window->SCHalfTone->setValue(60);
-    window->SCHue->setValue(40);
+    window->Slider(u"Half Tone:")->setValue(30);
+    window->Slider(u"Half Tone:")->setValue(60);
+    window->Slider(u"Hue:")->setValue(40);
     EXPECT_EQ(Tag(window->Session().Current()),
               "a.png | Invert | Halftone(0,30,0) | Halftone(0,60,0) | Hue(40)");
     EXPECT_EQ(window->Label3[2]->text(), "60");
@@ -56,17 +113,17 @@ TEST_F(EdtColors1Test, DirectChangesSurviveRebuildsAndUndoTakesThemBack)
     // Nothing was accepted: Undo goes back to the loaded picture, and the
     // next rebuild starts from it.
     window->UndoBtn_Click();
-    window->SCHue->setValue(80);
+    window->Slider(u"Hue:")->setValue(80);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | Hue(80)");
 
     // An accepted filter stays through Undo; the pending flags are kept.
     window->RDOPTION[1]->click();
     window->SorbelBtn->click();
     window->AcceptBtn[4]->click();
-    EXPECT_TRUE(window->HuePending);
+    EXPECT_TRUE(window->AdjustmentPending(u"Hue:"));
     window->GrayBtn->click();
     window->UndoBtn_Click();
-    window->SCHue->setValue(90);
+    window->Slider(u"Hue:")->setValue(90);
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | EdgeFilter(22) | Hue(90)");
 }
 
@@ -84,12 +141,12 @@ TEST_F(EdtColors1Test, FilterCodesFollowTheDirection)
         {window->SorbelBtn, 1, 22},  {window->ShiftBtn, 0, 28},   {window->ShiftBtn, 1, 27},
     };
     EXPECT_TRUE(window->RDOPTION[0]->isChecked());
-    EXPECT_EQ(window->EdgeFilterCode, 25);
+    EXPECT_EQ(static_cast<int>(window->EdgeFilterCode), 25);
     for (const Case& c : cases) {
         window->RDOPTION[c.Direction]->click();
         c.Button->click();
         EXPECT_EQ(ops_.Calls.last(), QStringLiteral("EdgeFilter(%1)").arg(c.Code));
-        EXPECT_EQ(window->EdgeFilterCode, c.Code);
+        EXPECT_EQ(static_cast<int>(window->EdgeFilterCode), c.Code);
     }
 }
 
@@ -108,7 +165,7 @@ TEST_F(EdtColors1Test, GammaLabelIgnoresTheLocale)
 
     EdtColors1* window = Open<EdtColors1>();
     EXPECT_EQ(window->Label3[6]->text(), "1.00");
-    window->SCGamma->setValue(150);
+    window->Slider(u"Gamma:")->setValue(150);
     EXPECT_EQ(window->Label3[6]->text(), " 1.5");
     QLocale::setDefault(previous);
 }
@@ -149,22 +206,24 @@ TEST_F(EdtColors1Test, ColourResolutionRunsTheDialogAndItsCancelChangesNothing)
 TEST_F(EdtColors1Test, RestoreSetsEverySliderBackAndShowsTheOriginal)
 {
     EdtColors1* window = Open<EdtColors1>();
-    window->SCContrast->setValue(200);
-    window->SCGamma->setValue(150);
-    window->SCHalfTone->setValue(20);
+    window->Slider(u"Contrast:")->setValue(200);
+    window->Slider(u"Gamma:")->setValue(150);
+    window->Slider(u"Half Tone:")->setValue(20);
     window->InvertBtn->click();
     ops_.Calls.clear();
 
     window->RestoreBtn->click();
     EXPECT_EQ(ops_.Calls, QStringList({"Contrast(0)", "Gamma(150)", "Gamma(100)", "Halftone(0,0,0)",
                                        "Halftone(0,0,0)"}));
-    for (QScrollBar* slider : {window->SCContrast, window->SCBrightness, window->SCHalfTone,
-                               window->SCHistContrast, window->SCHue, window->SCSaturation})
+    for (QScrollBar* slider :
+         {window->Slider(u"Contrast:"), window->Slider(u"Brightness:"),
+          window->Slider(u"Half Tone:"), window->Slider(u"Histogram Contrast:"),
+          window->Slider(u"Hue:"), window->Slider(u"Saturation:")})
         EXPECT_EQ(slider->value(), 0);
-    EXPECT_EQ(window->SCGamma->value(), 100);
+    EXPECT_EQ(window->Slider(u"Gamma:")->value(), 100);
     EXPECT_EQ(window->Label3[0]->text(), "0");
     EXPECT_EQ(window->Label3[6]->text(), " 1");
-    EXPECT_FALSE(window->ContrastPending || window->GammaPending);
+    EXPECT_FALSE(window->AdjustmentPending(u"Contrast:") || window->AdjustmentPending(u"Gamma:"));
     EXPECT_EQ(Tag(window->Session().Current()), "a.png");
     EXPECT_EQ(Tag(window->Session().Snapshot()), "a.png");
     EXPECT_FALSE(window->ImageModified());

@@ -34,7 +34,7 @@ TEST_F(EdtImage1Test, LoadPressesTheToolAndCancelReleasesItAskingNothing)
     EXPECT_EQ(Tag(window->Session().Current()), "a.png");
     EXPECT_EQ(window->Image2->PaintSizeMode(), PaintSize::Stretch);
 
-    window->SCSharpen->setValue(100);
+    window->Slider(u"Sharpen:")->setValue(100);
     window->CancelBtn_Click();
     EXPECT_FALSE(State().ImageEditorOpen);
     ASSERT_EQ(tools_.size(), 2);
@@ -47,8 +47,8 @@ TEST_F(EdtImage1Test, LoadPressesTheToolAndCancelReleasesItAskingNothing)
 TEST_F(EdtImage1Test, SliderPreviewsPileUpAndOneUndoDropsThemAll)
 {
     EdtImage1* window = Open<EdtImage1>();
-    window->SCSharpen->setValue(100);
-    window->SCSharpen->setValue(200);
+    window->Slider(u"Sharpen:")->setValue(100);
+    window->Slider(u"Sharpen:")->setValue(200);
     EXPECT_EQ(ops_.Calls, QStringList({"Sharpen(100)", "Sharpen(200)"}));
     EXPECT_EQ(Tag(window->Session().Current()), "a.png | Sharpen(100) | Sharpen(200)");
     EXPECT_EQ(window->Label3[3]->text(), "200");
@@ -63,7 +63,7 @@ TEST_F(EdtImage1Test, SliderPreviewsPileUpAndOneUndoDropsThemAll)
 TEST_F(EdtImage1Test, AcceptAppliesTheEffectOnceMoreAndMakesItTheUndoPoint)
 {
     EdtImage1* window = Open<EdtImage1>();
-    window->SCSharpen->setValue(200);
+    window->Slider(u"Sharpen:")->setValue(200);
     window->AcceptBtn[3]->click();
     EXPECT_EQ(ops_.Calls, QStringList({"Sharpen(200)", "Sharpen(200)"}));
     const QString accepted = "a.png | Sharpen(200) | Sharpen(200)";
@@ -71,15 +71,60 @@ TEST_F(EdtImage1Test, AcceptAppliesTheEffectOnceMoreAndMakesItTheUndoPoint)
     EXPECT_EQ(Tag(window->Image3->Picture()), accepted);
     EXPECT_TRUE(window->ImageModified());
 
-    window->SCPosterize->setValue(8);
+    window->Slider(u"Posterize:")->setValue(8);
     window->UndoBtn_Click();
     EXPECT_EQ(Tag(window->Session().Current()), accepted);
+}
+
+TEST_F(EdtImage1Test, EachEffectRowHasItsScaleAndItsAcceptRunsItsEffectOnceMore)
+{
+    EdtImage1* window = Open<EdtImage1>();
+    struct Case
+    {
+        const char* Caption;
+        int Minimum, Maximum, SmallChange, LargeChange, Start;
+        int Set;
+        const char* Call;
+    };
+    // Top to bottom, as the window shows them.
+    const Case cases[] = {
+        {"Posterize:", 2, 64, 1, 4, 2, 5, "Posterize(5)"},
+        {"Mosiac:", 2, 64, 1, 2, 2, 6, "Mosaic(6)"},
+        {"Median:", 3, 11, 1, 1, 3, 7, "Median(7)"},
+        {"Sharpen:", -1000, 1000, 10, 100, 0, -300, "Sharpen(-300)"},
+        {"Noise:", 0, 1000, 10, 100, 500, 200, "Noise(200,0)"},
+        {"Emboss:", 0, 1000, 10, 100, 500, 700, "Emboss(0,700)"},
+    };
+    int previousRow = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        const SliderRow row = RowOf(window, QString::fromLatin1(c.Caption));
+        ASSERT_TRUE(row.Slider && row.Value && row.Accept);
+        EXPECT_GT(row.Row, previousRow);
+        previousRow = row.Row;
+        EXPECT_EQ(row.Slider->minimum(), c.Minimum);
+        EXPECT_EQ(row.Slider->maximum(), c.Maximum);
+        EXPECT_EQ(row.Slider->singleStep(), c.SmallChange);
+        EXPECT_EQ(row.Slider->pageStep(), c.LargeChange);
+        EXPECT_EQ(row.Slider->value(), c.Start);
+        EXPECT_EQ(row.Value->text(), QString::number(c.Start));
+
+        ops_.Calls.clear();
+        const QString before = Tag(window->Session().Current());
+        row.Slider->setValue(c.Set);
+        EXPECT_EQ(row.Value->text(), QString::number(c.Set));
+        row.Accept->click();
+        EXPECT_EQ(ops_.Calls, QStringList({c.Call, c.Call}));
+        const QString accepted = before + " | " + c.Call + " | " + c.Call;
+        EXPECT_EQ(Tag(window->Session().Snapshot()), accepted);
+        EXPECT_EQ(Tag(window->Image2->Picture()), accepted);
+    }
 }
 
 TEST_F(EdtImage1Test, FreeRotationPreviewsTheWholeAngleAndAcceptTurnsTheUndoPointOnce)
 {
     EdtImage1* window = Open<EdtImage1>();
-    window->SCSharpen->setValue(100); // not accepted: the rotation drops it
+    window->Slider(u"Sharpen:")->setValue(100); // not accepted: the rotation drops it
     for (int i = 0; i < 3; ++i)
         window->SCRotateFree->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(window->Text1->text(), "30");
@@ -123,9 +168,9 @@ TEST_F(EdtImage1Test, PlusAndMinusStepWithinTheRangeOnly)
         int Expected;
     };
     const Case cases[] = {
-        {window->SCEmboss, 995, "+", 995}, {window->SCEmboss, 990, "+", 1000},
-        {window->SCEmboss, 0, "-", 0},     {window->SCMedian, 11, "+", 11},
-        {window->SCMedian, 11, "-", 10},   {window->SCPosterize, 2, "x", 2},
+        {window->Slider(u"Emboss:"), 995, "+", 995}, {window->Slider(u"Emboss:"), 990, "+", 1000},
+        {window->Slider(u"Emboss:"), 0, "-", 0},     {window->Slider(u"Median:"), 11, "+", 11},
+        {window->Slider(u"Median:"), 11, "-", 10},   {window->Slider(u"Posterize:"), 2, "x", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Slider->value());
@@ -152,8 +197,8 @@ TEST_F(EdtImage1Test, TheFirstActivationSelectsNorthWithoutEmbossing)
 
     window->List1->setCurrentRow(2); // the user chooses "East"
     EXPECT_EQ(ops_.Calls, QStringList{"Emboss(2,500)"});
-    EXPECT_EQ(window->EmbossDirection, 2);
-    window->SCEmboss->setValue(700);
+    EXPECT_EQ(static_cast<int>(window->EmbossDirection), 2);
+    window->Slider(u"Emboss:")->setValue(700);
     EXPECT_EQ(ops_.Calls.last(), "Emboss(2,700)");
 }
 
@@ -169,7 +214,7 @@ TEST_F(EdtImage1Test, FixedRotationUsesTheChosenColourAndIsUndoneAlone)
     EXPECT_EQ(colors.Shown().last().Title, "Select Color for Rotate Image Background");
     EXPECT_EQ(window->Text1->palette().color(QPalette::Base), QColor(Qt::red));
 
-    window->SCMosiac->setValue(4);
+    window->Slider(u"Mosiac:")->setValue(4);
     window->RotateAngle[0]->click();
     EXPECT_EQ(ops_.Calls.last(), "Rotate(9000,0,#FF0000)");
     window->UndoBtn_Click();
@@ -183,12 +228,12 @@ TEST_F(EdtImage1Test, FixedRotationUsesTheChosenColourAndIsUndoneAlone)
 TEST_F(EdtImage1Test, RestoreResetsTheSlidersInItsOrderAndGoesBackToTheOriginal)
 {
     EdtImage1* window = Open<EdtImage1>();
-    window->SCPosterize->setValue(5);
-    window->SCMosiac->setValue(4);
-    window->SCMedian->setValue(5);
-    window->SCSharpen->setValue(100);
-    window->SCNoise->setValue(300);
-    window->SCEmboss->setValue(600);
+    window->Slider(u"Posterize:")->setValue(5);
+    window->Slider(u"Mosiac:")->setValue(4);
+    window->Slider(u"Median:")->setValue(5);
+    window->Slider(u"Sharpen:")->setValue(100);
+    window->Slider(u"Noise:")->setValue(300);
+    window->Slider(u"Emboss:")->setValue(600);
     window->SCRotateFree->setValue(10);
     ops_.Calls.clear();
 
@@ -214,7 +259,7 @@ TEST_F(EdtImage1Test, WithEmptyPanesTheToolsAreOffAndFailingOperationsKeepTheWin
     EXPECT_TRUE(window->UndoBtn->isEnabled());
 
     // Reached from code all the same, the operations fail quietly.
-    window->SCSharpen->setValue(100);
+    window->Slider(u"Sharpen:")->setValue(100);
     window->FlipBtn_Click();
     window->AcceptBtn_Click(6);
     window->RestoreBtn_Click();

@@ -39,11 +39,6 @@ protected:
         hooks.FileListItemCount = [this] { return static_cast<int>(items_.size()); };
         hooks.FileListItemPath = [this](int index) { return items_.value(index); };
         hooks.SelectFileListItem = [this](int index) { selectedItem_ = index; };
-        hooks.SelectTab = [this](int index) {
-            tabs_ << index;
-            selectedTab_ = index;
-        };
-        hooks.SelectedTab = [this] { return selectedTab_; };
         hooks.DisplayFile = [this](const QString& path) {
             displayed_ << path;
             if (FileClassOf(FindFileType(GetFileExt(path))) == FileClass::Picture)

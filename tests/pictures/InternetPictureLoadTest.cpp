@@ -20,7 +20,6 @@ protected:
         downloaded.fill(Qt::cyan);
         source_.Result = PictureValue::FromImage(downloaded);
         InternetLoadHooks hooks;
-        hooks.SelectTab = [this](int tab) { tabs_ << tab; };
         hooks.SetWindowBusy = [this](bool busy) { windowBusy_ = busy; };
         hooks.RemoveFailedAddress = [this](const QString& address) { removed_ << address; };
         load_ = std::make_unique<InternetPictureLoad>(*part_, source_, hooks,

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "components/pictures/PictureView.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "pictures/PicturesPart.h"
@@ -31,6 +32,7 @@ protected:
 
     void SetUp() override
     {
+        window_.OnSelectTab = [this](int index) { tabs_ << index; };
         host_ = std::make_unique<QWidget>();
         part_ = std::make_unique<PicturesPart>(Hooks());
         auto* layout = new QVBoxLayout(host_.get());
@@ -66,11 +68,6 @@ protected:
             if (before != state && !guarded)
                 Dispatch(id);
         };
-        hooks.SelectTab = [this](int index) {
-            tabs_ << index;
-            selectedTab_ = index;
-        };
-        hooks.SelectedTab = [this] { return selectedTab_; };
         hooks.FileListSelectedPath = [this] { return fileListSelected_; };
         return hooks;
     }
@@ -122,7 +119,8 @@ protected:
     QStringList displayed_;
     QStringList recent_;
     QList<bool> recentGuarded_;
+    FakeMainWindow window_;
     QList<int> tabs_;
-    int selectedTab_ = 1;
+    int& selectedTab_ = window_.Selected;
     QString fileListSelected_;
 };

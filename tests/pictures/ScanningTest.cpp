@@ -21,7 +21,6 @@ protected:
         scanner_.ScanPicture = PictureValue::FromImage(scan);
         ScanningHooks hooks;
         hooks.SetCaption = [this](const QString& caption) { captions_ << caption; };
-        hooks.SelectTab = [this](int tab) { tabs_ << tab; };
         commands_ =
             std::make_unique<ScanningCommands>(scanner_, *part_, std::move(hooks), Dialogs());
     }

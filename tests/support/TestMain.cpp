@@ -35,16 +35,13 @@ int main(int argc, char** argv)
     // The players run on GStreamer, which also plays without a sound card.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
-    // The browser engine (Documents tests): no sandbox for root, software
-    // drawing offscreen, contexts shared with the widgets; as the program
-    // sets it up.
+    // The browser engine: no sandbox for root, drawing in software, as the
+    // program sets it up. (A test program that links the engine gets the
+    // engine's shared drawing contexts from its library.)
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // On a real display (tests/display) the engine draws as in the program.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" &&
-        qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));

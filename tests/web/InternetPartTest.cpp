@@ -7,12 +7,14 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "components/web/BrowserProfile.h"
 #include "components/web/WebBrowserView.h"
+#include "components/webengine/BrowserProfile.h"
+#include "components/webengine/EngineViews.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
@@ -96,10 +98,12 @@ TEST_F(InternetPartTest, ATypedAddressAndALinkMoveBoxCaptionAndListButAFrameDoes
     // The frame's own page has loaded in it.
     const auto frameTitle = std::make_shared<QString>(); // for answers after the test
     ASSERT_TRUE(WaitFor([&] {
-        View().page()->runJavaScript(
-            QStringLiteral("frames[0].document.readyState == 'complete' ? "
-                           "frames[0].document.title : ''"),
-            [frameTitle](const QVariant& title) { *frameTitle = title.toString(); });
+        EngineViewOf(View().EngineWidget())
+            ->page()
+            ->runJavaScript(
+                QStringLiteral("frames[0].document.readyState == 'complete' ? "
+                               "frames[0].document.title : ''"),
+                [frameTitle](const QVariant& title) { *frameTitle = title.toString(); });
         return *frameTitle == QStringLiteral("Frame two");
     }));
     EXPECT_EQ(toolbar.ComboText(kBox), a);
@@ -108,7 +112,9 @@ TEST_F(InternetPartTest, ATypedAddressAndALinkMoveBoxCaptionAndListButAFrameDoes
     EXPECT_EQ(toolbar.ComboItems(kBox), QStringList{a});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-    View().page()->runJavaScript(QStringLiteral("document.getElementById('link').click()"));
+    EngineViewOf(View().EngineWidget())
+        ->page()
+        ->runJavaScript(QStringLiteral("document.getElementById('link').click()"));
     ASSERT_TRUE(WaitForTitle(QStringLiteral("Page B")));
     const QString b = server.Url(QStringLiteral("/b.html"));
     EXPECT_EQ(toolbar.ComboText(kBox), b);
@@ -217,7 +223,8 @@ TEST_F(InternetPartTest, ScriptDialogsWindowsAndDownloadsStaySilentInThisView)
                       "<script>window.open('/c.html')</script></body>"));
     part->Controller().NavigateTo(server.Url(QStringLiteral("/window.html")));
     ASSERT_TRUE(WaitForTitle(QStringLiteral("Window link")));
-    QWidget* target = View().focusProxy() ? View().focusProxy() : &View();
+    QWidget* view = View().EngineWidget();
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     const QPointF centre(target->width() / 2.0, target->height() / 2.0);
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -297,6 +304,6 @@ TEST(InternetPartStartTest, TheBrowserIsMadeWhenThePageShowsOrAPageIsAskedFor)
         c.Run(part, services);
         ASSERT_TRUE(part.BrowserMade());
         EXPECT_EQ(part.Page()->findChildren<QWebEngineView*>(),
-                  QList<QWebEngineView*>{part.WebBrowser2()});
+                  QList<QWebEngineView*>{EngineViewOf(part.WebBrowser2()->EngineWidget())});
     }
 }

@@ -377,7 +377,7 @@ void MediaPlayer::StartEntry(int index)
 {
     entry_ = index;
     entryDone_ = false;
-    earlyEndRetried_ = false;
+    earlyEndRetries_ = 0;
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
@@ -449,16 +449,18 @@ void MediaPlayer::OnMediaStatus()
 
 // Setting up the picture output when the video page first shows reconfigures
 // the back end; when that meets a sound-only file starting, the back end
-// reports the end before anything played. Such an end is passed over once
-// and the entry plays from its start; a file that really holds nothing ends
-// the second time.
+// reports the end before anything played, and on a busy machine the page
+// may show only after a first pass over it. Such an end is passed over a few
+// times and the entry plays from its start; a file that really holds nothing
+// then ends.
 bool MediaPlayer::EndedBeforePlaying()
 {
     constexpr qint64 kEarlyEndMs = 250;
-    if (earlyEndRetried_ || player_->position() >= kEarlyEndMs ||
+    constexpr int kEarlyEndPasses = 3;
+    if (earlyEndRetries_ >= kEarlyEndPasses || player_->position() >= kEarlyEndMs ||
         player_->duration() <= kEarlyEndMs)
         return false;
-    earlyEndRetried_ = true;
+    ++earlyEndRetries_;
     const quint64 generation = generation_;
     const int entry = entry_;
     QTimer::singleShot(0, this, [this, generation, entry] {

@@ -140,7 +140,7 @@ private:
     bool entryDone_ = false;    // the current entry ended or failed
     bool anyEntryPlayed_ = false;
     bool atEnd_ = false;
-    bool earlyEndRetried_ = false; // an end before anything played was passed over
+    int earlyEndRetries_ = 0; // ends before anything played passed over
     int listTimeoutMs_ = 15000;
     quint64 generation_ = 0; // one more for every file put
     QSize naturalSize_;

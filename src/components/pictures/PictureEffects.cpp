@@ -339,7 +339,7 @@ QImage Indexed(const QImage& work)
     return out;
 }
 
-int ReduceToPalette(QImage& image, int bits, int palette, int dither, int colors)
+int ReduceToPalette(QImage& image, int bits, ColorPalette palette, ColorDither dither, int colors)
 {
     QImage work = image;
     if (!ToWorking(work))
@@ -530,7 +530,7 @@ int SharpenPicture(QImage& image, int amount)
     });
 }
 
-int AddPictureNoise(QImage& image, int range, int channel, quint32 seed)
+int AddPictureNoise(QImage& image, int range, NoiseChannel channel, quint32 seed)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -578,7 +578,7 @@ int AddPictureNoise(QImage& image, int range, int channel, quint32 seed)
     return 0;
 }
 
-int EmbossPicture(QImage& image, int direction, int depth)
+int EmbossPicture(QImage& image, EmbossDirection direction, int depth)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -588,8 +588,8 @@ int EmbossPicture(QImage& image, int direction, int depth)
     // The neighbour on the side the light comes from.
     static constexpr int kTowardLight[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
                                                {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
-    const int dx = kTowardLight[direction][0];
-    const int dy = kTowardLight[direction][1];
+    const int dx = kTowardLight[static_cast<int>(direction)][0];
+    const int dy = kTowardLight[static_cast<int>(direction)][1];
     const double gain = 4.0 * depth / 1000.0;
     return MakePixels(image, [=](const QImage& source, QRgb* out, int y) {
         const int width = source.width();
@@ -604,7 +604,7 @@ int EmbossPicture(QImage& image, int direction, int depth)
     });
 }
 
-int RotatePicture(QImage& image, int hundredths, int flags, const QColor& fill)
+int RotatePicture(QImage& image, int hundredths, RotateFlags flags, const QColor& fill)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -639,7 +639,8 @@ int RotatePicture(QImage& image, int hundredths, int flags, const QColor& fill)
     background.setAlpha(255);
     out.fill(background);
     QPainter painter(&out);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, (flags & RotateFlags::Resample) != 0);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          (static_cast<int>(flags) & static_cast<int>(RotateFlags::Resample)) != 0);
     // The picture's own transparency is kept, not laid over the fill.
     if (work.hasAlphaChannel())
         painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -675,7 +676,7 @@ int ReversePicture(QImage& image)
 
 // --- Colours -------------------------------------------------------------------
 
-int HalftonePicture(QImage& image, int kind, int angle, int dimension)
+int HalftonePicture(QImage& image, HalftoneKind kind, int angle, int dimension)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -864,7 +865,7 @@ int GrayscalePicture(QImage& image, int bits)
     return 0;
 }
 
-int ApplyEdgeFilter(QImage& image, int code)
+int ApplyEdgeFilter(QImage& image, EdgeFilter code)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -924,7 +925,8 @@ int ApplyEdgeFilter(QImage& image, int code)
     });
 }
 
-int ReduceColorResolution(QImage& image, int bits, int palette, int dither, int colors)
+int ReduceColorResolution(QImage& image, int bits, ColorPalette palette, ColorDither dither,
+                          int colors)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;

@@ -35,12 +35,12 @@ int MedianFilter(QImage& image, int size);
 int SharpenPicture(QImage& image, int amount);
 
 // Noise channels.
-namespace NoiseChannel {
-constexpr int All = 0; // one random offset for all three channels of a pixel
-constexpr int Red = 1;
-constexpr int Green = 2;
-constexpr int Blue = 3;
-} // namespace NoiseChannel
+enum class NoiseChannel {
+    All = 0, // one random offset for all three channels of a pixel
+    Red = 1,
+    Green = 2,
+    Blue = 3,
+};
 
 // The seed that asks AddPictureNoise for a fresh random pattern.
 constexpr quint32 RandomNoiseSeed = 0;
@@ -48,34 +48,36 @@ constexpr quint32 RandomNoiseSeed = 0;
 // Adds to each pixel a random offset of up to range / 1000 x 255 either way,
 // range 0 to 1000 (0 nothing), to the channel given (NoiseChannel). A seed
 // other than RandomNoiseSeed gives the same noise every time.
-int AddPictureNoise(QImage& image, int range, int channel, quint32 seed = RandomNoiseSeed);
+int AddPictureNoise(QImage& image, int range, NoiseChannel channel, quint32 seed = RandomNoiseSeed);
 
-// Emboss directions: where the light comes from.
-namespace EmbossDirection {
-constexpr int North = 0;
-constexpr int NorthEast = 1;
-constexpr int East = 2;
-constexpr int SouthEast = 3;
-constexpr int South = 4;
-constexpr int SouthWest = 5;
-constexpr int West = 6;
-constexpr int NorthWest = 7;
-} // namespace EmbossDirection
+// Emboss directions: where the light comes from, clockwise from the top.
+enum class EmbossDirection {
+    North = 0,
+    NorthEast = 1,
+    East = 2,
+    SouthEast = 3,
+    South = 4,
+    SouthWest = 5,
+    West = 6,
+    NorthWest = 7,
+};
 
 // Embosses, in grey: a flat area becomes middle grey, an edge lit from
-// `direction` (0 to 7, EmbossDirection) light and the other side dark.
-// depth 0 to 1000 scales the relief: 0 flat grey, 1000 the difference of
-// brightness between neighbours taken 4 times. A direction outside 0 to 7 gives InvalidParameter.
-int EmbossPicture(QImage& image, int direction, int depth);
+// `direction` light and the other side dark. depth 0 to 1000 scales the
+// relief: 0 flat grey, 1000 the difference of brightness between neighbours
+// taken 4 times. A direction outside North to NorthWest gives
+// InvalidParameter.
+int EmbossPicture(QImage& image, EmbossDirection direction, int depth);
 
 // Rotates by `hundredths` of a degree, positive clockwise. The picture grows
 // to hold all of the turned picture; the uncovered corners take `fill`
 // (opaque). Multiples of 90 degrees turn the pixels exactly, no fill.
-// flags: 0, or RotateFlags::Resample for a smoothing filter.
-namespace RotateFlags {
-constexpr int Resample = 1;
-} // namespace RotateFlags
-int RotatePicture(QImage& image, int hundredths, int flags, const QColor& fill);
+// flags: None, or Resample for a smoothing filter.
+enum class RotateFlags {
+    None = 0,
+    Resample = 1,
+};
+int RotatePicture(QImage& image, int hundredths, RotateFlags flags, const QColor& fill);
 
 // Turns the picture upside down (the top row becomes the bottom one).
 int FlipPicture(QImage& image);
@@ -86,16 +88,16 @@ int ReversePicture(QImage& image);
 // --- Colours ---------------------------------------------------------------
 
 // Half-tone kinds.
-namespace HalftoneKind {
-constexpr int Print = 0; // black dots on white, their size following darkness
-} // namespace HalftoneKind
+enum class HalftoneKind {
+    Print = 0, // black dots on white, their size following darkness
+};
 
 // A black and white half tone of round dots in a screen turned by `angle`
 // degrees (-360 to 360, positive clockwise); `dimension` is the screen's
 // cell size in pixels, 0 for the default (about 1/100 of the longer side,
 // at least 4). Any angle, 0 included, makes a half tone: it is an effect,
-// not an adjustment. kind: HalftoneKind.
-int HalftonePicture(QImage& image, int kind, int angle, int dimension);
+// not an adjustment.
+int HalftonePicture(QImage& image, HalftoneKind kind, int angle, int dimension);
 
 // Histogram contrast, -1000 to 1000, 0 nothing. A positive value moves each
 // channel that part of the way to its histogram-equalised value (1000: full
@@ -130,36 +132,36 @@ int InvertPictureColors(QImage& image);
 // alpha stays 32 bits with three equal channels.
 int GrayscalePicture(QImage& image, int bits);
 
-// Edge filter codes: the filter and the direction of the edges it finds.
-namespace EdgeFilter {
-constexpr int SobelHorizontal = 22;
-constexpr int SobelVertical = 23;
-constexpr int PrewittHorizontal = 24;
-constexpr int PrewittVertical = 25;
-constexpr int ShiftHorizontal = 27;
-constexpr int ShiftVertical = 28;
-} // namespace EdgeFilter
+// Edge filters: the filter and the direction of the edges it finds.
+enum class EdgeFilter {
+    SobelHorizontal = 22,
+    SobelVertical = 23,
+    PrewittHorizontal = 24,
+    PrewittVertical = 25,
+    ShiftHorizontal = 27,
+    ShiftVertical = 28,
+};
 
-// Applies an edge filter (EdgeFilter codes) to every colour channel. A
+// Applies an edge filter to every colour channel. A
 // vertical filter finds vertical edges (a change from left to right), a
 // horizontal one horizontal edges. Sobel and Prewitt give the size of the
 // gradient (flat areas black); Shift subtracts the pixel's neighbour from
 // it and adds middle grey (flat areas grey). Another code gives
 // InvalidParameter.
-int ApplyEdgeFilter(QImage& image, int code);
+int ApplyEdgeFilter(QImage& image, EdgeFilter code);
 
 // Colour-resolution palettes and dithering.
-namespace ColorPalette {
-constexpr int Optimized = 0; // the colours the picture uses most
-// The same colours for every picture: 1 bit black and white, 2 bits four
-// greys, 4 bits the sixteen classic display colours, 8 bits three bits of
-// red and green and two of blue.
-constexpr int Fixed = 1;
-} // namespace ColorPalette
-namespace ColorDither {
-constexpr int None = 0;      // nearest colour
-constexpr int Diffusion = 1; // error diffusion
-} // namespace ColorDither
+enum class ColorPalette {
+    Optimized = 0, // the colours the picture uses most
+    // The same colours for every picture: 1 bit black and white, 2 bits four
+    // greys, 4 bits the sixteen classic display colours, 8 bits three bits
+    // of red and green and two of blue.
+    Fixed = 1,
+};
+enum class ColorDither {
+    None = 0,      // nearest colour
+    Diffusion = 1, // error diffusion
+};
 
 // Reduces the colours to `bits` per pixel: 1, 2, 4 or 8 give a palette of
 // up to 2^bits colours (palette: ColorPalette; 1 bit with a fixed palette is
@@ -167,4 +169,5 @@ constexpr int Diffusion = 1; // error diffusion
 // red, green and blue; 24 and 32 keep every colour (32 keeps alpha). dither:
 // ColorDither. colors: 0 for 2^bits, else at most that many colours (the
 // optimised palette only). Other bits give InvalidBitsPerPixel.
-int ReduceColorResolution(QImage& image, int bits, int palette, int dither, int colors);
+int ReduceColorResolution(QImage& image, int bits, ColorPalette palette, ColorDither dither,
+                          int colors);

@@ -1,14 +1,15 @@
 #include "components/web/DocumentBrowserView.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPointer>
 #include <QPrinter>
-#include <QWebEngineView>
 #include <utility>
 
-#include "components/web/DocumentProfile.h"
+#include "components/web/WebViews.h"
 
 DocumentBrowserView::DocumentBrowserView(QWidget* parent) : QStackedWidget(parent)
 {
@@ -20,35 +21,46 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent) : QStackedWidget(paren
     addWidget(pdfView_);
 }
 
-DocumentBrowserView::~DocumentBrowserView()
-{
-    // A page must go before its profile.
-    if (webView_)
-        webView_->setPage(nullptr);
-    delete page_;
-    page_ = nullptr;
-}
+// The engine (and its widget, a child of this) goes before the children do.
+DocumentBrowserView::~DocumentBrowserView() = default;
 
-QWebEngineView* DocumentBrowserView::WebView()
+QWidget* DocumentBrowserView::WebView()
 {
     if (!webView_) {
-        profile_ = new DocumentProfile(this);
-        webView_ = new QWebEngineView(this);
-        page_ = new DocumentPage(*profile_);
-        webView_->setPage(page_);
-        webView_->setContextMenuPolicy(Qt::NoContextMenu);
-        connect(page_, &QWebEnginePage::titleChanged, this, [this] {
-            titlePending_ = false;
-            emit TitleChanged();
-        });
-        // A page whose title equals the one before's changes no title.
-        connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-            if (std::exchange(titlePending_, false))
-                emit TitleChanged();
-            emit LoadFinished(ok);
-        });
-        connect(page_, &DocumentPage::LocalLinkFollowed, this,
-                &DocumentBrowserView::LocalLinkFollowed);
+        QString error;
+        if (WebViewFactory* views = WebViews(&error)) {
+            // The engine reports from its own objects; a report after this
+            // view is gone goes nowhere.
+            QPointer<DocumentBrowserView> self(this);
+            DocumentEvents events;
+            events.TitleChanged = [self] {
+                if (self) {
+                    self->titlePending_ = false;
+                    emit self->TitleChanged();
+                }
+            };
+            // A page whose title equals the one before's changes no title.
+            events.LoadFinished = [self](bool ok) {
+                if (!self)
+                    return;
+                if (std::exchange(self->titlePending_, false))
+                    emit self->TitleChanged();
+                emit self->LoadFinished(ok);
+            };
+            events.LocalLinkFollowed = [self](const QUrl& address) {
+                if (self)
+                    emit self->LocalLinkFollowed(address);
+            };
+            engine_ = views->MakeDocumentView(this, std::move(events));
+            webView_ = engine_->Widget();
+        } else {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(error);
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+            webView_ = label;
+        }
         addWidget(webView_);
     }
     return webView_;
@@ -56,15 +68,17 @@ QWebEngineView* DocumentBrowserView::WebView()
 
 void DocumentBrowserView::ShowFile(const QString& path, const QString& fragment)
 {
-    QWebEngineView* view = WebView();
+    QWidget* view = WebView();
     setCurrentWidget(view);
+    if (!engine_)
+        return;
     titlePending_ = true;
     // The path becomes an address whole: "#", "?" and "%" stay part of the name.
-    QUrl address = QUrl::fromLocalFile(path);
-    page_->SetDocument(address);
+    const QUrl document = QUrl::fromLocalFile(path);
+    QUrl address = document;
     if (!fragment.isEmpty())
         address.setFragment(fragment);
-    view->setUrl(address);
+    engine_->Show(document, address);
 }
 
 std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)
@@ -102,23 +116,23 @@ QString DocumentBrowserView::Title() const
         const QString title = pdfDocument_->metaData(QPdfDocument::MetaDataField::Title).toString();
         return title.isEmpty() ? QFileInfo(pdfPath_).fileName() : title;
     }
-    return page_ && !titlePending_ ? page_->title() : QString();
+    return engine_ && !titlePending_ ? engine_->Title() : QString();
 }
 
 QUrl DocumentBrowserView::Address() const
 {
     if (ShowsPdf())
         return QUrl::fromLocalFile(pdfPath_);
-    return page_ ? page_->url() : QUrl();
+    return engine_ ? engine_->Address() : QUrl();
 }
 
 void DocumentBrowserView::PageHtml(std::function<void(const QString&)> done)
 {
-    if (!page_ || ShowsPdf()) {
+    if (!engine_ || ShowsPdf()) {
         done(QString());
         return;
     }
-    page_->toHtml([done = std::move(done)](const QString& html) { done(html); });
+    engine_->PageHtml(std::move(done));
 }
 
 void DocumentBrowserView::Print(QPrinter& printer, std::function<void(bool)> done)
@@ -127,18 +141,11 @@ void DocumentBrowserView::Print(QPrinter& printer, std::function<void(bool)> don
         done(PrintPdfDocument(*pdfDocument_, printer));
         return;
     }
-    if (!webView_) {
+    if (!engine_) {
         done(false);
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(webView_, &QWebEngineView::printFinished, this,
-                          [connection, done = std::move(done)](bool ok) {
-                              disconnect(*connection);
-                              done(ok);
-                          });
-    webView_->setFocus();
-    webView_->print(&printer);
+    engine_->Print(printer, std::move(done));
 }
 
 bool PrintPdfDocument(QPdfDocument& document, QPrinter& printer)

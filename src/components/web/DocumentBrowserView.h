@@ -5,19 +5,19 @@
 #include <QString>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "shared/AppError.h"
 
-class DocumentPage;
-class DocumentProfile;
+class DocumentEngine;
 class QPdfDocument;
 class QPdfView;
 class QPrinter;
-class QWebEngineView;
 
 // The browser view for documents from disk: a web view in the document
 // profile, or a PDF view in its place for PDF files, which needs neither
-// scripts nor plug-ins. The web view and its engine start on first use.
+// scripts nor plug-ins. The web view and its engine start on first use;
+// when the engine cannot be loaded, a text saying why shows in its place.
 class DocumentBrowserView : public QStackedWidget
 {
     Q_OBJECT
@@ -45,9 +45,10 @@ public:
     // Prints what the view shows; done(true) once the pages went out.
     void Print(QPrinter& printer, std::function<void(bool)> done);
 
-    // Created on first use.
-    QWebEngineView* WebView();
-    DocumentProfile* Profile() const { return profile_; }
+    // The engine's web view (or the text saying why there is none),
+    // created on first use.
+    QWidget* WebView();
+    bool HasWebView() const { return webView_ != nullptr; }
     QPdfDocument* PdfDocument() const { return pdfDocument_; }
 
 signals:
@@ -62,9 +63,8 @@ signals:
 private:
     void PrintPdf(QPrinter& printer, std::function<void(bool)> done);
 
-    DocumentProfile* profile_ = nullptr;
-    DocumentPage* page_ = nullptr;
-    QWebEngineView* webView_ = nullptr;
+    std::unique_ptr<DocumentEngine> engine_;
+    QWidget* webView_ = nullptr;
     QPdfView* pdfView_ = nullptr;
     QPdfDocument* pdfDocument_ = nullptr;
     QString pdfPath_;

@@ -1,109 +1,121 @@
 #include "components/web/WebBrowserView.h"
 
-#include <QWebEngineCertificateError>
-#include <QWebEngineLoadingInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
 
-#include "components/web/BrowserProfile.h"
+#include "components/web/WebViews.h"
 
-WebBrowserView::WebBrowserView(QWidget* parent, const QString& storageName)
-    : QWebEngineView(parent), profile_(new BrowserProfile(storageName, this)),
-      page_(new BrowserPage(*profile_))
+WebBrowserView::WebBrowserView(QWidget* parent, const QString& storageName) : QWidget(parent)
 {
-    setPage(page_);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    connect(page_, &BrowserPage::MainFrameNavigating, this, &WebBrowserView::BeforeNavigate2);
-    connect(page_, &QWebEnginePage::titleChanged, this, &WebBrowserView::TitleChange);
-    connect(profile_, &BrowserProfile::DownloadRefused, this, &WebBrowserView::DownloadRefused);
-    connect(page_, &QWebEnginePage::certificateError, this,
-            [this](const QWebEngineCertificateError&) { certificateFault_ = true; });
-    // The page's address changes when the main frame commits to a new
-    // document (or moves inside one); Navigate loads without setting it
-    // first, so this is the page reached.
-    connect(page_, &QWebEnginePage::urlChanged, this, [this](const QUrl& address) {
-        if (!address.isEmpty())
-            emit NavigateComplete2(address);
-    });
-    connect(page_, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo& info) {
-                switch (info.status()) {
-                case QWebEngineLoadingInfo::LoadStartedStatus:
-                    loading_ = true;
-                    certificateFault_ = false;
-                    return;
-                case QWebEngineLoadingInfo::LoadSucceededStatus:
-                    loading_ = false;
-                    emit LoadEnded(true);
-                    return;
-                case QWebEngineLoadingInfo::LoadStoppedStatus:
-                case QWebEngineLoadingInfo::LoadFailedStatus:
-                    loading_ = false;
-                    emit LoadEnded(false);
-                    return;
-                }
-            });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QString error;
+    if (WebViewFactory* views = WebViews(&error)) {
+        // The engine reports from its own objects; a report after this
+        // view is gone goes nowhere.
+        QPointer<WebBrowserView> self(this);
+        BrowserEvents events;
+        events.Navigating = [self](const QUrl& address) {
+            if (self)
+                emit self->BeforeNavigate2(address);
+        };
+        events.LoadStarted = [self] {
+            if (self)
+                self->loading_ = true;
+        };
+        events.Reached = [self](const QUrl& address) {
+            if (self)
+                emit self->NavigateComplete2(address);
+        };
+        events.TitleChanged = [self](const QString& title) {
+            if (self)
+                emit self->TitleChange(title);
+        };
+        events.LoadEnded = [self](bool ok) {
+            if (self) {
+                self->loading_ = false;
+                emit self->LoadEnded(ok);
+            }
+        };
+        events.DownloadRefused = [self](const QString& name) {
+            if (self)
+                emit self->DownloadRefused(name);
+        };
+        engine_ = views->MakeBrowser(this, storageName, std::move(events));
+        engineWidget_ = engine_->Widget();
+    } else {
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(error);
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        engineWidget_ = label;
+    }
+    setFocusProxy(engineWidget_);
+    layout->addWidget(engineWidget_);
 }
 
-WebBrowserView::~WebBrowserView()
-{
-    // A page must go before its profile.
-    setPage(nullptr);
-    delete page_;
-}
+// The engine (and its widget, a child of this) goes before the children do.
+WebBrowserView::~WebBrowserView() = default;
 
 void WebBrowserView::Navigate(const QUrl& address)
 {
-    page_->load(address);
+    if (engine_)
+        engine_->Navigate(address);
 }
 
 void WebBrowserView::Back()
 {
-    page_->triggerAction(QWebEnginePage::Back);
+    if (engine_)
+        engine_->Back();
 }
 
 void WebBrowserView::Forward()
 {
-    page_->triggerAction(QWebEnginePage::Forward);
+    if (engine_)
+        engine_->Forward();
 }
 
 void WebBrowserView::Stop()
 {
-    page_->triggerAction(QWebEnginePage::Stop);
+    if (engine_)
+        engine_->Stop();
 }
 
 void WebBrowserView::Refresh()
 {
-    page_->triggerAction(QWebEnginePage::Reload);
+    if (engine_)
+        engine_->Refresh();
 }
 
 QString WebBrowserView::Title() const
 {
-    return page_->title();
+    return engine_ ? engine_->Title() : QString();
 }
 
 QUrl WebBrowserView::Address() const
 {
-    return page_->url();
+    return engine_ ? engine_->Address() : QUrl();
 }
 
 bool WebBrowserView::Secure() const
 {
-    return page_->url().scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0 &&
-           !certificateFault_;
+    return engine_ && engine_->Secure();
 }
 
 void WebBrowserView::PageHtml(std::function<void(const QString&)> done)
 {
-    page_->toHtml([done = std::move(done)](const QString& html) { done(html); });
+    if (engine_)
+        engine_->PageHtml(std::move(done));
+    else
+        done(QString());
 }
 
 void WebBrowserView::Print(QPrinter& printer, std::function<void(bool)> done)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(this, &QWebEngineView::printFinished, this,
-                          [connection, done = std::move(done)](bool ok) {
-                              disconnect(*connection);
-                              done(ok);
-                          });
-    setFocus();
-    print(&printer);
+    if (engine_)
+        engine_->Print(printer, std::move(done));
+    else
+        done(false);
 }

@@ -2,17 +2,19 @@
 
 #include <QString>
 #include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
-class BrowserPage;
-class BrowserProfile;
+class BrowserEngine;
 class QPrinter;
 
-// The Internet browser view: a web view with a page of the browser profile.
-// Its events come from the main frame only, so frames and advertisements
-// inside a page never change the address.
-class WebBrowserView : public QWebEngineView
+// The Internet browser view: a web view with a page of the browser profile
+// (its engine loads with the first of these). Its events come from the
+// main frame only, so frames and advertisements inside a page never change
+// the address. When the engine cannot be loaded the view shows why, and
+// its commands do nothing.
+class WebBrowserView : public QWidget
 {
     Q_OBJECT
 
@@ -39,8 +41,8 @@ public:
     // Prints the page; done(true) once the pages went out.
     void Print(QPrinter& printer, std::function<void(bool)> done);
 
-    BrowserPage* Page() const { return page_; }
-    BrowserProfile* Profile() const { return profile_; }
+    // The engine's web view; the text saying why there is none otherwise.
+    QWidget* EngineWidget() const { return engineWidget_; }
 
 signals:
     // The main frame is going to address.
@@ -53,8 +55,7 @@ signals:
     void DownloadRefused(const QString& name);
 
 private:
-    BrowserProfile* profile_;
-    BrowserPage* page_;
+    std::unique_ptr<BrowserEngine> engine_;
+    QWidget* engineWidget_ = nullptr;
     bool loading_ = false;
-    bool certificateFault_ = false;
 };

@@ -105,19 +105,22 @@ TEST(PictureEffectsTest, IdentitiesAndNeutralValuesKeepEveryPixel)
          [](QImage& i) {
              int r = 0;
              for (int n = 0; n < 4; ++n)
-                 r |= RotatePicture(i, 9000, 0, Qt::red);
+                 r |= RotatePicture(i, 9000, RotateFlags::None, Qt::red);
              return r;
          }},
         {"half turn twice",
          [](QImage& i) {
-             return RotatePicture(i, 18000, 0, Qt::red) | RotatePicture(i, -18000, 0, Qt::red);
+             return RotatePicture(i, 18000, RotateFlags::None, Qt::red) |
+                    RotatePicture(i, -18000, RotateFlags::None, Qt::red);
          }},
         {"quarter turn and back",
          [](QImage& i) {
-             return RotatePicture(i, 27000, 0, Qt::red) | RotatePicture(i, -27000, 0, Qt::red);
+             return RotatePicture(i, 27000, RotateFlags::None, Qt::red) |
+                    RotatePicture(i, -27000, RotateFlags::None, Qt::red);
          }},
-        {"full turn", [](QImage& i) { return RotatePicture(i, 36000, 0, Qt::red); }},
-        {"rotate 0", [](QImage& i) { return RotatePicture(i, 0, 0, Qt::red); }},
+        {"full turn",
+         [](QImage& i) { return RotatePicture(i, 36000, RotateFlags::None, Qt::red); }},
+        {"rotate 0", [](QImage& i) { return RotatePicture(i, 0, RotateFlags::None, Qt::red); }},
         {"contrast 0", [](QImage& i) { return ChangeContrast(i, 0); }},
         {"brightness 0", [](QImage& i) { return ChangeIntensity(i, 0); }},
         {"histogram contrast 0", [](QImage& i) { return HistogramContrast(i, 0); }},
@@ -125,7 +128,10 @@ TEST(PictureEffectsTest, IdentitiesAndNeutralValuesKeepEveryPixel)
         {"gamma 100", [](QImage& i) { return ApplyGamma(i, 100); }},
         {"sharpen 0", [](QImage& i) { return SharpenPicture(i, 0); }},
         {"noise 0", [](QImage& i) { return AddPictureNoise(i, 0, NoiseChannel::All, 7); }},
-        {"24 bits", [](QImage& i) { return ReduceColorResolution(i, 24, 0, 0, 0); }},
+        {"24 bits",
+         [](QImage& i) {
+             return ReduceColorResolution(i, 24, ColorPalette::Optimized, ColorDither::None, 0);
+         }},
     };
     for (const bool alpha : {false, true}) {
         const QImage original = Colourful(13, 7, alpha);
@@ -147,12 +153,12 @@ TEST(PictureEffectsTest, EveryOperationRefusesAnEmptyPictureAndBadParameters)
         [](QImage& i) { return MosaicPicture(i, 4); },
         [](QImage& i) { return MedianFilter(i, 3); },
         [](QImage& i) { return SharpenPicture(i, 100); },
-        [](QImage& i) { return AddPictureNoise(i, 100, 0, 1); },
-        [](QImage& i) { return EmbossPicture(i, 0, 500); },
-        [](QImage& i) { return RotatePicture(i, 3000, 0, Qt::white); },
+        [](QImage& i) { return AddPictureNoise(i, 100, NoiseChannel::All, 1); },
+        [](QImage& i) { return EmbossPicture(i, EmbossDirection::North, 500); },
+        [](QImage& i) { return RotatePicture(i, 3000, RotateFlags::None, Qt::white); },
         [](QImage& i) { return FlipPicture(i); },
         [](QImage& i) { return ReversePicture(i); },
-        [](QImage& i) { return HalftonePicture(i, 0, 45, 0); },
+        [](QImage& i) { return HalftonePicture(i, HalftoneKind::Print, 45, 0); },
         [](QImage& i) { return HistogramContrast(i, 100); },
         [](QImage& i) { return ChangeHue(i, 100); },
         [](QImage& i) { return ChangeSaturation(i, 100); },
@@ -161,7 +167,9 @@ TEST(PictureEffectsTest, EveryOperationRefusesAnEmptyPictureAndBadParameters)
         [](QImage& i) { return InvertPictureColors(i); },
         [](QImage& i) { return GrayscalePicture(i, 8); },
         [](QImage& i) { return ApplyEdgeFilter(i, EdgeFilter::SobelVertical); },
-        [](QImage& i) { return ReduceColorResolution(i, 8, 0, 0, 0); },
+        [](QImage& i) {
+            return ReduceColorResolution(i, 8, ColorPalette::Optimized, ColorDither::None, 0);
+        },
     };
     for (const Edit& edit : all) {
         QImage empty;
@@ -175,17 +183,25 @@ TEST(PictureEffectsTest, EveryOperationRefusesAnEmptyPictureAndBadParameters)
         int Error;
     };
     const BadCase bad[] = {
-        {"emboss direction 8", [](QImage& i) { return EmbossPicture(i, 8, 500); },
+        {"emboss direction 8",
+         [](QImage& i) { return EmbossPicture(i, static_cast<EmbossDirection>(8), 500); },
          ImagingError::InvalidParameter},
-        {"edge code 26", [](QImage& i) { return ApplyEdgeFilter(i, 26); },
+        {"edge code 26", [](QImage& i) { return ApplyEdgeFilter(i, static_cast<EdgeFilter>(26)); },
          ImagingError::InvalidParameter},
-        {"noise channel 4", [](QImage& i) { return AddPictureNoise(i, 100, 4, 1); },
+        {"noise channel 4",
+         [](QImage& i) { return AddPictureNoise(i, 100, static_cast<NoiseChannel>(4), 1); },
          ImagingError::InvalidParameter},
         {"grey 16 bits", [](QImage& i) { return GrayscalePicture(i, 16); },
          ImagingError::InvalidBitsPerPixel},
-        {"3 bits a pixel", [](QImage& i) { return ReduceColorResolution(i, 3, 0, 0, 0); },
+        {"3 bits a pixel",
+         [](QImage& i) {
+             return ReduceColorResolution(i, 3, ColorPalette::Optimized, ColorDither::None, 0);
+         },
          ImagingError::InvalidBitsPerPixel},
-        {"palette 2", [](QImage& i) { return ReduceColorResolution(i, 8, 2, 0, 0); },
+        {"palette 2",
+         [](QImage& i) {
+             return ReduceColorResolution(i, 8, static_cast<ColorPalette>(2), ColorDither::None, 0);
+         },
          ImagingError::InvalidParameter},
     };
     const QImage original = Colourful(9, 9);
@@ -211,7 +227,7 @@ TEST(PictureEffectsTest, RotationTurnsClockwiseAndGrowsTheCanvas)
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.Hundredths);
         QImage image = Colourful(40, 20);
-        ASSERT_EQ(RotatePicture(image, c.Hundredths, 0, Qt::red), 0);
+        ASSERT_EQ(RotatePicture(image, c.Hundredths, RotateFlags::None, Qt::red), 0);
         EXPECT_EQ(image.size(), c.Size);
     }
 
@@ -219,7 +235,7 @@ TEST(PictureEffectsTest, RotationTurnsClockwiseAndGrowsTheCanvas)
     // right.
     const QImage original = Colourful(5, 3);
     QImage turned = original;
-    ASSERT_EQ(RotatePicture(turned, 9000, 0, Qt::red), 0);
+    ASSERT_EQ(RotatePicture(turned, 9000, RotateFlags::None, Qt::red), 0);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(turned.pixel(2 - y, x), original.pixel(x, y));
@@ -230,7 +246,7 @@ TEST(PictureEffectsTest, RotationTurnsClockwiseAndGrowsTheCanvas)
     for (int y = 2; y < 12; ++y)
         for (int x = 2; x < 12; ++x)
             marked.setPixel(x, y, qRgb(0, 255, 0));
-    ASSERT_EQ(RotatePicture(marked, 6000, 0, QColor(255, 0, 0)), 0);
+    ASSERT_EQ(RotatePicture(marked, 6000, RotateFlags::None, QColor(255, 0, 0)), 0);
     EXPECT_EQ(marked.pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(marked.pixel(marked.width() - 1, marked.height() - 1), qRgb(255, 0, 0));
     qint64 sumX = 0;
@@ -330,7 +346,7 @@ TEST(PictureEffectsTest, EmbossLightsTheEdgeFacingItsDirection)
     // The step runs across: black rows 0-7 above white rows 8-15.
     struct EmbossCase
     {
-        int Direction;
+        EmbossDirection Direction;
         int FirstWhite; // grey on row 8
         int LastBlack;  // grey on row 7
     };
@@ -341,7 +357,7 @@ TEST(PictureEffectsTest, EmbossLightsTheEdgeFacingItsDirection)
         {EmbossDirection::West, 128, 128},  {EmbossDirection::NorthWest, 255, 128},
     };
     for (const EmbossCase& c : cases) {
-        SCOPED_TRACE(c.Direction);
+        SCOPED_TRACE(static_cast<int>(c.Direction));
         QImage image = Step(16, 8, false);
         ASSERT_EQ(EmbossPicture(image, c.Direction, 500), 0);
         EXPECT_EQ(Grey(image, 5, 8), c.FirstWhite);
@@ -363,7 +379,7 @@ TEST(PictureEffectsTest, EdgeFiltersFindEdgesOfTheirDirection)
 {
     struct EdgeCase
     {
-        int Code;
+        EdgeFilter Code;
         bool Across; // the step changes from left to right (a vertical edge)
         int OnEdge;  // value on the first white line
         int Flat;    // value away from the edge
@@ -383,7 +399,7 @@ TEST(PictureEffectsTest, EdgeFiltersFindEdgesOfTheirDirection)
         {EdgeFilter::ShiftHorizontal, true, 128, 128},
     };
     for (const EdgeCase& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Code) + (c.Across ? " across" : " down"));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.Code)) + (c.Across ? " across" : " down"));
         QImage image = Step(12, 6, c.Across);
         ASSERT_EQ(ApplyEdgeFilter(image, c.Code), 0);
         const int onEdge = c.Across ? Grey(image, 6, 5) : Grey(image, 5, 6);
@@ -409,8 +425,8 @@ TEST(PictureEffectsTest, ColourReductionKeepsToItsPalette)
     struct ReduceCase
     {
         int Bits;
-        int Palette;
-        int Dither;
+        ColorPalette Palette;
+        ColorDither Dither;
         int Colors;
         int Most;
     };
@@ -424,7 +440,8 @@ TEST(PictureEffectsTest, ColourReductionKeepsToItsPalette)
         {8, ColorPalette::Optimized, ColorDither::Diffusion, 5, 5},
     };
     for (const ReduceCase& c : cases) {
-        SCOPED_TRACE(c.Bits * 1000 + c.Palette * 100 + c.Dither * 10 + c.Colors);
+        SCOPED_TRACE(c.Bits * 1000 + static_cast<int>(c.Palette) * 100 +
+                     static_cast<int>(c.Dither) * 10 + c.Colors);
         QImage image = gradient;
         ASSERT_EQ(ReduceColorResolution(image, c.Bits, c.Palette, c.Dither, c.Colors), 0);
         EXPECT_EQ(image.format(), QImage::Format_Indexed8);
@@ -439,7 +456,7 @@ TEST(PictureEffectsTest, ColourReductionKeepsToItsPalette)
         EXPECT_GT(qGray(image.pixel(63, 63)), 120);
     }
     QImage sixteen = gradient;
-    ASSERT_EQ(ReduceColorResolution(sixteen, 16, 0, 0, 0), 0);
+    ASSERT_EQ(ReduceColorResolution(sixteen, 16, ColorPalette::Optimized, ColorDither::None, 0), 0);
     EXPECT_EQ(sixteen.pixel(1, 1), qRgb(0, 4, 0)); // 5-6-5 keeps green's 4, not red's or blue's
     EXPECT_EQ(qRed(sixteen.pixel(63, 0)), 255);
 }

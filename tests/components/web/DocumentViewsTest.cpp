@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
@@ -16,8 +17,11 @@
 
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentFile.h"
-#include "components/web/DocumentProfile.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/WebBrowserView.h"
+#include "components/web/WebViews.h"
+#include "components/webengine/DocumentProfile.h"
+#include "components/webengine/EngineViews.h"
 #include "support/EventLoopHelpers.h"
 
 namespace {
@@ -69,8 +73,10 @@ bool LoadAndWait(DocumentBrowserView& view, const std::function<void()>& load)
 QVariant Evaluate(DocumentBrowserView& view, const QString& script)
 {
     auto result = std::make_shared<std::optional<QVariant>>();
-    view.WebView()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                                          [result](const QVariant& value) { *result = value; });
+    EngineViewOf(view.WebView())
+        ->page()
+        ->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [result](const QVariant& value) { *result = value; });
     WaitFor([&] { return result->has_value(); }, 30000);
     return result->value_or(QVariant());
 }
@@ -113,12 +119,12 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorDevices)
     // Give stray requests time to arrive.
     WaitFor([] { return false; }, 500);
     EXPECT_EQ(connections, 0);
-    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    const QList<QUrl>& blocked = DocumentProfileOf(view.WebView())->Interceptor().RecentlyBlocked();
     EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile("/dev/zero")));
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
 
     EXPECT_EQ(view.Title(), QStringLiteral("Local page"));
-    EXPECT_TRUE(view.Profile()->Profile()->isOffTheRecord());
+    EXPECT_TRUE(DocumentProfileOf(view.WebView())->Profile()->isOffTheRecord());
 }
 
 TEST(DocumentBrowserView, APageDrawsFromFoldersBesideItButNeverFromDevicesFifosOrHugeFiles)
@@ -171,7 +177,7 @@ TEST(DocumentBrowserView, APageDrawsFromFoldersBesideItButNeverFromDevicesFifosO
               QStringLiteral("rgb(0, 0, 255)"));
     for (const char* refused : {"fifo", "device", "huge"})
         EXPECT_EQ(width(refused), 0) << refused;
-    const QList<QUrl>& blocked = view.Profile()->Interceptor().RecentlyBlocked();
+    const QList<QUrl>& blocked = DocumentProfileOf(view.WebView())->Interceptor().RecentlyBlocked();
     for (const QString& path : {fifo, huge, QStringLiteral("/dev/urandom")})
         EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile(path))) << path.toStdString();
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(root + "/frames/side.html")));
@@ -272,6 +278,44 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     EXPECT_TRUE(view.ShowPdf(dir.filePath("fake.pdf")));
     EXPECT_EQ(view.Address().toLocalFile(), pdf);
     EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
+}
+
+TEST(WebViews, WithoutTheEngineModuleTheViewsSayWhyAndPdfStillShows)
+{
+    // This process alone: the linked engine set aside, a module that is not there.
+    QTemporaryDir dir;
+    UseWebViews(nullptr);
+    UseWebViewsModule(dir.filePath(QString::fromLatin1(kWebViewsModule)));
+    const QString page = dir.filePath("page.html");
+    WriteText(page, "<title>P</title><h1>Page</h1>");
+
+    DocumentBrowserView document;
+    document.ShowFile(page);
+    auto* why = qobject_cast<QLabel*>(document.currentWidget());
+    ASSERT_NE(why, nullptr);
+    EXPECT_TRUE(why->text().startsWith(QStringLiteral("The web engine could not be loaded")))
+        << why->text().toStdString();
+    EXPECT_EQ(document.Title(), QString());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("out.pdf"));
+    std::optional<bool> printed;
+    document.Print(printer, [&](bool ok) { printed = ok; });
+    EXPECT_EQ(printed, std::optional<bool>(false));
+    // PDF files need no engine.
+    const QString pdf = dir.filePath("one.pdf");
+    WritePdf(pdf, 1);
+    EXPECT_FALSE(document.ShowPdf(pdf));
+    EXPECT_TRUE(document.ShowsPdf());
+
+    WebBrowserView browser(nullptr, QStringLiteral("BrowserWithoutEngine"));
+    ASSERT_NE(qobject_cast<QLabel*>(browser.EngineWidget()), nullptr);
+    browser.Navigate(QUrl(QStringLiteral("about:blank")));
+    EXPECT_EQ(browser.Address(), QUrl());
+    std::optional<QString> html;
+    browser.PageHtml([&](const QString& text) { html = text; });
+    EXPECT_EQ(html, std::optional<QString>(QString()));
+    UseWebViews(&LinkedWebViews());
 }
 
 TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)

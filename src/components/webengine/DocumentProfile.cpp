@@ -1,4 +1,4 @@
-#include "components/web/DocumentProfile.h"
+#include "components/webengine/DocumentProfile.h"
 
 #include <QDir>
 #include <QWebEngineDownloadRequest>

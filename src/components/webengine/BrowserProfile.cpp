@@ -1,4 +1,4 @@
-#include "components/web/BrowserProfile.h"
+#include "components/webengine/BrowserProfile.h"
 
 #include <QAuthenticator>
 #include <QFileInfo>

@@ -1,0 +1,30 @@
+#include "shared/MainWindowService.h"
+
+namespace {
+
+class NoMainWindow final : public MainWindowService
+{
+public:
+    void SelectTab(int) override {}
+    int SelectedTab() const override { return 0; }
+};
+
+NoMainWindow none;
+MainWindowService* installed = nullptr;
+
+} // namespace
+
+MainWindowService& MainWindow()
+{
+    return installed ? *installed : none;
+}
+
+ScopedMainWindowService::ScopedMainWindowService(MainWindowService* service) : previous_(installed)
+{
+    installed = service;
+}
+
+ScopedMainWindowService::~ScopedMainWindowService()
+{
+    installed = previous_;
+}
