@@ -1,9 +1,9 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "pictures/NewSize1.h"
