@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+#include "components/window/IconsOnDemand.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -804,7 +806,8 @@ QIcon ToolPicture(QLatin1StringView name)
 {
     if (name.isEmpty())
         return QIcon();
-    return QIcon(QStringLiteral(":/tools/") + name + QStringLiteral(".svg"));
+    // Most tools sit in bands and menus not shown at start.
+    return PictureFileOnDemand(QStringLiteral(":/tools/") + name + QStringLiteral(".svg"));
 }
 
 void BuildCommandTable(ToolBarComponent& toolbar)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "components/media/MediaPlayer.h"
+#include "components/window/IconsOnDemand.h"
 #include "media/PlayLists.h"
 #include "media/SetPlayNew1.h"
 #include "shared/DragTypes.h"
@@ -42,7 +43,7 @@ QToolButton* MakeButton(QWidget* parent, const char* name, const QString& toolTi
     button->setToolTip(toolTip);
     button->setAutoRaise(true);
     if (!icon.isEmpty())
-        button->setIcon(QIcon(icon));
+        button->setIcon(PictureFileOnDemand(icon));
     return button;
 }
 
@@ -584,7 +585,6 @@ void MediaPart::BuildPlayListControls(int kind, QFrame* panel,
                                       const std::array<QListWidget*, 2>& lists)
 {
     const bool video = kind == PlayLists::VideoKind;
-    const QStyle* style = panel->style();
     PlayListButtons& b = ListButtons[static_cast<size_t>(kind)];
     b.AddListBtn = MakeButton(panel, video ? "AddVideoListBtn" : "AddMusicListBtn",
                               QStringLiteral("Create a New Play List"),
@@ -606,12 +606,12 @@ void MediaPart::BuildPlayListControls(int kind, QFrame* panel,
         MakeButton(panel, video ? "UpVideoBtn" : "UpMusicBtn",
                    video ? QStringLiteral("Move Highlighted Video File Up one Position")
                          : QStringLiteral("Move Highlighted Music or Wave File Up one Position"));
-    b.UpBtn->setIcon(style->standardIcon(QStyle::SP_ArrowUp));
+    b.UpBtn->setIcon(StylePictureOnDemand(QStyle::SP_ArrowUp));
     b.DownBtn =
         MakeButton(panel, video ? "DownVideoBtn" : "DownMusicBtn",
                    video ? QStringLiteral("Move Highlighted Video File Down one Position")
                          : QStringLiteral("Move Highlighted Music or Wave File Down one Position"));
-    b.DownBtn->setIcon(style->standardIcon(QStyle::SP_ArrowDown));
+    b.DownBtn->setIcon(StylePictureOnDemand(QStyle::SP_ArrowDown));
 
     connect(b.AddListBtn, &QToolButton::clicked, this,
             [this, kind] { playLists_->AddListBtn_Click(kind); });

@@ -69,8 +69,7 @@ QStringList WalkFavoriteFolders(const QString& root, int maxFolders)
 QStringList FavoriteFilesIn(const QString& folder)
 {
     QStringList names;
-    const QStringList files =
-        QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks | QDir::Hidden);
     for (const QString& name : files) {
         if (IsShortcutFileName(name))
             names << name;

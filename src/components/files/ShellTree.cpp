@@ -510,6 +510,45 @@ int ShellTreeModel::columnCount(const QModelIndex&) const
     return 1;
 }
 
+QIcon ShellTreeModel::KindIcon(int kind) const
+{
+    // One picture for each kind; both network kinds share one.
+    static constexpr QStyle::StandardPixmap kPictures[] = {
+        QStyle::SP_DirHomeIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveHDIcon,
+        QStyle::SP_DriveCDIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DirIcon};
+    std::size_t slot = 5;
+    switch (static_cast<NodeKind>(kind)) {
+    case NodeKind::Home:
+        slot = 0;
+        break;
+    case NodeKind::FileSystemRoot:
+        slot = 1;
+        break;
+    case NodeKind::Volume:
+        slot = 2;
+        break;
+    case NodeKind::CdPlace:
+        slot = 3;
+        break;
+    case NodeKind::Network:
+    case NodeKind::NetworkPlace:
+        slot = 4;
+        break;
+    case NodeKind::Folder:
+        slot = 5;
+        break;
+    }
+    const QStyle* style = QApplication::style();
+    if (style != iconStyle_) {
+        iconStyle_ = style;
+        kindIcons_.fill(QIcon());
+    }
+    QIcon& icon = kindIcons_[slot];
+    if (icon.isNull())
+        icon = style->standardIcon(kPictures[slot]);
+    return icon;
+}
+
 QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -520,25 +559,8 @@ QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
         return node->Name;
     case Qt::ToolTipRole:
         return PlainToolTip(node->Path.isEmpty() ? node->Name : node->Path);
-    case Qt::DecorationRole: {
-        QStyle* style = QApplication::style();
-        switch (node->Kind) {
-        case NodeKind::Home:
-            return style->standardIcon(QStyle::SP_DirHomeIcon);
-        case NodeKind::FileSystemRoot:
-            return style->standardIcon(QStyle::SP_ComputerIcon);
-        case NodeKind::Volume:
-            return style->standardIcon(QStyle::SP_DriveHDIcon);
-        case NodeKind::CdPlace:
-            return style->standardIcon(QStyle::SP_DriveCDIcon);
-        case NodeKind::Network:
-        case NodeKind::NetworkPlace:
-            return style->standardIcon(QStyle::SP_DriveNetIcon);
-        case NodeKind::Folder:
-            return style->standardIcon(QStyle::SP_DirIcon);
-        }
-        return {};
-    }
+    case Qt::DecorationRole:
+        return KindIcon(static_cast<int>(node->Kind));
     default:
         return {};
     }

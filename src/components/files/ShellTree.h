@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractItemModel>
+#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,7 +115,13 @@ private:
     std::unique_ptr<TreeNode> MakeFolderNode(const QString& name, const QString& path,
                                              TreeNode* parent, bool network) const;
 
+    QIcon KindIcon(int kind) const;
+
     MountSource mounts_;
+    // The style decodes its pictures afresh for each icon it hands out, and
+    // the view asks for one per row at every paint.
+    mutable const QStyle* iconStyle_ = nullptr;
+    mutable std::array<QIcon, 6> kindIcons_;
     std::function<QStringList()> cdDrives_;
     QString home_;
     bool showHidden_ = false;

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -247,3 +250,43 @@ TEST_F(ShellTreeTest, RefreshReadsFoldersAgainAndKeepsWhatIsOpen)
 }
 
 } // namespace
+
+TEST_F(ShellTreeTest, EachKindOfNodeShowsItsStylePictureAndSharesOneIcon)
+{
+    ShellTree tree([this] { return Mounts(); }, home);
+    ASSERT_TRUE(tree.ExpandNode(3)); // Network
+    ASSERT_TRUE(tree.ExpandNode(0)); // Home
+    ShellTreeModel* model = tree.TreeModel();
+    QStyle* style = QApplication::style();
+    const auto icon = [&](int node) {
+        return model->data(model->ModelIndexOf(node), Qt::DecorationRole).value<QIcon>();
+    };
+    const auto image = [](const QIcon& picture) { return picture.pixmap(16).toImage(); };
+
+    const int folder = IndexOfPath(tree, QDir(home).filePath("a2"));
+    const int netPlace = IndexOfPath(tree, root.filePath("net"));
+    ASSERT_GE(folder, 0);
+    ASSERT_GE(netPlace, 0);
+    const struct
+    {
+        int Node;
+        QStyle::StandardPixmap Picture;
+    } cases[] = {
+        {0, QStyle::SP_DirHomeIcon},
+        {IndexOfPath(tree, "/"), QStyle::SP_ComputerIcon},
+        {IndexOfPath(tree, root.filePath("vol")), QStyle::SP_DriveHDIcon},
+        {netPlace, QStyle::SP_DriveNetIcon},
+        {folder, QStyle::SP_DirIcon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Node);
+        EXPECT_EQ(image(icon(c.Node)), image(style->standardIcon(c.Picture)));
+    }
+
+    // Rows of one kind share the icon the style made once, so painting
+    // the tree does not decode the style's pictures again for every row.
+    const int otherFolder = IndexOfPath(tree, QDir(home).filePath("b"));
+    ASSERT_GE(otherFolder, 0);
+    EXPECT_EQ(icon(folder).cacheKey(), icon(otherFolder).cacheKey());
+    EXPECT_EQ(icon(folder).cacheKey(), icon(folder).cacheKey());
+}

@@ -1,0 +1,81 @@
+#include "components/window/IconsOnDemand.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIconEngine>
+#include <QPainter>
+#include <functional>
+
+namespace {
+
+class IconOnDemand : public QIconEngine
+{
+public:
+    using Maker = std::function<QIcon()>;
+
+    IconOnDemand(Maker make, bool null, QIcon loaded = QIcon())
+        : make_(std::move(make)), null_(null), loaded_(std::move(loaded))
+    {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        // At a scale of one the icon hands the size to its engine as it is;
+        // the default scaled pixmap comes here with the size in device pixels.
+        return Loaded().pixmap(size, 1.0, mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        Loaded().addPixmap(pixmap, mode, state);
+        null_ = false;
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode,
+                 QIcon::State state) override
+    {
+        Loaded().addFile(fileName, size, mode, state);
+        null_ = Loaded().isNull();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Loaded().availableSizes(mode, state);
+    }
+    QString key() const override { return QStringLiteral("IconOnDemand"); }
+    QIconEngine* clone() const override { return new IconOnDemand(make_, null_, loaded_); }
+    // Asked often before anything is drawn, so it must not read the picture.
+    bool isNull() override { return null_; }
+
+private:
+    QIcon& Loaded()
+    {
+        if (loaded_.isNull() && !null_)
+            loaded_ = make_();
+        return loaded_;
+    }
+
+    Maker make_;
+    bool null_ = false;
+    QIcon loaded_;
+};
+
+} // namespace
+
+QIcon PictureFileOnDemand(const QString& path)
+{
+    // A look-up of the name reads nothing.
+    if (path.isEmpty() || !QFile::exists(path))
+        return QIcon();
+    return QIcon(new IconOnDemand([path] { return QIcon(path); }, false));
+}
+
+QIcon StylePictureOnDemand(QStyle::StandardPixmap picture)
+{
+    return QIcon(new IconOnDemand(
+        [picture] { return QApplication::style()->standardIcon(picture); }, false));
+}

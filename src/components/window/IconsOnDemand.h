@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QStyle>
+
+// Icons whose pictures are read only when they are first drawn or measured.
+// Making the window's many tools and buttons then costs nothing for the
+// ones on bands, menus and pages not shown yet. Copies share what was read.
+
+// The picture file at path (a resource such as ":/tools/find.svg" or a file);
+// null when no such file exists.
+QIcon PictureFileOnDemand(const QString& path);
+
+// The application style's standard picture, as QStyle::standardIcon gives it
+// without a widget, taken from the style in use when first drawn.
+QIcon StylePictureOnDemand(QStyle::StandardPixmap picture);

@@ -1,0 +1,86 @@
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "components/window/IconsOnDemand.h"
+
+namespace {
+
+// What a toolbar, menu or button asks of an icon: its size and its picture
+// in every look, at one and two device pixels a pixel, and a paint.
+void ExpectDrawnAlike(const QIcon& shown, const QIcon& direct)
+{
+    ASSERT_FALSE(direct.isNull());
+    EXPECT_FALSE(shown.isNull());
+    const QSize sizes[] = {{16, 16}, {24, 24}, {32, 32}, {40, 20}};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(size.width());
+        for (const QIcon::Mode mode : modes) {
+            EXPECT_EQ(shown.actualSize(size, mode), direct.actualSize(size, mode));
+            EXPECT_EQ(shown.pixmap(size, mode).toImage(), direct.pixmap(size, mode).toImage());
+            EXPECT_EQ(shown.pixmap(size, 2.0, mode).toImage(),
+                      direct.pixmap(size, 2.0, mode).toImage());
+        }
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        {
+            QPainter onPainted(&painted);
+            shown.paint(&onPainted, QRect(QPoint(), size));
+            QPainter onExpected(&expected);
+            direct.paint(&onExpected, QRect(QPoint(), size));
+        }
+        EXPECT_EQ(painted, expected);
+    }
+    EXPECT_EQ(shown.availableSizes(), direct.availableSizes());
+}
+
+TEST(IconsOnDemandTest, StylePicturesDrawAsTheStyleGivesThem)
+{
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_DirIcon, QStyle::SP_TrashIcon}) {
+        SCOPED_TRACE(int(picture));
+        ExpectDrawnAlike(StylePictureOnDemand(picture),
+                         QApplication::style()->standardIcon(picture));
+    }
+}
+
+TEST(IconsOnDemandTest, PictureFilesDrawAsReadDirectlyAndMissingOnesAreNull)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath("dot.png");
+    QImage dot(12, 12, QImage::Format_ARGB32);
+    dot.fill(Qt::transparent);
+    QPainter(&dot).fillRect(2, 2, 8, 8, Qt::red);
+    ASSERT_TRUE(dot.save(png));
+    const QString svg = folder.filePath("box.svg");
+    {
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24'>"
+                   "<rect x='3' y='5' width='18' height='12' fill='#2060c0'/></svg>");
+    }
+    for (const QString& path : {png, svg}) {
+        SCOPED_TRACE(path.toStdString());
+        ExpectDrawnAlike(PictureFileOnDemand(path), QIcon(path));
+        // A copy draws the same, and a picture added later still counts.
+        QIcon copy = PictureFileOnDemand(path);
+        QIcon added = copy;
+        added.addPixmap(QPixmap::fromImage(dot.scaled(48, 48)));
+        EXPECT_EQ(copy.pixmap(16).toImage(), QIcon(path).pixmap(16).toImage());
+        QIcon expected(path);
+        expected.addPixmap(QPixmap::fromImage(dot.scaled(48, 48)));
+        EXPECT_EQ(added.pixmap(48).toImage(), expected.pixmap(48).toImage());
+    }
+    EXPECT_TRUE(PictureFileOnDemand(folder.filePath("missing.svg")).isNull());
+    EXPECT_TRUE(PictureFileOnDemand(QString()).isNull());
+}
+
+} // namespace
