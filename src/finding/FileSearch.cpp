@@ -111,7 +111,7 @@ void FileSearch::FindFileRoutine()
 {
     if (Running())
         return;
-    State().RUNSEARCH_FLG = false;
+    RUNSEARCH_FLG = false;
     {
         FindFle1 dialog([this] { Call(hooks_.SetToolState, QStringLiteral("ID_Find"), 0); },
                         qApp->activeWindow());
@@ -171,8 +171,8 @@ void FileSearch::SearchFunction()
     if (Running())
         return;
     SharedState& state = State();
-    state.CANCELSEARCH_FLG = false;
-    state.RUNSEARCH_FLG = true;
+    CANCELSEARCH_FLG = false;
+    RUNSEARCH_FLG = true;
     finding_.PTxShList1->SetFilterMask(state.FILE_TYPE);
     if (!busy_)
         busy_.emplace();
@@ -246,7 +246,7 @@ void FileSearch::CancelSearch()
         return;
     job_->Stop();
     EndRun();
-    State().CANCELSEARCH_FLG = true;
+    CANCELSEARCH_FLG = true;
     ShowMessage(kSearchCancelled);
     emit searchEnded();
 }
@@ -255,7 +255,7 @@ void FileSearch::EndRun()
 {
     job_.reset();
     qApp->removeEventFilter(this);
-    State().RUNSEARCH_FLG = false;
+    RUNSEARCH_FLG = false;
     SetSearchToolsEnabled(true);
     busy_.reset();
 }

@@ -80,4 +80,7 @@ private:
     std::shared_ptr<Job> job_;
     std::optional<WaitCursor> busy_;
     int readAheadThreads_ = -1;
+    // A walk is under way; the last walk was cancelled.
+    bool RUNSEARCH_FLG = false;
+    bool CANCELSEARCH_FLG = false;
 };

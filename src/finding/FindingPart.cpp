@@ -449,7 +449,7 @@ void FindingPart::ToggleThumbnails()
             FinishBuild();
             return;
         }
-        if (state.ThumbnailsComplete)
+        if (ThumbnailsComplete)
             ShowExplorerView();
         return;
     }
@@ -464,7 +464,7 @@ void FindingPart::ToggleThumbnails()
         ShowThumbnailView();
         SetStopToolPicture(kThumbTogglePicture);
         Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("Explore Files"));
-        state.ThumbnailsComplete = true;
+        ThumbnailsComplete = true;
         state.LastThumbFolder = folder;
         return;
     }
@@ -648,7 +648,7 @@ bool FindingPart::FinishBuild()
     } else {
         SetStopToolPicture(kThumbTogglePicture);
         Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("Explore Files"));
-        state.ThumbnailsComplete = true;
+        ThumbnailsComplete = true;
         state.LastThumbFolder = buildFolder_;
         lastThumbFilter_ = buildFilter_;
         // A stopped build shows only part of the folder: it is not followed.
@@ -676,7 +676,7 @@ void FindingPart::ShowThumbnailView()
     Call(hooks_.SetToolVisible, kIdThumbNails, false);
     SetStopToolPicture(kStopPicture);
     Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("ThumbNails"));
-    State().ThumbnailsComplete = false;
+    ThumbnailsComplete = false;
     Call(hooks_.SetToolEnabled, kIdStop, true);
     Call(hooks_.SetToolEnabled, kIdThumbNails, false);
     ImagList1->show();
@@ -704,7 +704,7 @@ void FindingPart::ShowExplorerView()
     Call(hooks_.SetToolEnabled, kIdFindNext, true);
     SetStopToolPicture(kStopPicture);
     Call(hooks_.SetToolCaption, kIdStop, QStringLiteral("ThumbNails"));
-    State().ThumbnailsComplete = false;
+    ThumbnailsComplete = false;
     SetBusy(false);
 }
 

@@ -88,6 +88,8 @@ public:
     void SetThumbnailThreads(int threads);
 
     bool ThumbStopRequested = false;
+    // The thumbnail view shows a finished (or stopped) build.
+    bool ThumbnailsComplete = false;
     int ThumbCount = 0;
     std::array<int, 11> ThumbBitsTable{32, 24, 16, 8, 7, 6, 5, 4, 3, 2, 1};
 

@@ -401,20 +401,20 @@ bool OptionsPage::ValidateOptions()
     const double width = Centimetres(Text4[1]->text());
     if (outside(height, 0.5, 5.5) || outside(width, 0.5, 5.5)) {
         ShowMessage(QStringLiteral("Invalid Sizes for ThumbNail Images"));
-        if (ToolsTabSelected() && State().ThumbsPageShown)
+        if (ToolsTabSelected() && ThumbsPageShown)
             Text4[0]->setFocus();
         return false;
     }
     if (outside(LeadingNumber(Text4[2]->text()), 2500, 10000)) {
         ShowMessage(QStringLiteral("Enter a Number between 2,500 and 10,000 of Files to "
                                    "Initially Search"));
-        if (ToolsTabSelected() && State().SearchPageShown)
+        if (ToolsTabSelected() && SearchPageShown)
             Text4[2]->setFocus();
         return false;
     }
     if (outside(LeadingNumber(Text4[3]->text()), 500, 2500)) {
         ShowMessage(QStringLiteral("Enter a Number between 500 and 2500 of Files to Search Next"));
-        if (ToolsTabSelected() && State().SearchPageShown)
+        if (ToolsTabSelected() && SearchPageShown)
             Text4[3]->setFocus();
         return false;
     }
@@ -425,8 +425,8 @@ void OptionsPage::ShowSubPage(int index)
 {
     for (int frame = 2; frame <= 4; ++frame)
         SSFrame1.at(static_cast<size_t>(frame))->setVisible(frame == index);
-    State().SearchPageShown = index == 3;
-    State().ThumbsPageShown = index == 4;
+    SearchPageShown = index == 3;
+    ThumbsPageShown = index == 4;
 }
 
 void OptionsPage::OptGeneralsBtn_Click()

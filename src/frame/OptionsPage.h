@@ -74,6 +74,9 @@ public:
     QPushButton* OptGeneralsBtn = nullptr;
     QPushButton* OptThumbsBtn = nullptr;
     QPushButton* OptSearchBtn = nullptr;
+    // The sub-page showing; a bad number takes the focus only on its page.
+    bool SearchPageShown = false;
+    bool ThumbsPageShown = false;
 
     // Every control the main window's colour step paints, by kind.
     QList<QWidget*> CheckBoxes() const;

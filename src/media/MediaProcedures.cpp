@@ -158,7 +158,7 @@ void MediaProcedures::PlayBtn_Click(int index)
         PlayCurrentFile(0);
     } else if (index == 1) {
         const PlayListPair& lists = Music.Lists;
-        if (!state.MusicListUnused && lists.NamesIndex > -1 && Music.CHKMUSICPLAYLIST.Ticked &&
+        if (!MusicListUnused && lists.NamesIndex > -1 && Music.CHKMUSICPLAYLIST.Ticked &&
             !lists.Entries.isEmpty() && state.MusicListIndex == 0 && !HoldsFirstEntry(MusicKind))
             SelectEntry(MusicKind, 0);
         PlayCurrentFile(1);
@@ -508,7 +508,7 @@ void MediaProcedures::AdvanceAfterEnd(int kind)
     if (wholeList) {
         // Before the first click on a music list its entries are not
         // stepped through.
-        if (!video && state.MusicListUnused)
+        if (!video && MusicListUnused)
             return;
         const int last = static_cast<int>(lists.Entries.size()) - 1;
         if (position < last) {
@@ -550,7 +550,7 @@ void MediaProcedures::MinVideoBtn_Click()
         Video.NamesList.Width = panel.Width - 460;
         Video.EntriesList.Width = panel.Width - 460;
         Video.NamesList.Visible = true;
-        if (!state.ListToggleBusy) {
+        if (!ListToggleBusy) {
             state.PlayListOff = true;
             ListToggleBtn_Click();
         }
@@ -584,7 +584,7 @@ void MediaProcedures::MinVideoBtn_Click()
         Video.MinVideoBtnLook = {QStringLiteral("\\Bmps\\Trisize.bmp"),
                                  QStringLiteral("Enlarge Video Play List on Screen")};
         Video.NamesList.Visible = false;
-        if (!state.ListToggleBusy) {
+        if (!ListToggleBusy) {
             state.PlayListOff = false;
             ListToggleBtn_Click();
         }
@@ -597,7 +597,7 @@ void MediaProcedures::MinVideoBtn_Click()
 void MediaProcedures::ListToggleBtn_Click()
 {
     SharedState& state = State();
-    FlagGuard busy(state.ListToggleBusy);
+    FlagGuard busy(ListToggleBusy);
     // The play list goes back into use when it was off, out of use when on.
     const bool useList = state.PlayListOff;
     Music.ListToggleBtnLook.Picture =
@@ -623,9 +623,8 @@ void MediaProcedures::ListToggleBtn_Click()
 
 void MediaProcedures::MinMusicBtn_Click()
 {
-    SharedState& state = State();
     ControlPlace& panel = Music.Frame3;
-    if (state.MusicListMinimized) {
+    if (MusicListMinimized) {
         panel = {405, 675, 6800, 4425, true};
         Music.MusicLabel1.Width = panel.Width + 80;
         Music.MinMusicBtn.Left = panel.Width - 675;
@@ -636,7 +635,7 @@ void MediaProcedures::MinMusicBtn_Click()
         Music.EntriesList.Width = panel.Width - 400;
         Music.NamesList.Visible = true;
         Music.Frame4.Left = panel.Right() + 300;
-        state.MusicListMinimized = false;
+        MusicListMinimized = false;
     } else {
         const QSize page = MusicPageSize();
         panel = {page.width() - 750, 250, 420, 420, true};
@@ -645,16 +644,15 @@ void MediaProcedures::MinMusicBtn_Click()
         Music.MinMusicBtnLook = {QStringLiteral("\\Bmps\\Trisize.bmp"),
                                  QStringLiteral("Enlarge Music Play List on Screen")};
         Music.NamesList.Visible = false;
-        state.MusicListMinimized = true;
+        MusicListMinimized = true;
     }
     MusicChanged();
 }
 
 void MediaProcedures::MinPlayBtn_Click()
 {
-    SharedState& state = State();
     ControlPlace& panel = Music.Frame2;
-    if (state.PlayerPanelMinimized) {
+    if (PlayerPanelMinimized) {
         const QSize window = hooks_.WindowSizeTwips ? hooks_.WindowSizeTwips() : QSize();
         panel.Height = 3660;
         panel.Width = 840;
@@ -666,7 +664,7 @@ void MediaProcedures::MinPlayBtn_Click()
         Music.MinPlayBtnLook = {QStringLiteral("\\Bmps\\Exit.bmp"),
                                 QStringLiteral("Minimize Player Controls on Screen")};
         Music.PlayBtn.Visible = true;
-        state.PlayerPanelMinimized = false;
+        PlayerPanelMinimized = false;
     } else {
         const QSize page = VideoPageSize();
         panel = {page.width() - 750, 750, 420, 420, true};
@@ -676,7 +674,7 @@ void MediaProcedures::MinPlayBtn_Click()
         Music.MinPlayBtnLook = {QStringLiteral("\\Bmps\\Trisize2.bmp"),
                                 QStringLiteral("Enlarge Player Controls on Screen")};
         Music.PlayBtn.Visible = false;
-        state.PlayerPanelMinimized = true;
+        PlayerPanelMinimized = true;
     }
     MusicChanged();
 }
@@ -720,7 +718,7 @@ void MediaProcedures::ListClick(int kind, int Index)
     }
     lists.LastListClicked = Index;
     if (!video)
-        State().MusicListUnused = false;
+        MusicListUnused = false;
     if (video)
         VideoChanged();
     else

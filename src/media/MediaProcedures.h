@@ -55,6 +55,12 @@ public:
 
     VideoPage Video;
     MusicPage Music;
+    // On until the first click on a music list: Play does not restart the
+    // music list, and the end of a music file does not step through it.
+    bool MusicListUnused = true;
+    // On while the list button runs; folding the video list then leaves
+    // the button alone.
+    bool ListToggleBusy = false;
 
     // Routing.
     static bool IsVideoFile(const QString& path);
@@ -140,4 +146,7 @@ private:
     // The player was asked to play the file it holds (not only given it).
     bool playAsked_[2] = {false, false};
     bool musicStatusShown_ = false;
+    // The music list and the player panel folded away by their buttons.
+    bool MusicListMinimized = false;
+    bool PlayerPanelMinimized = false;
 };

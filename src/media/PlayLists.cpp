@@ -271,7 +271,7 @@ void PlayLists::OpenBtn_Click(int kind)
     if (!ListOpen(kind))
         return;
     SharedState& state = State();
-    QString& lastFolder = kind == VideoKind ? state.LastVideoFolder : state.LastMusicFolder;
+    QString& lastFolder = kind == VideoKind ? LastVideoFolder : LastMusicFolder;
     if (lastFolder.isEmpty())
         lastFolder = state.ProgramFolder;
     const KindTexts& texts = Texts(kind);

@@ -76,6 +76,10 @@ public:
     bool ListOpen(int kind) const;
     // The file of the open list, empty when none is open.
     QString OpenListFile(int kind) const { return file_[Slot(kind)]; }
+    // The folder each kind's open dialog opens in: that of the file last
+    // chosen there, the program folder before.
+    QString LastVideoFolder;
+    QString LastMusicFolder;
 
 private:
     static int Slot(int kind) { return kind == VideoKind ? 0 : 1; }

@@ -74,7 +74,7 @@ void PicturesPart::RemoveRedEye()
 {
     if (viewState_.MagnifyOn)
         StopMagnifier();
-    State().RedEyeMode = true;
+    viewState_.RedEyeMode = true;
     StartRegionSelection();
 }
 
@@ -89,7 +89,7 @@ void PicturesPart::StartRegionSelection()
 void PicturesPart::Image1_Click()
 {
     SharedState& state = State();
-    if (!state.RedEyeMode)
+    if (!viewState_.RedEyeMode)
         return;
     mnuColorFill_Click();
     image1_->SetRegionDrawMode(0);
@@ -97,17 +97,17 @@ void PicturesPart::Image1_Click()
     image1_->SetViewMouseSetting(true);
     // Marked also when the colour dialog was cancelled.
     state.NEEDSAVE_FLG = true;
-    state.RedEyeMode = false;
+    viewState_.RedEyeMode = false;
 }
 
 void PicturesPart::mnuColorFill_Click()
 {
     SharedState& state = State();
     const std::optional<QColor> chosen = ColorDialogs().ChooseColor(
-        ToQColor(state.CommonDialogColor), QStringLiteral("Fill Color"), image1_->window());
+        ToQColor(viewState_.CommonDialogColor), QStringLiteral("Fill Color"), image1_->window());
     if (!chosen)
         return;
-    state.CommonDialogColor = FromQColor(*chosen);
+    viewState_.CommonDialogColor = FromQColor(*chosen);
     if (image1_->FillRegion(*chosen) != 0)
         return;
     state.NEEDSAVE_FLG = true;

@@ -594,8 +594,8 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
         folder = info.absolutePath();
         fileName = info.fileName();
     }
-    if (!state.LastSaveFolder.trimmed().isEmpty())
-        folder = state.LastSaveFolder;
+    if (!viewState_.LastSaveFolder.trimmed().isEmpty())
+        folder = viewState_.LastSaveFolder;
     if (state.CurrentFileExt.trimmed().isEmpty())
         state.CurrentFileExt = QStringLiteral("JPG");
     if (address) {
@@ -682,7 +682,7 @@ bool PicturesPart::SaveFileAs(const QString& WrkFileName)
         return false;
     }
     if (target.contains(QLatin1Char('/')))
-        state.LastSaveFolder = QFileInfo(target).absolutePath();
+        viewState_.LastSaveFolder = QFileInfo(target).absolutePath();
     addTarget();
     fileWritten();
     state.NEEDSAVE_FLG = false;

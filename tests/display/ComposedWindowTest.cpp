@@ -90,7 +90,6 @@ class ComposedWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid() && dataDir.isValid() && filesDir.isValid());
         ASSERT_TRUE(MakeProgramFolder(programDir.path()));
         files = WriteDisplayFiles(filesDir.path());

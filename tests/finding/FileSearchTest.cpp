@@ -90,7 +90,6 @@ class FileSearchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(dir.isValid());
         home = dir.filePath("home");
         QDir().mkpath(home);
@@ -115,7 +114,6 @@ protected:
         folders->LetGo();
         search.reset();
         part.reset();
-        ResetSharedState();
     }
 
     // Find Next, to the walk's end.

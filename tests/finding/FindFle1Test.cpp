@@ -93,12 +93,7 @@ TEST(FindOptionsTest, OkTakesTypedTextOverTheOptionButNotASingleBlank)
 class FindFle1Test : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override
-    {
-        SetContextHelpHandler({});
-        ResetSharedState();
-    }
+    void TearDown() override { SetContextHelpHandler({}); }
 
     std::unique_ptr<FindFle1> Open()
     {

@@ -104,7 +104,6 @@ class FindingPartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(root.isValid());
         pics = root.filePath("pics");
         ASSERT_TRUE(QDir(root.path()).mkpath("pics/sub"));
@@ -125,11 +124,7 @@ protected:
         list = part->PTxShList1;
     }
 
-    void TearDown() override
-    {
-        part.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { part.reset(); }
 
     int IndexOf(const QString& name) const
     {
@@ -411,7 +406,7 @@ TEST_F(ThumbnailFlowTest, BuildShowsThePicturesOfTheFilterInOrder)
     EXPECT_EQ(recorder.PictureChanges, QStringList{"ID_Stop"});
 
     EXPECT_TRUE(State().ThumbnailMode);
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(ThumbnailPaths(),
               (QStringList{pics + "/ lead.jpg", pics + "/a.jpg", pics + "/b.png"}));
     EXPECT_EQ(part->ImagList1->ItemCaption(1), "a.jpg");
@@ -447,7 +442,7 @@ TEST_F(ThumbnailFlowTest, TheSameFolderReusesItsThumbnailsUntilUpOneFolder)
 
     part->ToggleThumbnails();
     EXPECT_FALSE(part->ThumbnailBuildRunning());
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(part->ImagList1->ItemPicture(0).cacheKey(), firstPicture);
     EXPECT_EQ(recorder.Captions["ID_Stop"], "Explore Files");
     part->ToggleThumbnails();
@@ -539,7 +534,7 @@ TEST_F(ThumbnailFlowTest, StoppingDuringABuildKeepsWhatWasMade)
     EXPECT_EQ(made, 1);
     EXPECT_FALSE(part->ThumbnailBuildRunning());
     EXPECT_TRUE(State().ThumbnailMode);
-    EXPECT_TRUE(State().ThumbnailsComplete);
+    EXPECT_TRUE(part->ThumbnailsComplete);
     EXPECT_EQ(recorder.Captions["ID_Stop"], "Explore Files");
     EXPECT_TRUE(recorder.Enabled["ID_Find"]);
     Settle(300);

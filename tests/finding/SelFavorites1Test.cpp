@@ -36,7 +36,6 @@ class SelFavorites1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().ProgramFolder = program_.path();
         const QDir programDir(program_.path());
         programDir.mkpath("FavoriteLists");
@@ -45,7 +44,6 @@ protected:
         WriteList(List("Five"), five_);
         WriteList(List("Music"), {"/m/song.mp3", "noslash.jpg"});
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString List(const QString& name) const { return QDir(lists_).filePath(name + ".FLST"); }
 

@@ -27,7 +27,6 @@ class Select1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         const QDir dir(tree_.path());
         for (const char* name : {"a.jpg", "b.png", "noext", "c.txt"})
             Touch(dir.filePath(name));
@@ -38,7 +37,6 @@ protected:
             Touch(dir.filePath(name));
         }
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString Path(const QString& name) const { return QDir(tree_.path()).filePath(name); }
 

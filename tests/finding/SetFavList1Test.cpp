@@ -38,7 +38,6 @@ class SetFavList1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().ProgramFolder = program_.path();
         lists_ = QDir(program_.path()).filePath("FavoriteLists");
         QDir().mkpath(lists_);
@@ -50,7 +49,6 @@ protected:
         media.mkpath("sub.jpg");
         Touch(media.filePath("sub.jpg/inner.png"));
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString List(const QString& name) const { return QDir(lists_).filePath(name + ".FLST"); }
     QString Media(const QString& name) const { return QDir(media_).filePath(name); }

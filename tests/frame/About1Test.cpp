@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(bin_.isValid());
-        ResetSharedState();
         QSettings().clear();
         savedPath_ = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin_.path()));
@@ -44,7 +43,6 @@ protected:
         qputenv("PATH", savedPath_);
         QSettings().clear();
         CloseAboutBox();
-        ResetSharedState();
     }
 
     QString MakeProgram(const QString& name)

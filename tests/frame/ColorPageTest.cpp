@@ -11,9 +11,6 @@ namespace {
 class ColorPageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-
     ColorPage page_;
 };
 

@@ -194,11 +194,9 @@ class CommandDispatcherTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         BuildCommandTable(toolbar);
         AddFilterTools(toolbar, folder.path());
     }
-    void TearDown() override { ResetSharedState(); }
 
     void Click(const QString& id) { dispatcher.ToolBarComp1_ToolClick(id); }
 

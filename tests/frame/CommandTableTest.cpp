@@ -17,12 +17,7 @@ namespace {
 class CommandTableTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetSharedState();
-        BuildCommandTable(bar);
-    }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { BuildCommandTable(bar); }
 
     ToolBarComponent bar;
 };

@@ -23,7 +23,6 @@ namespace {
 
 TEST(FileCommandsWiringTest, TheFileMenuReachesTheFileCommands)
 {
-    ResetSharedState();
     QTemporaryDir programDir;
     QTemporaryDir dataDir;
     QTemporaryDir files;
@@ -83,7 +82,6 @@ TEST(FileCommandsWiringTest, TheFileMenuReachesTheFileCommands)
     EXPECT_FALSE(view->HasPicture());
     EXPECT_FALSE(window.Services.List3.Entries.contains(tiff));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
-    ResetSharedState();
 }
 
 } // namespace

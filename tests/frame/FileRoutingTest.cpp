@@ -52,10 +52,8 @@ class FileRoutingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().PictureShownOnce = true; // the first-picture case has its own test
     }
-    void TearDown() override { ResetSharedState(); }
 
     RoutingRecorder recorder;
     ScriptedMessages messages;

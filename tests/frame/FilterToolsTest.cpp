@@ -20,11 +20,9 @@ class FilterToolsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(folder.isValid());
         BuildCommandTable(bar);
     }
-    void TearDown() override { ResetSharedState(); }
 
     void ShipCheckPicture()
     {

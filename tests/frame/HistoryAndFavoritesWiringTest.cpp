@@ -26,14 +26,12 @@ class HistoryAndFavoritesWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         const QDir dir(files_.path());
         QImage image(20, 20, QImage::Format_RGB32);
         image.fill(Qt::red);
         ASSERT_TRUE(image.save(dir.filePath("one.png")));
         ASSERT_TRUE(image.save(dir.filePath("One.png")));
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString File(const QString& name) const { return QDir(files_.path()).filePath(name); }
 

@@ -188,7 +188,6 @@ TEST(MainWindowColors, ThumbnailViewIsTouchedOnlyWhenItsLookDiffers)
 
 TEST(MainWindowColors, TheWindowsThumbnailViewTakesBoldAndIsLeftAloneWhileItsLookStands)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     Skarnel1 window({}, {programDir.path(), dataDir.path()});
@@ -222,7 +221,6 @@ TEST(MainWindowColors, TheWindowsThumbnailViewTakesBoldAndIsLeftAloneWhileItsLoo
     EXPECT_FALSE(view->font().bold());
     EXPECT_EQ(view->ThumbBackColor(), ToQColor(0x123456));
     EXPECT_EQ(view->palette().color(QPalette::Base), ToQColor(scheme.ThumbWindowBackColor));
-    ResetSharedState();
 }
 
 TEST(MainWindowColors, MissingControlsAreSkippedAndTheRestStillRun)

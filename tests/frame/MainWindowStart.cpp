@@ -26,7 +26,6 @@ MainWindowTest::~MainWindowTest() = default;
 
 void MainWindowTest::SetUp()
 {
-    ResetSharedState();
     ASSERT_TRUE(programDir.isValid());
     ASSERT_TRUE(dataDir.isValid());
     BeforeWindow();
@@ -38,7 +37,6 @@ void MainWindowTest::SetUp()
 void MainWindowTest::TearDown()
 {
     window.reset();
-    ResetSharedState();
 }
 
 void MainWindowTest::ActivateWindow()

@@ -20,8 +20,8 @@ QString SavePlainPicture(const QString& folder, const QString& name, QSize size,
 void StartMainWindow(Skarnel1& window);
 
 // The main window as the program composes it, made and loaded before each
-// test over fresh program and data folders, with scripted message boxes; the
-// shared state is reset around it. A test shows or activates it itself.
+// test over fresh program and data folders, with scripted message boxes. A
+// test shows or activates it itself.
 class MainWindowTest : public ::testing::Test
 {
 protected:

@@ -26,7 +26,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        ResetSharedState();
         QLocale::setDefault(QLocale::c());
         optionsPath_ = dir_.filePath(QStringLiteral("Options.INI"));
         colorsPath_ = dir_.filePath(QStringLiteral("Colors.INI"));
@@ -39,11 +38,7 @@ protected:
         tab_.SetHooks(hooks);
         tab_.ShowSettingsOnPages();
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::system());
-        ResetSharedState();
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     OptionsRecord ReadOptionsBack()
     {

@@ -29,17 +29,12 @@ class OptionsPageTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         QLocale::setDefault(QLocale::c());
         page_.SetThumbCmFactors(kFactorX, kFactorY);
         page_.SetHooks({[this] { return toolsTabSelected_; }, [this](bool on) { musicLoop_ = on; },
                         [this](bool on) { videoLoop_ = on; }});
     }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::system());
-        ResetSharedState();
-    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void Fill(const char* height, const char* width, const char* initial, const char* next)
     {
@@ -202,8 +197,8 @@ TEST_F(OptionsPageTest, SubPageButtonsShowOneFrameAndSetTheFlags)
         (page_.*c.Click)();
         for (int frame = 2; frame <= 4; ++frame)
             EXPECT_EQ(page_.SSFrame1.at(static_cast<size_t>(frame))->isHidden(), frame != c.Shown);
-        EXPECT_EQ(State().SearchPageShown, c.Search);
-        EXPECT_EQ(State().ThumbsPageShown, c.Thumbs);
+        EXPECT_EQ(page_.SearchPageShown, c.Search);
+        EXPECT_EQ(page_.ThumbsPageShown, c.Thumbs);
     }
 }
 

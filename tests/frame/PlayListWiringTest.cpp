@@ -29,14 +29,12 @@ class PlayListWiringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         const QDir program(programDir_.path());
         program.mkpath("VideoPlayList");
         QFile list(program.filePath("VideoPlayList/Party Mix.PLST"));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write("/v/a.avi\r\n");
     }
-    void TearDown() override { ResetSharedState(); }
     QString ListFile(const char* name) const
     {
         return QDir(programDir_.path()).filePath(QString("VideoPlayList/") + name);

@@ -21,14 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir_.isValid());
-        ResetSharedState();
         State().ProgramFolder = dir_.path();
     }
-    void TearDown() override
-    {
-        CloseQuickTips();
-        ResetSharedState();
-    }
+    void TearDown() override { CloseQuickTips(); }
 
     void WriteTips(const QByteArray& bytes, const QString& name = QStringLiteral("TIPHELP.TXT"))
     {

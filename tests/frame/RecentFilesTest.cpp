@@ -18,7 +18,6 @@ class RecentFilesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QDir(folder.path()).mkdir("BMPS"));
         QImage check(16, 16, QImage::Format_ARGB32);
@@ -28,7 +27,6 @@ protected:
         QObject::connect(&bar, &ToolBarComponent::toolClick,
                          [this](const QString& id) { clicks << id; });
     }
-    void TearDown() override { ResetSharedState(); }
 
     QStringList FileEntries() const { return bar.MenuEntries(kViewMenuId).mid(1); }
 

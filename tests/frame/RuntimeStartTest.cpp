@@ -2,14 +2,7 @@
 
 #include "frame/RuntimeStart.h"
 
-class RuntimeStartTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-};
-
-TEST_F(RuntimeStartTest, VideoListCollapsesOnlyWhenItsOptionIsOff)
+TEST(RuntimeStartTest, VideoListCollapsesOnlyWhenItsOptionIsOff)
 {
     for (const bool showList : {true, false}) {
         SharedState& state = State();
@@ -32,7 +25,7 @@ TEST_F(RuntimeStartTest, VideoListCollapsesOnlyWhenItsOptionIsOff)
     }
 }
 
-TEST_F(RuntimeStartTest, StartValuesReplaceWhatWasThereButNotTheOptions)
+TEST(RuntimeStartTest, StartValuesReplaceWhatWasThereButNotTheOptions)
 {
     SharedState& state = State();
     state.Options.DocumentsAsText = true;

@@ -11,7 +11,6 @@ class ShutdownTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().LoadedPictureFile = "/p/beach.jpg";
         steps.StopCD = [this] { calls << "StopCD"; };
         steps.SaveFileAs = [this](const QString& path) {
@@ -25,7 +24,6 @@ protected:
                                [this] { calls << "Unload QuikTip1"; }};
         steps.CloseHelp = [this] { calls << "CloseHelp"; };
     }
-    void TearDown() override { ResetSharedState(); }
 
     const QStringList closingSteps = {"StopCD",         "StoreWindowGeometry", "SaveOptions",
                                       "Unload Select1", "Unload QuikTip1",     "CloseHelp"};

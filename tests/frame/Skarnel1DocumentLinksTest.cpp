@@ -68,7 +68,6 @@ private:
 
 TEST(Skarnel1DocumentLinksTest, AFollowedLinkMakesTheLinkedFileTheDocumentTheCommandsActOn)
 {
-    ResetSharedState();
     LocalHttpServer server;
     server.Serve(QStringLiteral("/web.html"),
                  LocalHttpServer::Answer(200, "text/html", "<title>Web page</title>"));
@@ -164,5 +163,4 @@ TEST(Skarnel1DocumentLinksTest, AFollowedLinkMakesTheLinkedFileTheDocumentTheCom
     EXPECT_EQ(window.Services.List6.SelectedEntry(), first);
     EXPECT_EQ(view.Address().fragment(), QString());
     window.close();
-    ResetSharedState();
 }

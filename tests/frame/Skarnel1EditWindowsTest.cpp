@@ -20,7 +20,6 @@
 
 TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
     const QString picture =
         SavePlainPicture(files.path(), QStringLiteral("photo.png"), QSize(40, 30), Qt::white);
@@ -64,12 +63,10 @@ TEST(Skarnel1EditWindowsTest, TheEditToolsOpenTheWindowsOnTheViewedPicture)
         window.close();
         EXPECT_FALSE(State().ColorEditorOpen);
     }
-    ResetSharedState();
 }
 
 TEST(Skarnel1EditWindowsTest, AnOpenWindowGoesWithTheMainWindow)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
     const QString picture =
         SavePlainPicture(files.path(), QStringLiteral("photo.png"), QSize(20, 20), Qt::gray);
@@ -82,12 +79,10 @@ TEST(Skarnel1EditWindowsTest, AnOpenWindowGoesWithTheMainWindow)
         ASSERT_TRUE(State().ColorEditorOpen);
     }
     EXPECT_FALSE(State().ColorEditorOpen);
-    ResetSharedState();
 }
 
 TEST(Skarnel1EditWindowsTest, ApplyBringsItsPictureBackWhenTheViewHasMovedOn)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
     const QString first =
         SavePlainPicture(files.path(), QStringLiteral("first.png"), QSize(20, 20), Qt::white);
@@ -118,5 +113,4 @@ TEST(Skarnel1EditWindowsTest, ApplyBringsItsPictureBackWhenTheViewHasMovedOn)
         messages.Answer(MessageAnswer::No); // closing asks to save the change
         window.close();
     }
-    ResetSharedState();
 }

@@ -28,7 +28,6 @@
 
 TEST(Skarnel1FavoritesTest, AddSavesTheShownPageAndAFavoriteOpensInTheBrowser)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     LocalHttpServer server;
@@ -105,12 +104,10 @@ TEST(Skarnel1FavoritesTest, AddSavesTheShownPageAndAFavoriteOpensInTheBrowser)
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
     QDir(root).removeRecursively();
-    ResetSharedState();
 }
 
 TEST(Skarnel1FavoritesTest, APageOtherThanAWebPageIsNotSaved)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, pages;
     ScriptedMessages messages;
     const QString local = QDir(pages.path()).filePath(QStringLiteral("local.html"));
@@ -163,5 +160,4 @@ TEST(Skarnel1FavoritesTest, APageOtherThanAWebPageIsNotSaved)
         window.Services.Documents.UnloadWindows();
     }
     QDir(root).removeRecursively();
-    ResetSharedState();
 }

@@ -58,7 +58,6 @@ class Skarnel1FileListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(files.isValid());
         for (const char* name : {"a.png", "b.png", "c.png"})
             ASSERT_FALSE(SavePlainPicture(files.path(), QString::fromLatin1(name), QSize(24, 16),
@@ -68,7 +67,6 @@ protected:
         ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
         notes.write("some notes\n");
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString Path(const QString& name) const { return QDir(files.path()).filePath(name); }
 

@@ -27,7 +27,6 @@
 
 TEST(Skarnel1InternetPictureTest, AnAddressOpenedInItsWindowShowsThePictureUnsaved)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     QImage image(64, 48, QImage::Format_RGB32);
@@ -70,12 +69,10 @@ TEST(Skarnel1InternetPictureTest, AnAddressOpenedInItsWindowShowsThePictureUnsav
         EXPECT_EQ(list.readAll(), address.toUtf8() + "\r\n");
         messages.Answer(MessageAnswer::No); // closing asks to save the download
     }
-    ResetSharedState();
 }
 
 TEST(Skarnel1InternetPictureTest, TheAddressWindowEndsAndWritesItsListHoweverItIsLeft)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     QFile list(QDir(programDir.path()).filePath(QStringLiteral("PictList.INI")));
@@ -139,5 +136,4 @@ TEST(Skarnel1InternetPictureTest, TheAddressWindowEndsAndWritesItsListHoweverItI
         EXPECT_EQ(listed(), QByteArray("http://b/2.jpg\r\n"));
         EXPECT_FALSE(State().PictListWindowOpen);
     }
-    ResetSharedState();
 }

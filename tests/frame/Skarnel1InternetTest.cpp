@@ -30,7 +30,6 @@
 
 TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnRequest)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     ScriptedMessages messages;
     LocalHttpServer server;
@@ -88,12 +87,10 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
         EXPECT_EQ(browser.Title(), QStringLiteral("Typed page"));
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
-    ResetSharedState();
 }
 
 TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir;
     const QString picture = QDir(dataDir.path()).filePath(QStringLiteral("a.png"));
     QImage green(40, 40, QImage::Format_RGB32);
@@ -134,5 +131,4 @@ TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
         EXPECT_EQ(CountPixels(shown[0].Look, QColor(255, 0, 0)), 0);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
-    ResetSharedState();
 }

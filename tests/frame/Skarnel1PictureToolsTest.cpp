@@ -32,7 +32,6 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 TEST(Skarnel1PictureToolsTest, MagnifyAndRedEyeFromTheToolbar)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
     const QString picture =
         SavePlainPicture(files.path(), QStringLiteral("eye.png"), QSize(120, 90), Qt::white);
@@ -77,5 +76,4 @@ TEST(Skarnel1PictureToolsTest, MagnifyAndRedEyeFromTheToolbar)
         EXPECT_TRUE(State().NEEDSAVE_FLG);
         messages.Answer(MessageAnswer::No); // closing asks to save the change
     }
-    ResetSharedState();
 }

@@ -16,7 +16,6 @@
 
 TEST(Skarnel1PrintTest, PrintCommandsShareOneWindowThatShutdownCloses)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, files;
     const QString picture =
         SavePlainPicture(files.path(), QStringLiteral("shore.png"), QSize(120, 90), Qt::darkGreen);
@@ -41,5 +40,4 @@ TEST(Skarnel1PrintTest, PrintCommandsShareOneWindowThatShutdownCloses)
         window.close();
         EXPECT_FALSE(State().PrintWindowOpen);
     }
-    ResetSharedState();
 }

@@ -19,7 +19,6 @@
 
 TEST(Skarnel1ScanningTest, AcquireFromTheMenuShowsTheScanOnThePicturesTab)
 {
-    ResetSharedState();
     QTemporaryDir programDir, dataDir, saneConfig;
     QFile conf(QDir(saneConfig.path()).filePath(QStringLiteral("dll.conf")));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
@@ -57,5 +56,4 @@ TEST(Skarnel1ScanningTest, AcquireFromTheMenuShowsTheScanOnThePicturesTab)
         EXPECT_TRUE(window.Services.List3.Entries.isEmpty());
         messages.Answer(MessageAnswer::No); // closing asks to save the scan
     }
-    ResetSharedState();
 }

@@ -64,14 +64,12 @@ class Skarnel1StartUpTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
         ASSERT_TRUE(files.isValid());
         SetDefaultOptions(stored, programDir.path());
         stored.ShowTipsAtStartup = false;
     }
-    void TearDown() override { ResetSharedState(); }
 
     ProgramPlaces Places() const { return {programDir.path(), dataDir.path()}; }
     void SaveStoredOptions()

@@ -48,11 +48,9 @@ class Skarnel1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(programDir.isValid());
         ASSERT_TRUE(dataDir.isValid());
     }
-    void TearDown() override { ResetSharedState(); }
 
     ProgramPlaces Places() const { return {programDir.path(), dataDir.path()}; }
     QString OptionsPath() const { return QDir(programDir.path()).filePath("Options.INI"); }

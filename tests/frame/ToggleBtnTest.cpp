@@ -3,14 +3,7 @@
 #include "frame/ToggleBtn.h"
 #include "shared/SharedState.h"
 
-class ToggleBtnTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-};
-
-TEST_F(ToggleBtnTest, AQuickPressIsAClickAHeldOneDrags)
+TEST(ToggleBtnTest, AQuickPressIsAClickAHeldOneDrags)
 {
     ArmToggleBtnDrag(100.0);
     EXPECT_FALSE(StartToggleBtnDrag(100.25)); // a quarter second is not yet a drag
@@ -23,14 +16,14 @@ TEST_F(ToggleBtnTest, AQuickPressIsAClickAHeldOneDrags)
     EXPECT_FALSE(State().ToggleBtnDragArmed);
 }
 
-TEST_F(ToggleBtnTest, ASecondPressWhileArmedKeepsTheFirstTime)
+TEST(ToggleBtnTest, ASecondPressWhileArmedKeepsTheFirstTime)
 {
     ArmToggleBtnDrag(50.0);
     ArmToggleBtnDrag(60.0);
     EXPECT_EQ(State().ToggleBtnPressTime, 50.0);
 }
 
-TEST_F(ToggleBtnTest, OnlyAnArmedButtonWithItsOwnTagIsDropped)
+TEST(ToggleBtnTest, OnlyAnArmedButtonWithItsOwnTagIsDropped)
 {
     EXPECT_FALSE(AcceptToggleBtnDrop(kToggleBtnMimeType)); // not armed
     ArmToggleBtnDrag(10.0);

@@ -29,17 +29,12 @@ class MediaPartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(folder_.isValid());
         part_ = std::make_unique<MediaPart>(MediaHooks{});
         part_->MusicPage()->resize(800, 500);
         part_->VideoPage()->resize(800, 500);
     }
-    void TearDown() override
-    {
-        part_.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { part_.reset(); }
     int Px(int twips) const { return TwipsToPixels(twips, part_->MusicPage()->logicalDpiX()); }
     void Drop(const QPoint& at)
     {
@@ -100,7 +95,6 @@ class PlayListControlsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(program_.isValid());
         State().ProgramFolder = program_.path();
         QDir(program_.path()).mkpath("VideoPlayList");
@@ -108,11 +102,7 @@ protected:
         part_ = std::make_unique<MediaPart>(MediaHooks{});
         part_->VideoPage()->resize(800, 500);
     }
-    void TearDown() override
-    {
-        part_.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { part_.reset(); }
     bool DropOn(QWidget* target, QMimeData* data)
     {
         const QPoint at(5, 5);
@@ -186,7 +176,6 @@ std::unique_ptr<MediaPart> PartWithSoundToolDown()
 // player buttons make none.
 TEST(MediaPartPlayersTest, SettingsPutBeforeThePlayerIsMadeReachIt)
 {
-    ResetSharedState();
     ScriptedMessages messages;
     const auto putSettings = [](MediaPart& part) {
         MediaProcedures& procedures = part.Procedures();
@@ -221,14 +210,12 @@ TEST(MediaPartPlayersTest, SettingsPutBeforeThePlayerIsMadeReachIt)
     EXPECT_TRUE(earlyVideo->ShowVolumeControls());
     EXPECT_EQ(settings(late->MediaPlayer1()), settings(earlyVideo));
     EXPECT_EQ(settings(late->MediaPlayer2()), settings(earlyMusic));
-    ResetSharedState();
 }
 
 // A page that shows makes its player, placed on it as the page lays out;
 // a file put makes the player it goes to.
 TEST(MediaPartPlayersTest, ShowingAPageOrPuttingAFileMakesThePlayer)
 {
-    ResetSharedState();
     ScriptedMessages messages;
     {
         std::unique_ptr<MediaPart> part = PartWithSoundToolDown();
@@ -254,5 +241,4 @@ TEST(MediaPartPlayersTest, ShowingAPageOrPuttingAFileMakesThePlayer)
         EXPECT_EQ(part.MediaPlayer1()->MediaFileName(), QStringLiteral("/nowhere/clip.avi"));
         EXPECT_FALSE(part.MusicPlayerMade());
     }
-    ResetSharedState();
 }

@@ -14,7 +14,6 @@ class MediaProceduresTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         MediaHooks hooks;
         hooks.ToolState = [this](const QString& id) { return tools_.value(id); };
         hooks.SetToolState = [this](const QString& id, int state) {
@@ -46,7 +45,6 @@ protected:
         media_ = std::make_unique<MediaProcedures>(player1_, player2_, cd_, std::move(hooks));
         media_->PresetPlayers();
     }
-    void TearDown() override { ResetSharedState(); }
 
     // The log from here on.
     QStringList Steps()
@@ -279,7 +277,7 @@ TEST_F(MediaProceduresTest, MusicListStartsOnlyAfterAClickOnAMusicList)
     EXPECT_EQ(Steps(), (QStringList{"music.play"}));
 
     media_->SelectName(MediaProcedures::MusicKind, 0);
-    EXPECT_FALSE(State().MusicListUnused);
+    EXPECT_FALSE(media_->MusicListUnused);
     Steps();
     media_->PlayBtn_Click(1);
     EXPECT_EQ(Steps(), (QStringList{"music.put /m/1.mp3", "music.play"}));
@@ -492,7 +490,7 @@ TEST_F(MediaProceduresTest, TwoClicksOnEitherToggleRestoreEverything)
     EXPECT_EQ(snap(), shrunk);
     media_->ListToggleBtn_Click();
     EXPECT_EQ(snap(), enlarged);
-    EXPECT_FALSE(State().ListToggleBusy);
+    EXPECT_FALSE(media_->ListToggleBusy);
     EXPECT_FALSE(State().VideoPanelResizing);
     EXPECT_EQ(State().ToolStateUpdating, 0);
 
@@ -699,7 +697,7 @@ TEST_F(MediaProceduresTest, ListClicksHandEntriesToThePlayer)
     EXPECT_EQ(Steps(), (QStringList{"open list 0"}));
     EXPECT_EQ(State().VideoListIndex, 0);
     EXPECT_EQ(media_->Video.Lists.NamesToolTip, QStringLiteral("Clips"));
-    EXPECT_TRUE(State().MusicListUnused); // a video list click leaves it
+    EXPECT_TRUE(media_->MusicListUnused); // a video list click leaves it
 }
 
 } // namespace

@@ -26,7 +26,6 @@ class PlayListPlayingTest : public ::testing::Test
 public:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(program_.isValid());
         State().ProgramFolder = program_.path();
         MediaHooks hooks;
@@ -43,7 +42,6 @@ public:
         player1_.OnEndOfStream = [this] { media_->MediaPlayer1_EndOfStream(); };
         player2_.OnEndOfStream = [this] { media_->MediaPlayer2_EndOfStream(); };
     }
-    void TearDown() override { ResetSharedState(); }
 
     // Opens a list of entries with "Play Entire Play List" ticked.
     void OpenList(int kind, const QStringList& entries)

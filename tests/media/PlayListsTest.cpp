@@ -30,7 +30,6 @@ class PlayListsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         ASSERT_TRUE(program_.isValid());
         State().ProgramFolder = program_.path();
         QDir(program_.path()).mkpath("VideoPlayList");
@@ -58,7 +57,6 @@ protected:
         };
         lists_ = std::make_unique<PlayLists>(*media_, player1_, player2_, std::move(listHooks));
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString ListFile(int kind, const QString& file) const
     {
@@ -364,7 +362,7 @@ TEST_F(PlayListsTest, TheOpenDialogAddsAnyFileAndKeepsItsFolder)
     lists_->OpenBtn_Click(Video);
     EXPECT_TRUE(Pair(Video).Entries.isEmpty());
     EXPECT_FALSE(Modified(Video));
-    EXPECT_EQ(State().LastVideoFolder, program_.path());
+    EXPECT_EQ(lists_->LastVideoFolder, program_.path());
     lists_->OpenBtn_Click(Video);
     lists_->OpenBtn_Click(Video);
     EXPECT_EQ(Pair(Video).Entries, (QStringList{"/d/Sound/song.mp3", "/d/Sound/other.txt"}));

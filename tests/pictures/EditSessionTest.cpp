@@ -18,9 +18,6 @@ namespace {
 class EditSessionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-
     EditSessionHooks Hooks()
     {
         EditSessionHooks hooks;

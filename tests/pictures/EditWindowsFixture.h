@@ -25,17 +25,9 @@ protected:
         bool Guarded;
     };
 
-    void SetUp() override
-    {
-        ResetSharedState();
-        State().EditorPictureFile = QStringLiteral("/pics/a.png");
-    }
+    void SetUp() override { State().EditorPictureFile = QStringLiteral("/pics/a.png"); }
 
-    void TearDown() override
-    {
-        delete window_;
-        ResetSharedState();
-    }
+    void TearDown() override { delete window_; }
 
     EditWindowHooks Hooks()
     {

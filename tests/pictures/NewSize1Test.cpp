@@ -42,7 +42,6 @@ Results ResultsOf(const NewSize1& dialog)
 
 TEST(NewSize1Test, TypingKeepsBarsAndBoxesInStepAndEnterAccepts)
 {
-    ResetSharedState();
     NewSize1 dialog;
     ASSERT_TRUE(dialog.InitTheForm(NewSize1::WholePicture, {640, 480}));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Resize"));
@@ -83,7 +82,6 @@ TEST(NewSize1Test, TypingKeepsBarsAndBoxesInStepAndEnterAccepts)
 
 TEST(NewSize1Test, CancelAndAMissingPicture)
 {
-    ResetSharedState();
     NewSize1 dialog;
     EXPECT_FALSE(dialog.InitTheForm(NewSize1::WholePicture, QSize()));
     EXPECT_FALSE(dialog.InitTheForm(NewSize1::SelectedRegion, {640, 480}, QSize()));

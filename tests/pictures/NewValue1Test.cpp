@@ -36,12 +36,10 @@ class NewValue1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         dialog_.InitTheForm(QStringLiteral("Zoom In/Out"), QStringLiteral("Whole Percent:"), 800, 1,
                             100, 100, 10, false);
         dialog_.show();
     }
-    void TearDown() override { ResetSharedState(); }
 
     NewValue1 dialog_;
 };

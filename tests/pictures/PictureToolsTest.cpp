@@ -186,7 +186,7 @@ TEST_F(PictureToolsTest, RedEyeFillsExactlyTheDrawnRectangleAtTwoZooms)
 
         services_.RemoveRedEye();
         EXPECT_FALSE(part_->Image1()->MagGlassActive());
-        EXPECT_TRUE(State().RedEyeMode);
+        EXPECT_TRUE(part_->ViewState().RedEyeMode);
         EXPECT_EQ(part_->Image1()->RegionDrawMode(), PictureView::RegionDrawRectangle);
         EXPECT_EQ(Viewport()->cursor().shape(), Qt::CrossCursor);
         EXPECT_FALSE(part_->Image1()->ViewMouseSetting());
@@ -196,7 +196,7 @@ TEST_F(PictureToolsTest, RedEyeFillsExactlyTheDrawnRectangleAtTwoZooms)
         Drag(QPoint(30 * scale, 35 * scale), QPoint(10 * scale, 20 * scale));
         ASSERT_TRUE(part_->Image1()->HasRegion());
         EXPECT_EQ(part_->Image1()->Region(), QRect(10, 20, 20, 15));
-        EXPECT_TRUE(State().RedEyeMode) << "a drag is not the click";
+        EXPECT_TRUE(part_->ViewState().RedEyeMode) << "a drag is not the click";
 
         colors_.Answer(QColor(200, 0, 0));
         const QImage before = Shown();
@@ -210,7 +210,7 @@ TEST_F(PictureToolsTest, RedEyeFillsExactlyTheDrawnRectangleAtTwoZooms)
                     << x << "," << y;
             }
         EXPECT_TRUE(State().NEEDSAVE_FLG);
-        EXPECT_FALSE(State().RedEyeMode);
+        EXPECT_FALSE(part_->ViewState().RedEyeMode);
         EXPECT_FALSE(part_->Image1()->HasRegion());
         EXPECT_EQ(part_->Image1()->RegionDrawMode(), 0);
         EXPECT_TRUE(part_->Image1()->ViewMouseSetting());
@@ -223,7 +223,7 @@ TEST_F(PictureToolsTest, ColourDialogOpensOnTheLastColourAndCancelStillMarksTheP
 {
     part_->LoadImage(MakePicture(QStringLiteral("a.png"), {100, 80}, Qt::white));
     const QImage before = Shown();
-    State().CommonDialogColor = FromQColor(QColor(0, 0, 255));
+    part_->ViewState().CommonDialogColor = FromQColor(QColor(0, 0, 255));
 
     services_.RemoveRedEye();
     Drag({10, 10}, {40, 40});
@@ -234,7 +234,7 @@ TEST_F(PictureToolsTest, ColourDialogOpensOnTheLastColourAndCancelStillMarksTheP
     EXPECT_EQ(colors_.Shown()[0].Initial, QColor(0, 0, 255));
     EXPECT_EQ(Shown(), before);
     EXPECT_TRUE(State().NEEDSAVE_FLG);
-    EXPECT_FALSE(State().RedEyeMode);
+    EXPECT_FALSE(part_->ViewState().RedEyeMode);
     EXPECT_FALSE(part_->Image1()->HasRegion());
 
     // A click without a region asks the colour and changes no pixel; the
@@ -243,7 +243,7 @@ TEST_F(PictureToolsTest, ColourDialogOpensOnTheLastColourAndCancelStillMarksTheP
     colors_.Answer(QColor(0, 255, 0));
     Click({20, 20});
     EXPECT_EQ(Shown(), before);
-    EXPECT_EQ(State().CommonDialogColor, FromQColor(QColor(0, 255, 0)));
+    EXPECT_EQ(part_->ViewState().CommonDialogColor, FromQColor(QColor(0, 255, 0)));
 
     // Outside red-eye mode a click does nothing.
     Click({20, 20});

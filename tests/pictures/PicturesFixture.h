@@ -32,7 +32,6 @@ protected:
 
     void SetUp() override
     {
-        ResetSharedState();
         window_.OnSelectTab = [this](int index) { tabs_ << index; };
         host_ = std::make_unique<QWidget>();
         part_ = std::make_unique<PicturesPart>(Hooks());
@@ -48,7 +47,6 @@ protected:
     {
         part_.reset();
         host_.reset();
-        ResetSharedState();
     }
 
     PicturesHooks Hooks()

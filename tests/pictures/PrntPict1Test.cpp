@@ -23,7 +23,6 @@ class PrntPict1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         pdfPath_ = dir_.filePath(QStringLiteral("page.pdf"));
         printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -32,7 +31,6 @@ protected:
         printer_->setPageSize(QPageSize(QPageSize::Letter));
         printer_->setPageMargins(QMarginsF(0, 0, 0, 0));
     }
-    void TearDown() override { ResetSharedState(); }
 
     QString MakePicture(const QString& name, QSize size, QColor color)
     {

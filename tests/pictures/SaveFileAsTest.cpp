@@ -47,7 +47,7 @@ TEST_F(SaveFileAsTest, SavesTheShownPictureAndRemembersTheFolder)
     EXPECT_EQ(request.Patterns, QStringList{QStringLiteral("*.JPG")});
 
     EXPECT_EQ(Decode(Out(QStringLiteral("b.jpg"))).Format, PictureFormat::Jpeg);
-    EXPECT_EQ(State().LastSaveFolder, dir_.filePath(QStringLiteral("out")));
+    EXPECT_EQ(part_->ViewState().LastSaveFolder, dir_.filePath(QStringLiteral("out")));
     EXPECT_EQ(List3Entries(), (QStringList{source_, Out(QStringLiteral("b.jpg"))}));
     EXPECT_EQ(Selected(), 1);
     EXPECT_FALSE(State().NEEDSAVE_FLG || State().InternetPictureShown ||
@@ -97,7 +97,7 @@ TEST_F(SaveFileAsTest, AFormatNoLibraryWritesIsRefusedAndNothingChanges)
     }
     EXPECT_TRUE(State().NEEDSAVE_FLG);
     EXPECT_EQ(List3Entries(), QStringList{source_});
-    EXPECT_TRUE(State().LastSaveFolder.isEmpty());
+    EXPECT_TRUE(part_->ViewState().LastSaveFolder.isEmpty());
 }
 
 TEST_F(SaveFileAsTest, CancelChangesNothing)
@@ -147,7 +147,7 @@ TEST_F(SaveFileAsTest, FromTheFindTabTheFileItselfIsSaved)
     EXPECT_EQ(saved.Image.size(), QSize(16, 8));
     EXPECT_EQ(saved.Image.pixelColor(5, 5), QColor(Qt::green));
     EXPECT_TRUE(State().NEEDSAVE_FLG); // the shown picture is still unsaved
-    EXPECT_TRUE(State().LastSaveFolder.isEmpty());
+    EXPECT_TRUE(part_->ViewState().LastSaveFolder.isEmpty());
     EXPECT_EQ(List3Entries().last(), Out(QStringLiteral("b2.png")));
 
     // The shown picture's own file is saved from the view, on any tab.

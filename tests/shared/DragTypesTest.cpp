@@ -6,13 +6,7 @@
 #include "shared/DragTypes.h"
 #include "shared/SharedState.h"
 
-class DragTypesTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { ResetSharedState(); }
-};
-
-TEST_F(DragTypesTest, FavouritesAreReadOnlyWhileTheChooserIsOpen)
+TEST(DragTypesTest, FavouritesAreReadOnlyWhileTheChooserIsOpen)
 {
     const QStringList list = {"/a, b.jpg", "/two\nlines.png", "", "/c.mp3"};
     std::unique_ptr<QMimeData> whole(MakeFavoriteListDrag(list));
@@ -33,7 +27,7 @@ TEST_F(DragTypesTest, FavouritesAreReadOnlyWhileTheChooserIsOpen)
     EXPECT_EQ(oneDrop->Entries, QStringList{"/Zürich.jpg"});
 }
 
-TEST_F(DragTypesTest, EachPayloadIsReadOnlyByItsOwnReader)
+TEST(DragTypesTest, EachPayloadIsReadOnlyByItsOwnReader)
 {
     State().FavoriteChooserOpen = true;
     std::unique_ptr<QMimeData> thumb(MakeThumbnailDrag("/pics/a.png"));

@@ -2,14 +2,7 @@
 
 #include "shared/SharedState.h"
 
-class SharedStateTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-};
-
-TEST_F(SharedStateTest, ResetRuntimeStateKeepsOptionsColoursAndProgramFolder)
+TEST(SharedStateTest, ResetRuntimeStateKeepsOptionsColoursAndProgramFolder)
 {
     SharedState& state = State();
     state.ProgramFolder = QStringLiteral("/opt/lumivex");
@@ -33,7 +26,7 @@ TEST_F(SharedStateTest, ResetRuntimeStateKeepsOptionsColoursAndProgramFolder)
     EXPECT_EQ(state.Colors.ListBackColor, 0x123456);
 }
 
-TEST_F(SharedStateTest, ToolStateGuardRestoresTheValueItFound)
+TEST(SharedStateTest, ToolStateGuardRestoresTheValueItFound)
 {
     EXPECT_EQ(State().ToolStateUpdating, 0);
     {
@@ -49,7 +42,7 @@ TEST_F(SharedStateTest, ToolStateGuardRestoresTheValueItFound)
     EXPECT_EQ(State().ToolStateUpdating, 0);
 }
 
-TEST_F(SharedStateTest, ColourSchemeFieldsByFilePosition)
+TEST(SharedStateTest, ColourSchemeFieldsByFilePosition)
 {
     ColorScheme scheme;
     EXPECT_EQ(scheme.Stored(1), 0x808080);

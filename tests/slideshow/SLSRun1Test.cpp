@@ -17,12 +17,7 @@ namespace {
 class SLSRun1Test : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetSharedState();
-        State().ProgramFolder = dir.path();
-    }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { State().ProgramFolder = dir.path(); }
 
     SLSRun1Hooks Hooks()
     {

@@ -19,12 +19,7 @@ namespace {
 class SlideShowBuilderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetSharedState();
-        State().ProgramFolder = dir.path();
-    }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { State().ProgramFolder = dir.path(); }
 
     QString PathOf(const QString& name) const { return QDir(dir.path()).filePath(name); }
     static QByteArray Read(const QString& path)

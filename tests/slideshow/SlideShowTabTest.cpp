@@ -35,16 +35,11 @@ class SlideShowTabTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().ProgramFolder = dir.path();
         tab = std::make_unique<SlideShowTab>(builder, SlideShowTabHooks{});
         tab->resize(900, 600);
     }
-    void TearDown() override
-    {
-        tab.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { tab.reset(); }
     QString Make(const QString& name, const QByteArray& bytes = "x")
     {
         const QString path = QDir(dir.path()).filePath(name);

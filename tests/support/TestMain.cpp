@@ -4,6 +4,7 @@
 // folder of its own, so no test reads or writes a real user's settings. It
 // creates a QApplication, on the offscreen platform when no display is set
 // (test discovery runs the programs at build time, often without one).
+// Every test starts on a freshly started program's shared state.
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "shared/SharedState.h"
 #include "support/TestEnvironment.h"
+
+namespace {
+// Runs before the fixture is made, so its constructor and SetUp already
+// see the start values.
+class SharedStateReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ResetSharedState(); }
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -35,5 +46,6 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new SharedStateReset);
     return RUN_ALL_TESTS();
 }

@@ -49,9 +49,6 @@ struct ScriptedBrowser
 class BrowserControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetSharedState(); }
-    void TearDown() override { ResetSharedState(); }
-
     ScriptedBrowser browser;
     BrowserController controller{browser.Hooks()};
     ScriptedMessages messages;

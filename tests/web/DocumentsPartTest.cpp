@@ -26,12 +26,7 @@ namespace {
 class DocumentsPartTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetSharedState();
-        ASSERT_TRUE(dir.isValid());
-    }
-    void TearDown() override { ResetSharedState(); }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString Write(const QString& name, const QByteArray& bytes)
     {

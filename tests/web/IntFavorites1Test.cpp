@@ -78,16 +78,11 @@ class IntFavorites1Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         root = QDir(base.path()).filePath("Favorites");
         ASSERT_TRUE(QDir().mkpath(root));
     }
 
-    void TearDown() override
-    {
-        window.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { window.reset(); }
 
     QString File(const QString& relative) const { return QDir(root).filePath(relative); }
 

@@ -37,7 +37,6 @@ class InternetPartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         toolbar.AddBand(QStringLiteral("MenuBar1"));
         band = toolbar.AddBand(QStringLiteral("ToolBarURLEnter"));
         toolbar.AddTool(kBox, ToolKind::Combo);
@@ -65,11 +64,7 @@ protected:
         part->Page()->resize(640, 480);
         part->Page()->show();
     }
-    void TearDown() override
-    {
-        part.reset();
-        ResetSharedState();
-    }
+    void TearDown() override { part.reset(); }
 
     WebBrowserView& View() { return *part->WebBrowser2(); }
     bool WaitForTitle(const QString& title)
@@ -311,5 +306,4 @@ TEST(InternetPartStartTest, TheBrowserIsMadeWhenThePageShowsOrAPageIsAskedFor)
         EXPECT_EQ(part.Page()->findChildren<QWebEngineView*>(),
                   QList<QWebEngineView*>{EngineViewOf(part.WebBrowser2()->EngineWidget())});
     }
-    ResetSharedState();
 }

@@ -22,11 +22,9 @@ class PictureAddressListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ResetSharedState();
         State().ProgramFolder = dir_.path();
         path_ = PictureAddressListPath(dir_.path());
     }
-    void TearDown() override { ResetSharedState(); }
 
     void WriteBytes(const QByteArray& bytes)
     {
