@@ -198,8 +198,9 @@ TEST_F(ReadAheadTest, SteppingOnReadsEachPictureOnce)
         EXPECT_EQ(ShownColor(), colors[3]);
         part_->ReadAhead().WaitForAll();
         EXPECT_EQ(reader.Finished(paths[3]), 1);
-        if (pausing)
+        if (pausing) {
             EXPECT_EQ(part_->ReadAhead().Hits(), 5);
+        }
         EXPECT_TRUE(messages_.Shown().isEmpty());
     }
 }
