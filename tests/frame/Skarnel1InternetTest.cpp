@@ -92,13 +92,10 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
 TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
 {
     QTemporaryDir programDir, dataDir;
-    const QString picture = QDir(dataDir.path()).filePath(QStringLiteral("a.png"));
-    QImage green(40, 40, QImage::Format_RGB32);
-    green.fill(QColor(0, 255, 0));
-    ASSERT_TRUE(green.save(picture));
-    const QString title = QStringLiteral("<img src=\"") + QUrl::fromLocalFile(picture).toString() +
-                          QStringLiteral("\" width=200><br><font size=7 color=red>SYSTEM "
-                                         "ALERT</font> <b>x</b>");
+    const QString imageTag = LocalPictureTag(dataDir.path());
+    ASSERT_FALSE(imageTag.isEmpty());
+    const QString title = imageTag + QStringLiteral("<br><font size=7 color=red>SYSTEM "
+                                                    "ALERT</font> <b>x</b>");
     LocalHttpServer server;
     server.Serve(
         QStringLiteral("/alert.html"),
@@ -127,7 +124,7 @@ TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
         EXPECT_EQ(shown[0].Format, Qt::PlainText);
         EXPECT_TRUE(shown[0].Text.startsWith(QStringLiteral("Title: ") + title + u'\n'))
             << shown[0].Text.toStdString();
-        EXPECT_EQ(CountPixels(shown[0].Look, QColor(0, 255, 0)), 0);
+        EXPECT_EQ(CountPixels(shown[0].Look, kMarkupPictureColor), 0);
         EXPECT_EQ(CountPixels(shown[0].Look, QColor(255, 0, 0)), 0);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));

@@ -30,13 +30,8 @@ QLabel* ShownTip()
 TEST(PlainToolTipsTest, OutsideTextShowsAsItsCharactersInARealTip)
 {
     QTemporaryDir dir;
-    const QString picture = QDir(dir.path()).filePath(QStringLiteral("a.png"));
-    QImage green(40, 40, QImage::Format_RGB32);
-    green.fill(QColor(0, 255, 0));
-    ASSERT_TRUE(green.save(picture));
-    const QString imageTag = QStringLiteral("<img src=\"") +
-                             QUrl::fromLocalFile(picture).toString() +
-                             QStringLiteral("\" width=200>");
+    const QString imageTag = LocalPictureTag(dir.path());
+    ASSERT_FALSE(imageTag.isEmpty());
     const QStringList texts = {
         QStringLiteral("<b>x</b>"),
         imageTag + QStringLiteral("<br><font size=7 color=red>SYSTEM ALERT</font>"),
@@ -55,7 +50,7 @@ TEST(PlainToolTipsTest, OutsideTextShowsAsItsCharactersInARealTip)
         ASSERT_EQ(tip->textFormat(), Qt::AutoText);
         EXPECT_EQ(ShownToolTipText(tip->text()).toStdString(), text.toStdString());
         const QImage look = tip->grab().toImage();
-        EXPECT_EQ(CountPixels(look, QColor(0, 255, 0)), 0);
+        EXPECT_EQ(CountPixels(look, kMarkupPictureColor), 0);
         EXPECT_EQ(CountPixels(look, QColor(255, 0, 0)), 0);
         QToolTip::hideText();
         ASSERT_TRUE(WaitFor([] { return ShownTip() == nullptr; }));

@@ -3,6 +3,7 @@
 #include "support/EventLoopHelpers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QUrl>
 
 #include "components/dialogs/MessageBoxes.h"
 
@@ -114,4 +116,15 @@ QString ShownToolTipText(const QString& toolTip)
     QTextDocument document;
     document.setHtml(toolTip);
     return document.toPlainText();
+}
+
+QString LocalPictureTag(const QString& folder)
+{
+    const QString picture = QDir(folder).filePath(QStringLiteral("a.png"));
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(kMarkupPictureColor);
+    if (!image.save(picture))
+        return {};
+    return QStringLiteral("<img src=\"") + QUrl::fromLocalFile(picture).toString() +
+           QStringLiteral("\" width=200>");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPointF>
@@ -34,6 +35,13 @@ QList<ShownMessageBox> WithRealMessageBoxes(const std::function<void()>& action)
 // The characters a tooltip shows: rich text as its document reads, plain
 // text as it is.
 QString ShownToolTipText(const QString& toolTip);
+
+// Writes a small picture of kMarkupPictureColor as a.png into folder and
+// returns an <img> tag that draws it from there at 200 pixels wide: the
+// markup a text from outside may carry to make a label read the user's
+// disk. Empty when the picture cannot be written.
+inline const QColor kMarkupPictureColor{0, 255, 0};
+QString LocalPictureTag(const QString& folder);
 
 // How many pixels of image have exactly the colour color.
 int CountPixels(const QImage& image, QColor color);

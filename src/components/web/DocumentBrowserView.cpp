@@ -1,7 +1,6 @@
 #include "components/web/DocumentBrowserView.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -54,12 +53,7 @@ QWidget* DocumentBrowserView::WebView()
             engine_ = views->MakeDocumentView(this, std::move(events));
             webView_ = engine_->Widget();
         } else {
-            auto* label = new QLabel(this);
-            label->setTextFormat(Qt::PlainText);
-            label->setText(error);
-            label->setAlignment(Qt::AlignCenter);
-            label->setWordWrap(true);
-            webView_ = label;
+            webView_ = MissingEngineNotice(error, this);
         }
         addWidget(webView_);
     }

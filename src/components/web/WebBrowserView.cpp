@@ -1,6 +1,5 @@
 #include "components/web/WebBrowserView.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -45,12 +44,7 @@ WebBrowserView::WebBrowserView(QWidget* parent, const QString& storageName) : QW
         engine_ = views->MakeBrowser(this, storageName, std::move(events));
         engineWidget_ = engine_->Widget();
     } else {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(error);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        engineWidget_ = label;
+        engineWidget_ = MissingEngineNotice(error, this);
     }
     setFocusProxy(engineWidget_);
     layout->addWidget(engineWidget_);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLibrary>
 #include <QOpenGLContext>
 
@@ -62,4 +63,14 @@ WebViewFactory* WebViews(QString* error)
     if (!loaded && error)
         *error = failure;
     return loaded;
+}
+
+QWidget* MissingEngineNotice(const QString& error, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(error);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
 }

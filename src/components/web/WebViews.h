@@ -88,6 +88,10 @@ protected:
 // error then says why.
 WebViewFactory* WebViews(QString* error = nullptr);
 
+// What a view shows in the engine's place when the module cannot be
+// loaded: error, as plain text, centred and wrapped.
+QWidget* MissingEngineNotice(const QString& error, QWidget* parent);
+
 // An engine linked into this program instead of the module (tests that
 // look inside the views).
 void UseWebViews(WebViewFactory* factory);

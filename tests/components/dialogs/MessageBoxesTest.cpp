@@ -13,13 +13,8 @@
 TEST(MessageBoxesTest, MarkupInATextIsShownLiterallyAndLoadsNoPicture)
 {
     QTemporaryDir dir;
-    const QString picture = QDir(dir.path()).filePath(QStringLiteral("a.png"));
-    QImage green(40, 40, QImage::Format_RGB32);
-    green.fill(QColor(0, 255, 0));
-    ASSERT_TRUE(green.save(picture));
-    const QString imageTag = QStringLiteral("<img src=\"") +
-                             QUrl::fromLocalFile(picture).toString() +
-                             QStringLiteral("\" width=200>");
+    const QString imageTag = LocalPictureTag(dir.path());
+    ASSERT_FALSE(imageTag.isEmpty());
     const QStringList texts = {
         QStringLiteral("<b>x</b>"),
         imageTag + QStringLiteral("<br><font size=7 color=red>SYSTEM ALERT</font>"),
@@ -33,7 +28,7 @@ TEST(MessageBoxesTest, MarkupInATextIsShownLiterallyAndLoadsNoPicture)
         EXPECT_EQ(shown[0].Title, kProgramTitle);
         EXPECT_EQ(shown[0].Format, Qt::PlainText);
         EXPECT_EQ(shown[0].Text, text);
-        EXPECT_EQ(CountPixels(shown[0].Look, QColor(0, 255, 0)), 0);
+        EXPECT_EQ(CountPixels(shown[0].Look, kMarkupPictureColor), 0);
         EXPECT_EQ(CountPixels(shown[0].Look, QColor(255, 0, 0)), 0);
     }
 }
