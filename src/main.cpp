@@ -9,6 +9,7 @@
 #include "components/dialogs/MessageBoxes.h"
 #include "components/dialogs/ModalDialogs.h"
 #include "components/web/WebEngineSetup.h"
+#include "components/window/IconsOnDemand.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
 #include "shared/TextFiles.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new OnDemandIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QtMessageBoxes messageBoxes;
     ScopedMessageService useMessageBoxes(&messageBoxes);

@@ -1,8 +1,8 @@
 #include "frame/FilterTools.h"
 
 #include <QIcon>
-#include <QPixmap>
 
+#include "components/window/IconsOnDemand.h"
 #include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "shared/FileFilters.h"
@@ -11,11 +11,10 @@
 
 QIcon CheckPicture(const QString& programFolder)
 {
+    // Read when a menu holding it first opens: any picture read makes Qt
+    // open all its picture plugins, which start-up need not wait for.
     const QString path = ProgramFile(programFolder, QStringLiteral("\\BMPS\\Check.BMP"));
-    if (path.isEmpty())
-        return QIcon();
-    const QPixmap picture(path);
-    return picture.isNull() ? QIcon() : QIcon(picture);
+    return path.isEmpty() ? QIcon() : PictureFileOnDemand(path);
 }
 
 void AddFilterTool(ToolBarComponent& toolbar, const QString& programFolder, const QString& name)

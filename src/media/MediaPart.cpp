@@ -466,12 +466,13 @@ void MediaPart::Place(QWidget* widget, const ControlPlace& place) const
 
 void MediaPart::SetLook(QToolButton* button, const ButtonLook& look)
 {
-    // A picture that is missing leaves the button bare.
+    // A picture that is missing leaves the button bare; one that is there
+    // is read when the page first shows.
     QIcon icon;
     if (!programFolder_.isEmpty()) {
         const QString file = ProgramFile(programFolder_, look.Picture);
         if (QFileInfo(file).isFile())
-            icon = QIcon(file);
+            icon = PictureFileOnDemand(file);
     }
     button->setIcon(icon);
     if (!look.ToolTip.isEmpty())

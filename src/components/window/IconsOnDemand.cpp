@@ -4,7 +4,11 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
+#include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -54,8 +58,11 @@ public:
 private:
     QIcon& Loaded()
     {
-        if (loaded_.isNull() && !null_)
+        if (loaded_.isNull() && !null_) {
             loaded_ = make_();
+            // A file that could not be read is null from now on.
+            null_ = loaded_.isNull();
+        }
         return loaded_;
     }
 
@@ -78,4 +85,25 @@ QIcon StylePictureOnDemand(QStyle::StandardPixmap picture)
 {
     return QIcon(new IconOnDemand(
         [picture] { return QApplication::style()->standardIcon(picture); }, false));
+}
+
+OnDemandIconStyle::OnDemandIconStyle(QStyle* drawAs) : QProxyStyle(drawAs) {}
+
+QIcon OnDemandIconStyle::standardIcon(StandardPixmap picture, const QStyleOption* option,
+                                      const QWidget* widget) const
+{
+    // An option lives only for this call: a plain one is kept by value,
+    // and a picture asked with one of a particular kind is read now.
+    if (option && option->type != QStyleOption::SO_Default)
+        return QProxyStyle::standardIcon(picture, option, widget);
+    std::optional<QStyleOption> kept;
+    if (option)
+        kept.emplace(*option);
+    return QIcon(new IconOnDemand(
+        [drawAs = QPointer<QStyle>(baseStyle()), picture, kept,
+         widget = QPointer<QWidget>(const_cast<QWidget*>(widget))] {
+            return drawAs ? drawAs->standardIcon(picture, kept ? &*kept : nullptr, widget)
+                          : QIcon();
+        },
+        false));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QProxyStyle>
 #include <QString>
 #include <QStyle>
 
@@ -15,3 +16,16 @@ QIcon PictureFileOnDemand(const QString& path);
 // The application style's standard picture, as QStyle::standardIcon gives it
 // without a widget, taken from the style in use when first drawn.
 QIcon StylePictureOnDemand(QStyle::StandardPixmap picture);
+
+// A style whose standard pictures are read when first drawn. Every menu bar
+// and toolbar asks for its overflow arrow as it is made, and reading that
+// picture makes Qt open every picture plugin while the window is built,
+// though the arrow shows only on a band too narrow for its tools. Takes
+// ownership of the style it draws as.
+class OnDemandIconStyle : public QProxyStyle
+{
+public:
+    explicit OnDemandIconStyle(QStyle* drawAs);
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};

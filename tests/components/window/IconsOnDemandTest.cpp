@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include "components/window/IconsOnDemand.h"
@@ -81,6 +85,61 @@ TEST(IconsOnDemandTest, PictureFilesDrawAsReadDirectlyAndMissingOnesAreNull)
     }
     EXPECT_TRUE(PictureFileOnDemand(folder.filePath("missing.svg")).isNull());
     EXPECT_TRUE(PictureFileOnDemand(QString()).isNull());
+}
+
+// Fusion, counting the standard pictures it is asked for.
+class CountingStyle : public QProxyStyle
+{
+public:
+    explicit CountingStyle(int* asked) : QProxyStyle(QStyleFactory::create("Fusion")), asked_(asked)
+    {}
+    QIcon standardIcon(StandardPixmap picture, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        ++*asked_;
+        return QProxyStyle::standardIcon(picture, option, widget);
+    }
+
+private:
+    int* asked_;
+};
+
+TEST(IconsOnDemandTest, BarsMadeUnderTheStyleReadNoPictureUntilOneIsDrawn)
+{
+    int asked = 0;
+    OnDemandIconStyle style(new CountingStyle(&asked));
+    QWidget window;
+    window.setStyle(&style);
+    auto* menus = new QMenuBar(&window);
+    menus->setStyle(&style);
+    auto* tools = new QToolBar(&window);
+    tools->setStyle(&style);
+    tools->setOrientation(Qt::Vertical);
+    EXPECT_EQ(asked, 0);
+
+    // Drawn, each picture is the one the style it draws as gives.
+    for (const QStyle::StandardPixmap picture :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton}) {
+        SCOPED_TRACE(int(picture));
+        ExpectDrawnAlike(style.standardIcon(picture, nullptr, menus),
+                         style.baseStyle()->standardIcon(picture, nullptr, menus));
+    }
+    EXPECT_GT(asked, 0);
+
+    // A plain option is kept; one of a particular kind is read at once.
+    asked = 0;
+    QStyleOption plain;
+    plain.initFrom(menus);
+    plain.direction = Qt::RightToLeft;
+    ExpectDrawnAlike(
+        style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &plain),
+        style.baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &plain));
+    asked = 0;
+    QStyleOptionButton button;
+    button.initFrom(menus);
+    EXPECT_FALSE(style.standardIcon(QStyle::SP_DirIcon, &button, menus).isNull());
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace
