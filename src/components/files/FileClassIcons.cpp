@@ -57,12 +57,16 @@ QString FileClassThemeName(FileIconClass kind)
     return QString::fromLatin1(kSources.at(static_cast<size_t>(kind)).ThemeName);
 }
 
-QIcon MakeFileClassIcon(FileIconClass kind)
+QIcon ThemeOrOwnIcon(const char* themeName, const char* ownFile)
 {
     RegisterFileIcons();
+    return QIcon::fromTheme(QString::fromLatin1(themeName), QIcon(QString::fromLatin1(ownFile)));
+}
+
+QIcon MakeFileClassIcon(FileIconClass kind)
+{
     const IconSource& source = kSources.at(static_cast<size_t>(kind));
-    return QIcon::fromTheme(QString::fromLatin1(source.ThemeName),
-                            QIcon(QString::fromLatin1(source.OwnFile)));
+    return ThemeOrOwnIcon(source.ThemeName, source.OwnFile);
 }
 
 const QIcon& FileClassIcon(FileIconClass kind)

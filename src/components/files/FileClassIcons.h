@@ -19,3 +19,7 @@ QString FileClassThemeName(FileIconClass kind);
 
 // Looks the icon of a kind up afresh, in the icon theme in use now.
 QIcon MakeFileClassIcon(FileIconClass kind);
+
+// The desktop icon theme's icon of that name where the theme has one, else
+// the program's own picture at ownFile (one of its ":/fileicons/" files).
+QIcon ThemeOrOwnIcon(const char* themeName, const char* ownFile);

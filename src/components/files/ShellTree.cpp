@@ -1,15 +1,14 @@
 #include "components/files/ShellTree.h"
 
+#include "components/files/FileClassIcons.h"
 #include "shared/CdTrackPaths.h"
 #include "shared/PlainToolTips.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSet>
-#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -512,10 +511,19 @@ int ShellTreeModel::columnCount(const QModelIndex&) const
 
 QIcon ShellTreeModel::KindIcon(int kind) const
 {
-    // One picture for each kind; both network kinds share one.
-    static constexpr QStyle::StandardPixmap kPictures[] = {
-        QStyle::SP_DirHomeIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveHDIcon,
-        QStyle::SP_DriveCDIcon, QStyle::SP_DriveNetIcon, QStyle::SP_DirIcon};
+    // One picture for each kind; both network kinds share one. Drawn from
+    // the program's own pictures like the file list's, not the style's: the
+    // tree shows at start, and reading any picture file then would make Qt
+    // open all its picture plugins before the window first paints.
+    static constexpr struct
+    {
+        const char* ThemeName;
+        const char* OwnFile;
+    } kPictures[] = {{"user-home", ":/fileicons/home.svg"},
+                     {"computer", ":/fileicons/computer.svg"},
+                     {"drive-harddisk", ":/fileicons/drive.svg"},
+                     {"drive-optical", ":/fileicons/cdtrack.svg"},
+                     {"folder-remote", ":/fileicons/network.svg"}};
     std::size_t slot = 5;
     switch (static_cast<NodeKind>(kind)) {
     case NodeKind::Home:
@@ -538,14 +546,12 @@ QIcon ShellTreeModel::KindIcon(int kind) const
         slot = 5;
         break;
     }
-    const QStyle* style = QApplication::style();
-    if (style != iconStyle_) {
-        iconStyle_ = style;
-        kindIcons_.fill(QIcon());
-    }
+    // A folder looks as in the file list.
+    if (slot == 5)
+        return FileClassIcon(FileIconClass::Folder);
     QIcon& icon = kindIcons_[slot];
     if (icon.isNull())
-        icon = style->standardIcon(kPictures[slot]);
+        icon = ThemeOrOwnIcon(kPictures[slot].ThemeName, kPictures[slot].OwnFile);
     return icon;
 }
 

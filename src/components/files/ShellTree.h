@@ -118,10 +118,8 @@ private:
     QIcon KindIcon(int kind) const;
 
     MountSource mounts_;
-    // The style decodes its pictures afresh for each icon it hands out, and
-    // the view asks for one per row at every paint.
-    mutable const QStyle* iconStyle_ = nullptr;
-    mutable std::array<QIcon, 6> kindIcons_;
+    // Made once: the view asks for an icon per row at every paint.
+    mutable std::array<QIcon, 5> kindIcons_;
     std::function<QStringList()> cdDrives_;
     QString home_;
     bool showHidden_ = false;

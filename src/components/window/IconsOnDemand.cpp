@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -71,6 +72,59 @@ private:
     QIcon loaded_;
 };
 
+// The band's overflow arrow, a double chevron drawn in the text colour. It
+// shows on the first paint whenever a band is too narrow, and drawing it
+// reads no picture file.
+class OverflowArrow : public QIconEngine
+{
+public:
+    explicit OverflowArrow(Qt::ArrowType points) : points_(points) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette palette = QApplication::palette();
+        const QColor color = palette.color(
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::WindowText);
+        const qreal side = std::min(rect.width(), rect.height()) * 0.5;
+        const qreal depth = side / 3;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(QRectF(rect).center());
+        // Drawn pointing right, then turned to where it points.
+        switch (points_) {
+        case Qt::LeftArrow:
+            painter->scale(-1, 1);
+            break;
+        case Qt::DownArrow:
+            painter->rotate(90);
+            break;
+        default:
+            break;
+        }
+        painter->setPen(QPen(color, std::max<qreal>(1.0, side / 6), Qt::SolidLine, Qt::SquareCap,
+                             Qt::MiterJoin));
+        for (const qreal left : {-depth, 0.0}) {
+            const QPointF chevron[] = {{left, -side / 2}, {left + depth, 0}, {left, side / 2}};
+            painter->drawPolyline(chevron, 3);
+        }
+        painter->restore();
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paint(&painter, QRect(QPoint(), size), mode, state);
+        return drawn;
+    }
+    QString key() const override { return QStringLiteral("OverflowArrow"); }
+    QIconEngine* clone() const override { return new OverflowArrow(points_); }
+
+private:
+    Qt::ArrowType points_;
+};
+
 } // namespace
 
 QIcon PictureFileOnDemand(const QString& path)
@@ -92,6 +146,15 @@ OnDemandIconStyle::OnDemandIconStyle(QStyle* drawAs) : QProxyStyle(drawAs) {}
 QIcon OnDemandIconStyle::standardIcon(StandardPixmap picture, const QStyleOption* option,
                                       const QWidget* widget) const
 {
+    if (picture == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new OverflowArrow(Qt::DownArrow));
+    if (picture == SP_ToolBarHorizontalExtensionButton) {
+        const Qt::LayoutDirection direction =
+            option ? option->direction
+                   : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
+        return QIcon(
+            new OverflowArrow(direction == Qt::RightToLeft ? Qt::LeftArrow : Qt::RightArrow));
+    }
     // An option lives only for this call: a plain one is kept by value,
     // and a picture asked with one of a particular kind is read now.
     if (option && option->type != QStyleOption::SO_Default)

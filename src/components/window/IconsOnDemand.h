@@ -17,11 +17,11 @@ QIcon PictureFileOnDemand(const QString& path);
 // without a widget, taken from the style in use when first drawn.
 QIcon StylePictureOnDemand(QStyle::StandardPixmap picture);
 
-// A style whose standard pictures are read when first drawn. Every menu bar
-// and toolbar asks for its overflow arrow as it is made, and reading that
-// picture makes Qt open every picture plugin while the window is built,
-// though the arrow shows only on a band too narrow for its tools. Takes
-// ownership of the style it draws as.
+// A style whose standard pictures are read when first drawn, and whose
+// overflow arrows (of menu bars and toolbars) are drawn, not read. Every bar
+// asks for its arrow as it is made, and the first picture read makes Qt open
+// every picture plugin, which start-up need not wait for. Takes ownership of
+// the style it draws as.
 class OnDemandIconStyle : public QProxyStyle
 {
 public:

@@ -2,10 +2,10 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/files/FileClassIcons.h"
 #include "components/files/ShellTree.h"
 
 namespace {
@@ -251,13 +251,12 @@ TEST_F(ShellTreeTest, RefreshReadsFoldersAgainAndKeepsWhatIsOpen)
 
 } // namespace
 
-TEST_F(ShellTreeTest, EachKindOfNodeShowsItsStylePictureAndSharesOneIcon)
+TEST_F(ShellTreeTest, EachKindOfNodeShowsItsPictureAndSharesOneIcon)
 {
     ShellTree tree([this] { return Mounts(); }, home);
     ASSERT_TRUE(tree.ExpandNode(3)); // Network
     ASSERT_TRUE(tree.ExpandNode(0)); // Home
     ShellTreeModel* model = tree.TreeModel();
-    QStyle* style = QApplication::style();
     const auto icon = [&](int node) {
         return model->data(model->ModelIndexOf(node), Qt::DecorationRole).value<QIcon>();
     };
@@ -270,23 +269,28 @@ TEST_F(ShellTreeTest, EachKindOfNodeShowsItsStylePictureAndSharesOneIcon)
     const struct
     {
         int Node;
-        QStyle::StandardPixmap Picture;
+        const char* ThemeName;
+        const char* OwnFile;
     } cases[] = {
-        {0, QStyle::SP_DirHomeIcon},
-        {IndexOfPath(tree, "/"), QStyle::SP_ComputerIcon},
-        {IndexOfPath(tree, root.filePath("vol")), QStyle::SP_DriveHDIcon},
-        {netPlace, QStyle::SP_DriveNetIcon},
-        {folder, QStyle::SP_DirIcon},
+        {0, "user-home", ":/fileicons/home.svg"},
+        {IndexOfPath(tree, "/"), "computer", ":/fileicons/computer.svg"},
+        {IndexOfPath(tree, root.filePath("vol")), "drive-harddisk", ":/fileicons/drive.svg"},
+        {netPlace, "folder-remote", ":/fileicons/network.svg"},
+        {folder, "folder", ":/fileicons/folder.svg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Node);
-        EXPECT_EQ(image(icon(c.Node)), image(style->standardIcon(c.Picture)));
+        const QImage shown = image(icon(c.Node));
+        EXPECT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, image(ThemeOrOwnIcon(c.ThemeName, c.OwnFile)));
     }
+    // A folder looks as in the file list.
+    EXPECT_EQ(image(icon(folder)), image(FileClassIcon(FileIconClass::Folder)));
 
-    // Rows of one kind share the icon the style made once, so painting
-    // the tree does not decode the style's pictures again for every row.
+    // Rows of one kind share one icon, so painting the tree does not make
+    // the picture again for every row.
     const int otherFolder = IndexOfPath(tree, QDir(home).filePath("b"));
     ASSERT_GE(otherFolder, 0);
     EXPECT_EQ(icon(folder).cacheKey(), icon(otherFolder).cacheKey());
-    EXPECT_EQ(icon(folder).cacheKey(), icon(folder).cacheKey());
+    EXPECT_EQ(icon(netPlace).cacheKey(), icon(netPlace).cacheKey());
 }

@@ -104,7 +104,31 @@ private:
     int* asked_;
 };
 
-TEST(IconsOnDemandTest, BarsMadeUnderTheStyleReadNoPictureUntilOneIsDrawn)
+// How far along an arrow's tip lies beyond its tails: the mean position of
+// the drawn pixels on the middle line across the arrow less that on the
+// first line across it holding any. Positive when it points right (or,
+// across columns, down).
+double TipLead(QImage image, bool acrossColumns)
+{
+    if (acrossColumns)
+        image = image.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    const auto meanX = [&](int y) {
+        double sum = 0;
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                sum += x;
+                ++count;
+            }
+        return count ? sum / count : -1.0;
+    };
+    int first = 0;
+    while (first < image.height() && meanX(first) < 0)
+        ++first;
+    return meanX(image.height() / 2) - meanX(first);
+}
+
+TEST(IconsOnDemandTest, BarsUnderTheStyleReadNoPictureAndTheirOverflowArrowsAreDrawn)
 {
     int asked = 0;
     OnDemandIconStyle style(new CountingStyle(&asked));
@@ -115,26 +139,43 @@ TEST(IconsOnDemandTest, BarsMadeUnderTheStyleReadNoPictureUntilOneIsDrawn)
     auto* tools = new QToolBar(&window);
     tools->setStyle(&style);
     tools->setOrientation(Qt::Vertical);
-    EXPECT_EQ(asked, 0);
 
-    // Drawn, each picture is the one the style it draws as gives.
-    for (const QStyle::StandardPixmap picture :
-         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
-          QStyle::SP_DialogOkButton}) {
-        SCOPED_TRACE(int(picture));
-        ExpectDrawnAlike(style.standardIcon(picture, nullptr, menus),
-                         style.baseStyle()->standardIcon(picture, nullptr, menus));
-    }
+    // The arrows draw without a picture being read, pointing where the
+    // band goes on.
+    QStyleOption rightToLeft;
+    rightToLeft.initFrom(menus);
+    rightToLeft.direction = Qt::RightToLeft;
+    const QImage right =
+        style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, menus)
+            .pixmap(16)
+            .toImage();
+    const QImage left =
+        style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft)
+            .pixmap(16)
+            .toImage();
+    const QImage down =
+        style.standardIcon(QStyle::SP_ToolBarVerticalExtensionButton, nullptr, tools)
+            .pixmap(16)
+            .toImage();
+    EXPECT_EQ(asked, 0);
+    EXPECT_GT(TipLead(right, false), 1.0);
+    EXPECT_LT(TipLead(left, false), -1.0);
+    EXPECT_GT(TipLead(down, true), 1.0);
+
+    // Other pictures are the ones the style it draws as gives, read when
+    // first drawn.
+    const QIcon ok = style.standardIcon(QStyle::SP_DialogOkButton, nullptr, menus);
+    EXPECT_EQ(asked, 0);
+    ExpectDrawnAlike(ok,
+                     style.baseStyle()->standardIcon(QStyle::SP_DialogOkButton, nullptr, menus));
     EXPECT_GT(asked, 0);
 
     // A plain option is kept; one of a particular kind is read at once.
-    asked = 0;
     QStyleOption plain;
     plain.initFrom(menus);
     plain.direction = Qt::RightToLeft;
-    ExpectDrawnAlike(
-        style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &plain),
-        style.baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &plain));
+    ExpectDrawnAlike(style.standardIcon(QStyle::SP_ArrowBack, &plain),
+                     style.baseStyle()->standardIcon(QStyle::SP_ArrowBack, &plain));
     asked = 0;
     QStyleOptionButton button;
     button.initFrom(menus);
