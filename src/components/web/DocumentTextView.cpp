@@ -46,7 +46,6 @@ DocumentTextView::DocumentTextView(QWidget* parent)
     rich_->setAcceptRichText(false);
     rich_->setUndoRedoEnabled(false);
     plain_->setUndoRedoEnabled(false);
-    plain_->document()->setDefaultFont(DocumentTextFont());
     for (QAbstractScrollArea* editor :
          {static_cast<QAbstractScrollArea*>(rich_), static_cast<QAbstractScrollArea*>(plain_)}) {
         editor->setFrameShape(QFrame::NoFrame);
@@ -107,6 +106,9 @@ void DocumentTextView::SetDocument(Editor* editor, QTextDocument* document)
     const QPointer<QTextDocument> old = editor->document();
     document->setParent(this);
     editor->setDocument(document);
+    // A document put here comes with its font.
+    if (static_cast<QWidget*>(editor) == plain_)
+        initialFontPending_ = false;
     if (old && old != document && old->parent() == this)
         old->deleteLater();
     setCurrentWidget(editor);
@@ -155,8 +157,23 @@ void DocumentTextView::ShowPlainText(const QString& text)
     ShowDocument(PreparePlainText(text));
 }
 
+void DocumentTextView::GiveInitialFont()
+{
+    if (!initialFontPending_)
+        return;
+    initialFontPending_ = false;
+    plain_->document()->setDefaultFont(DocumentTextFont());
+}
+
+void DocumentTextView::showEvent(QShowEvent* event)
+{
+    GiveInitialFont();
+    QStackedWidget::showEvent(event);
+}
+
 void DocumentTextView::AppendPlainText(QStringView text)
 {
+    GiveInitialFont();
     QTextCursor end(plain_->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text.toString());

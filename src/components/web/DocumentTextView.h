@@ -58,11 +58,19 @@ public:
     void selectAll();
     QWidget* viewport() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     bool PlainShown() const;
+    void GiveInitialFont();
     // Puts document into editor (rich or plain), deleting the one it held.
     template <typename Editor> void SetDocument(Editor* editor, QTextDocument* document);
 
     QTextEdit* rich_;
     QPlainTextEdit* plain_;
+    // The empty text the view starts with gets its font when first shown
+    // or written to: laying out even an empty line loads the font, which
+    // start-up need not wait for on a tab not shown.
+    bool initialFontPending_ = true;
 };

@@ -318,6 +318,19 @@ TEST(WebViews, WithoutTheEngineModuleTheViewsSayWhyAndPdfStillShows)
     UseWebViews(&LinkedWebViews());
 }
 
+TEST(DocumentTextView, TextWrittenToTheViewAsItStartsIsInTheDocumentFont)
+{
+    DocumentTextView appended;
+    appended.AppendPlainText(u"written before the view shows");
+    EXPECT_EQ(appended.document()->defaultFont().pointSize(), 8);
+
+    DocumentTextView shown;
+    shown.show();
+    EXPECT_EQ(shown.document()->defaultFont().pointSize(), 8);
+    shown.AppendPlainText(u"written once shown");
+    EXPECT_EQ(shown.document()->defaultFont().pointSize(), 8);
+}
+
 TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)
 {
     QTemporaryDir dir;
