@@ -3,9 +3,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -73,6 +75,36 @@ QVBoxLayout* PageLayout(QWidget* page)
     return layout;
 }
 
+// Puts the page's controls into the scroll area when it first shows.
+// Putting them in measures every control on the page, which start-up need
+// not wait for on a tab not shown; till then they sit hidden in the area.
+class ScrollingPageFiller : public QObject
+{
+public:
+    ScrollingPageFiller(QScrollArea* scroller, QWidget* content)
+        : QObject(scroller), scroller_(scroller), content_(content)
+    {
+        content->setParent(scroller->viewport());
+        content->hide();
+        scroller->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == scroller_ && event->type() == QEvent::Show) {
+            scroller_->removeEventFilter(this);
+            if (content_)
+                scroller_->setWidget(content_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QScrollArea* scroller_;
+    QPointer<QWidget> content_;
+};
+
 // A page whose controls need more room than a small window gives scrolls
 // instead of holding the whole window at its size.
 void AddScrollingPage(QWidget* tabPanel, QWidget* content)
@@ -80,7 +112,7 @@ void AddScrollingPage(QWidget* tabPanel, QWidget* content)
     auto* scroller = new QScrollArea(tabPanel);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    scroller->setWidget(content);
+    new ScrollingPageFiller(scroller, content);
     PageLayout(tabPanel)->addWidget(scroller);
 }
 
