@@ -155,6 +155,8 @@ private:
         explicit PartsWindowService(Skarnel1& window) : window_(window) {}
         void SelectTab(int tab) override;
         int SelectedTab() const override;
+        void SetCaption(const QString& caption) override;
+        void Later(std::function<void()> step) override;
 
     private:
         Skarnel1& window_;

@@ -13,6 +13,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "components/cd/CdDisc.h"
@@ -97,6 +98,17 @@ int Skarnel1::PartsWindowService::SelectedTab() const
     return window_.TabStrip1 ? window_.TabStrip1->SelectedIndex() : 0;
 }
 
+void Skarnel1::PartsWindowService::SetCaption(const QString& caption)
+{
+    window_.setWindowTitle(caption);
+}
+
+// A step still waiting when the window goes is dropped with it.
+void Skarnel1::PartsWindowService::Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, &window_, std::move(step));
+}
+
 void Skarnel1::CreateTabs()
 {
     TabStrip1 = new TabStrip(this);
@@ -125,7 +137,6 @@ void Skarnel1::CreateToolbar()
             [this](const QString& id) { ToolBarComp1_ToolDropDown(*toolbar_, id); });
 
     TabChangeHooks tabHooks;
-    tabHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     tabHooks.Form_Resize = [this] { Form_Resize(); };
     tabHooks.FindSelectedPath = [this] { return finding_->SelectedItemPath(); };
     tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
@@ -175,7 +186,6 @@ void Skarnel1::ComposeFindTab()
     hooks.SetToolPicture = [this](const QString& id, const QIcon& picture) {
         toolbar_->SetPicture(id, picture);
     };
-    hooks.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.VideoPlayListCount = [this] {
         return media_ ? static_cast<int>(media_->Procedures().Video.Lists.Entries.size()) : 0;
     };
@@ -213,7 +223,6 @@ void Skarnel1::ComposeFindTab()
     search.SetToolStateAndRun = [this](const QString& id, int state) {
         dispatcher_->SetToolStateAndRun(id, state);
     };
-    search.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
     search.Repaint = [this] { repaint(); };
     search_ = std::make_unique<FileSearch>(*part, std::move(search));
     find.FindFileRoutine = [this] { search_->FindFileRoutine(); };
@@ -275,10 +284,7 @@ void Skarnel1::ComposePicturesTab()
     pictures_->ProvideServices(Services.Pictures);
 
     scanner_ = std::make_unique<ScannerOnFirstUse>([] { return std::make_unique<SaneScanner>(); });
-    ScanningHooks scanHooks;
-    scanHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, std::move(scanHooks),
-                                                   ScanningWindows(this));
+    scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, ScanningWindows(this));
     Services.Pictures.AcquireTwainPicture = [this] { scanning_->AcquireTwainPicture(); };
     Services.Pictures.SelectTwainSource = [this] { scanning_->SelectTwainSource(); };
 
@@ -290,9 +296,6 @@ void Skarnel1::ComposePicturesTab()
             (state.InternetPictureShown || state.AcquiredPictureUnsaved))
             return pictures_->Image1()->Picture();
         return std::nullopt;
-    };
-    print.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
     };
     printing_ = std::make_unique<PrintCommands>(std::move(print), this);
     Services.Pictures.PrintPicture = [this] { printing_->PrintPicture(); };
@@ -323,9 +326,6 @@ void Skarnel1::ComposePicturesTab()
         GetURL1::Hooks urlHooks;
         urlHooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
         urlHooks.AddressLoadCount = [this] { return internetLoad_->LoadCount(); };
-        urlHooks.ShowContextHelp = [this](int context) {
-            CallIfProvided(Services.Frame.ShowContextHelp, context);
-        };
         urlWindow_ = new GetURL1(std::move(urlHooks), this);
         urlWindow_->show();
     };
@@ -358,9 +358,6 @@ void Skarnel1::ComposePicturesTab()
         CallIfProvided(Services.Finding.ShowWrittenFile, path);
     };
     edit.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
-    edit.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     auto* editing = new EditWindows(std::move(edit), ImagingEditOperations(), this);
     Services.Pictures.EditImage = [editing] { editing->EditImage(); };
     Services.Pictures.EditColors = [editing] { editing->EditColors(); };
@@ -390,9 +387,6 @@ void Skarnel1::ComposePicturesTab()
         list->setFocus();
     };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-    files.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     auto* commands = new FileCommands(std::move(files), *pictures_, this);
     commands->setObjectName(QStringLiteral("FileCommands"));
     commands->ProvideServices(Services.Pictures);
@@ -416,11 +410,7 @@ void Skarnel1::ComposeSlideShow()
         }
         return files;
     };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.Tab.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-    hooks.Tab.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     hooks.Tab.ShowFavoriteChooser = [this] {
         CallIfProvided(Services.Finding.ShowFavoriteChooser);
     };
@@ -445,7 +435,6 @@ void Skarnel1::ComposeMediaTabs()
     hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
         toolbar_->SetCaption(id, caption);
     };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.WindowSizeTwips = [this] {
         return QSize(PixelsToTwips(width(), DotsPerInch()), PixelsToTwips(height(), DotsPerInch()));
     };
@@ -495,9 +484,6 @@ void Skarnel1::ComposeInternetTab()
     InternetHooks hooks;
     hooks.Toolbar = toolbar_.get();
     hooks.AddressBand = AddressBand;
-    hooks.InternetTabSelected = [this] { return TabStrip1->SelectedIndex() == InternetTab; };
-    hooks.SelectInternetTab = [this] { TabStrip1->Select(InternetTab); };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.ChoosePrinter = [this](bool& printerMissing) -> QPrinter* {
         printerMissing = !ProgramPrinterAvailable();
         if (printerMissing || !ShowPrinterSetupDialog(this))
@@ -549,7 +535,6 @@ void Skarnel1::ComposeToolsTab()
 void Skarnel1::ComposeFrameServices()
 {
     RoutingHooks routing;
-    routing.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     routing.EnableFileTools = [this] { finding_->EnableFileTools(); };
     routing.AddToHistory = [this](const QString& path) {
         CallIfProvided(Services.Finding.AddToHistory, path);
@@ -559,13 +544,11 @@ void Skarnel1::ComposeFrameServices()
     FrameServices& frame = Services.Frame;
     frame.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
     frame.OpenWithAssociatedProgram = [this] { router_->OpenWithAssociatedProgram(); };
-    frame.SelectTab = [this](int tabIndex) { TabStrip1->Select(tabIndex); };
-    frame.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     frame.GoBackToPreviousTab = [this] { GoBackToPreviousTab(); };
     frame.UnloadMainWindow = [this] { close(); };
     frame.ShowHelpContents = [this] { help_->ShowHelpContents(); };
     frame.ShowHelpSearch = [this] { help_->ShowHelpSearch(); };
-    frame.ShowContextHelp = [this](int context) {
+    frame.ShowMainWindowHelp = [this](int context) {
         if (context == 0)
             help_->ShowHelpForTab(TabStrip1->SelectedIndex());
         else

@@ -20,6 +20,7 @@
 #include "components/dialogs/ImagingDialogs.h"
 #include "components/files/ShellFileList.h"
 #include "components/pictures/PictureDecoder.h"
+#include "components/window/HelpWindow.h"
 #include "components/window/WaitCursor.h"
 #include "shared/ColorValues.h"
 #include "shared/DragTypes.h"
@@ -630,8 +631,7 @@ void SlideShowTab::SSRunBtn_Click()
 
 void SlideShowTab::SSHelpBtn_Click()
 {
-    if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(HelpSlideShow);
+    ShowContextHelp(HelpSlideShow);
 }
 
 void SlideShowTab::SSPaintBtn_Click()
