@@ -156,6 +156,8 @@ private:
         void SelectTab(int tab) override;
         int SelectedTab() const override;
         void SetCaption(const QString& caption) override;
+        QString Caption() const override;
+        void BringToFront() override;
         void Later(std::function<void()> step) override;
 
     private:

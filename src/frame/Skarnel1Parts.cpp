@@ -103,6 +103,17 @@ void Skarnel1::PartsWindowService::SetCaption(const QString& caption)
     window_.setWindowTitle(caption);
 }
 
+QString Skarnel1::PartsWindowService::Caption() const
+{
+    return window_.windowTitle();
+}
+
+void Skarnel1::PartsWindowService::BringToFront()
+{
+    window_.raise();
+    window_.activateWindow();
+}
+
 // A step still waiting when the window goes is dropped with it.
 void Skarnel1::PartsWindowService::Later(std::function<void()> step)
 {
@@ -414,10 +425,6 @@ void Skarnel1::ComposeSlideShow()
     hooks.Tab.ShowFavoriteChooser = [this] {
         CallIfProvided(Services.Finding.ShowFavoriteChooser);
     };
-    hooks.Tab.BringMainWindowToFront = [this] {
-        raise();
-        activateWindow();
-    };
     hooks.Tab.ImagingErrorText = [](int code) { return GetLeadErrorText(code); };
     slideShow_ = std::make_unique<SlideShowPart>(std::move(hooks));
     slideShow_->ProvideServices(Services.SlideShow);
@@ -498,13 +505,8 @@ void Skarnel1::ComposeInternetTab()
     favorites.Parent = this;
     favorites.PageAddress = [this] { return internet_->WebBrowser2()->Address(); };
     favorites.PageTitle = [this] { return internet_->WebBrowser2()->Title(); };
-    favorites.MainCaption = [this] { return windowTitle(); };
     favorites.NavigateTo = [this](const QString& address) {
         CallIfProvided(Services.Documents.NavigateTo, address);
-    };
-    favorites.ActivateMainWindow = [this] {
-        raise();
-        activateWindow();
     };
     favorites_ = std::make_unique<InternetFavorites>(std::move(favorites));
     favorites_->ProvideServices(Services.Documents);

@@ -8,6 +8,8 @@ public:
     void SelectTab(int) override {}
     int SelectedTab() const override { return 0; }
     void SetCaption(const QString&) override {}
+    QString Caption() const override { return QString(); }
+    void BringToFront() override {}
     void Later(std::function<void()> step) override { step(); }
 };
 

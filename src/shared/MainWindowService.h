@@ -18,8 +18,11 @@ public:
     virtual void SelectTab(int tab) = 0;
     // The selected tab (TabIndex); 0 without a main window.
     virtual int SelectedTab() const = 0;
-    // The main window's title bar.
+    // The main window's title bar; empty without a main window.
     virtual void SetCaption(const QString& caption) = 0;
+    virtual QString Caption() const = 0;
+    // Raises and activates the main window, over the program's other windows.
+    virtual void BringToFront() = 0;
     // Runs step from the event loop once the current event has been handled.
     virtual void Later(std::function<void()> step) = 0;
 };

@@ -62,7 +62,6 @@ struct SlideShowTabHooks
     std::function<void(const QString&)> DisplayFile; // plays a music entry
     std::function<void()> ShowFavoriteChooser;       // SelFavorites1
     std::function<void()> RunBuiltShow;              // SLSRun1 on the lists as built
-    std::function<void()> BringMainWindowToFront;
     std::function<QString(int code)> ImagingErrorText;
 };
 

@@ -8,7 +8,8 @@
 #include "shared/MainWindowService.h"
 
 // The main window as the parts see it, installed while it lives. It keeps
-// the tabs asked for and the one selected, and the captions given. The On...
+// the tabs asked for and the one selected, the captions given and how often
+// it was brought to the front. The On...
 // hooks stand in for what the window does where a test follows it (a call
 // list, the player a tab change makes active). A step asked for later runs at
 // once, unless HoldLater keeps it in Pending for the test to run.
@@ -41,13 +42,16 @@ public:
     }
 
     // The last caption given; empty before the first.
-    QString Caption() const { return Captions.isEmpty() ? QString() : Captions.last(); }
+    QString Caption() const override { return Captions.isEmpty() ? QString() : Captions.last(); }
+
+    void BringToFront() override { ++BroughtToFront; }
 
     QList<int> SelectedTabs;
     int Selected = 1; // the Find tab, as at start-up
     std::function<void(int tab)> OnSelectTab;
     QStringList Captions;
     std::function<void(const QString& caption)> OnSetCaption;
+    int BroughtToFront = 0;
     bool HoldLater = false;
     std::deque<std::function<void()>> Pending;
 
