@@ -14,6 +14,7 @@
 #include "finding/FindFle1.h"
 #include "finding/FindingPart.h"
 #include "shared/FileFilters.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -277,8 +278,8 @@ void FileSearch::ShowFoundFolder(const QString& folder)
         tree->SelectFolder(folder);
     }
     const QString name = tree->CurrentFolderName();
-    Call(hooks_.SetWindowCaption,
-         name.trimmed().isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + name);
+    MainWindow().SetCaption(
+        name.trimmed().isEmpty() ? kProgramTitle : kProgramTitle + QStringLiteral(" - ") + name);
 }
 
 bool FileSearch::eventFilter(QObject* watched, QEvent* event)

@@ -22,7 +22,6 @@ struct FileSearchHooks
     // Sets a tool's state and runs its command, as a click would: the
     // search ticks the filter tool of its file type this way.
     std::function<void(const QString& toolId, int state)> SetToolStateAndRun;
-    std::function<void(const QString& caption)> SetWindowCaption;
     std::function<void()> Repaint;
 };
 

@@ -31,7 +31,6 @@ struct FindingHooks
     // The play-list button on the video player's panel.
     std::function<void(bool enabled)> SetListToggleBtnEnabled;
 
-    // The main window's caption and status text.
-    std::function<void(const QString& caption)> SetWindowCaption;
+    // The main window's status text.
     std::function<void(const QString& text)> SetStatusText;
 };

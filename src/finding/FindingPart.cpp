@@ -17,6 +17,7 @@
 #include "components/files/ThumbnailView.h"
 #include "finding/ThumbnailTypes.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/ProgramFiles.h"
 #include "shared/SharedState.h"
@@ -149,11 +150,6 @@ bool FindingPart::ThumbnailBuildRunning() const
     return builder_->IsRunning();
 }
 
-void FindingPart::SetCaption(const QString& caption)
-{
-    Call(hooks_.SetWindowCaption, caption);
-}
-
 // ---------------------------------------------------------------------------
 // Folder tree and file list
 
@@ -272,9 +268,9 @@ void FindingPart::ShowSelectedFolderCaption()
     if (PTxShTree1->SelectedNodeIndex() < 0)
         return;
     if (PTxShTree1->CurrentFolderPath().trimmed().isEmpty())
-        SetCaption(kProgramTitle);
+        MainWindow().SetCaption(kProgramTitle);
     else
-        SetCaption(CaptionWith(PTxShTree1->CurrentFolderName()));
+        MainWindow().SetCaption(CaptionWith(PTxShTree1->CurrentFolderName()));
     NodeSearch();
 }
 
@@ -367,7 +363,7 @@ void FindingPart::OpenListItem()
     State().InternetPictureLoading = false;
     if (!IsFolderPath(path))
         Call(hooks_.DisplayFile, path);
-    SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
+    MainWindow().SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
 }
 
 void FindingPart::OpenRoutedFile(const QString& path)
@@ -376,7 +372,7 @@ void FindingPart::OpenRoutedFile(const QString& path)
     State().InternetPictureLoading = false;
     if (!IsFolderPath(path))
         Call(hooks_.DisplayFile, path);
-    SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
+    MainWindow().SetCaption(path.trimmed().isEmpty() ? kProgramTitle : CaptionWith(path));
 }
 
 void FindingPart::AcceptListRequest(bool& answer)

@@ -120,7 +120,6 @@ private:
     void CancelRunningBuild();
     void SetStopToolPicture(const QString& file);
     void SetBusy(bool busy);
-    void SetCaption(const QString& caption);
 
     FindingHooks hooks_;
     QPointer<QWidget> page_;

@@ -116,7 +116,6 @@ void HistoryAndFavorites::ShowFavoriteListEditor()
     }
     FavoriteEditorHooks hooks;
     hooks.MainListFolder = hooks_.MainListFolder;
-    hooks.RunModal = hooks_.RunModal;
     editor_ = new SetFavList1(std::move(hooks), mainWindow_);
     editor_->show();
 }

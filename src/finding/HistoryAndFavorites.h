@@ -5,7 +5,6 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QWidget;
 class Select1;
 class SelFavorites1;
@@ -27,8 +26,6 @@ struct HistoryAndFavoritesHooks
     std::function<void(const QString& folder)> SetMainListFolder;
     std::function<void(const QString& folder)> SetSlideListFolder;
     std::function<QString(int code)> ImagingErrorText;
-    // How modal dialogs are run (exec by default).
-    std::function<void(QDialog&)> RunModal;
     // For tests: the chooser's clock and drag.
     std::function<qint64()> ChooserClock;
     std::function<void(QWidget* source, class QMimeData* data)> StartDrag;

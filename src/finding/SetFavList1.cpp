@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "components/dialogs/ModalDialogs.h"
 #include "components/files/ShellFileList.h"
 #include "components/window/DialogColors.h"
 #include "components/window/HelpWindow.h"
@@ -530,10 +531,7 @@ void SetFavList1::OpenList(const QString& name)
 QString SetFavList1::AskNewListName()
 {
     SetFavNew1 dialog(KnownListNames(), this);
-    if (hooks_.RunModal)
-        hooks_.RunModal(dialog);
-    else
-        dialog.exec();
+    ModalDialogs().Run(dialog);
     if (dialog.CANCEL_FLG || dialog.NEWFAVORITELIST.trimmed().isEmpty())
         return QString();
     return dialog.NEWFAVORITELIST;

@@ -9,7 +9,6 @@
 #include "shared/FileFilters.h"
 
 class QComboBox;
-class QDialog;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -22,9 +21,6 @@ struct FavoriteEditorHooks
 {
     // The current folder of the Find tab's file list.
     std::function<QString()> MainListFolder;
-    // Runs a modal dialog and returns when it has closed (exec by default);
-    // tests answer the dialog from here.
-    std::function<void(QDialog&)> RunModal;
 };
 
 // The favourite-list editor: the user picks files from a folder view into

@@ -13,6 +13,7 @@
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
 #include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -129,6 +130,11 @@ void CommandDispatcher::BuildRoutes()
     FindingServices& finding = services_.Finding;
     FrameServices& frame = services_.Frame;
     const auto has = [](const auto& slot) { return [&slot] { return static_cast<bool>(slot); }; };
+    // The main window's own tabs are there whichever parts are built.
+    const auto selects = [](int tab) {
+        return [tab] { Step([tab] { MainWindow().SelectTab(tab); }); };
+    };
+    const auto always = [] { return true; };
 
     // Find tab.
     AddCall("ID_Find", finding.FindFileRoutine);
@@ -169,7 +175,7 @@ void CommandDispatcher::BuildRoutes()
     Add(
         "ID_HelpImage",
         [this] { ContextHelp(SelectedTab() == PicturesTab ? HelpPictures : HelpMainWindow, true); },
-        has(frame.ShowContextHelp));
+        has(frame.ShowMainWindowHelp));
     AddCall("ID_ViewFitImage", pictures.ViewFitImage);
     AddCall("ID_ViewMagnify", pictures.ViewMagnify);
     AddCall("ID_ViewNormal", pictures.ViewNormal);
@@ -203,7 +209,7 @@ void CommandDispatcher::BuildRoutes()
                                           : HelpMainWindow,
                         false);
         },
-        has(frame.ShowContextHelp));
+        has(frame.ShowMainWindowHelp));
 
     // Documents tab.
     AddCall("ID_TxtBack", documents.ShowPreviousDocument);
@@ -216,7 +222,7 @@ void CommandDispatcher::BuildRoutes()
         [this] {
             ContextHelp(SelectedTab() == DocumentsTab ? HelpDocuments : HelpMainWindow, false);
         },
-        has(frame.ShowContextHelp));
+        has(frame.ShowMainWindowHelp));
 
     // Internet tab.
     AddCall("ID_IntBack", documents.BrowserBack);
@@ -242,7 +248,8 @@ void CommandDispatcher::BuildRoutes()
         "ID_IntGo", [this] { GoToTypedAddress(); }, has(documents.NavigateTo));
     // The browser view carries no help context of its own.
     Add(
-        "ID_IntHelp", [this] { ContextHelp(HelpMainWindow, false); }, has(frame.ShowContextHelp));
+        "ID_IntHelp", [this] { ContextHelp(HelpMainWindow, false); },
+        has(frame.ShowMainWindowHelp));
 
     // File menu.
     AddCall("ID_mnuOpenFile", pictures.ShowOpenFileDialog);
@@ -289,19 +296,13 @@ void CommandDispatcher::BuildRoutes()
 
     // Slide Show, Utilities and Help menus.
     AddCall("ID_mnuRunSlideShow", slides.RunSlideShow);
-    Add(
-        "ID_mnuCreateSlideShow", [&frame] { CallStep(frame.SelectTab, int(SlideTab)); },
-        has(frame.SelectTab));
+    Add("ID_mnuCreateSlideShow", selects(SlideTab), always);
     Add(
         "ID_mnuRunSlideShowonCurrentFolder", [this] { RunSlideShowOnFolder(); },
         has(slides.RunSlideShow));
     AddCall("ID_mnuCreateandChangeFavoriteLists", finding.ShowFavoriteListEditor);
-    Add(
-        "ID_mnuSetColorsforSkarnel", [&frame] { CallStep(frame.SelectTab, int(ToolsTab)); },
-        has(frame.SelectTab));
-    Add(
-        "ID_mnuSetSkarnelOptions", [&frame] { CallStep(frame.SelectTab, int(ToolsTab)); },
-        has(frame.SelectTab));
+    Add("ID_mnuSetColorsforSkarnel", selects(ToolsTab), always);
+    Add("ID_mnuSetSkarnelOptions", selects(ToolsTab), always);
     Add(
         "ID_mnuUtilitiesSetComputer",
         [&finding] {
@@ -439,7 +440,7 @@ void CommandDispatcher::ContextHelp(int helpContext, bool alsoSearchTool)
     toolbar_.SetEnabled(contents, false);
     if (alsoSearchTool)
         toolbar_.SetEnabled(search, false);
-    CallStep(services_.Frame.ShowContextHelp, helpContext);
+    CallStep(services_.Frame.ShowMainWindowHelp, helpContext);
     toolbar_.SetEnabled(contents, true);
     if (alsoSearchTool)
         toolbar_.SetEnabled(search, true);
@@ -448,10 +449,7 @@ void CommandDispatcher::ContextHelp(int helpContext, bool alsoSearchTool)
 int CommandDispatcher::SelectedTab() const
 {
     int tab = 0;
-    Step([&] {
-        if (services_.Frame.SelectedTab)
-            tab = services_.Frame.SelectedTab();
-    });
+    Step([&] { tab = MainWindow().SelectedTab(); });
     return tab;
 }
 

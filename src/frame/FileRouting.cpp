@@ -69,8 +69,7 @@ void FileRouter::DisplayFile(const QString& WrkFileName)
 
     // The caption names the file before its loader runs, also when the
     // loader then fails.
-    if (hooks_.SetCaption)
-        hooks_.SetCaption(kProgramTitle + QStringLiteral(" - ") + WrkFileName);
+    MainWindow().SetCaption(kProgramTitle + QStringLiteral(" - ") + WrkFileName);
     if (hooks_.AddToHistory)
         hooks_.AddToHistory(WrkFileName);
 

@@ -9,7 +9,6 @@
 // What routing a file needs of the main window.
 struct RoutingHooks
 {
-    std::function<void(const QString&)> SetCaption;
     // Records a path in the history window, loading that window hidden
     // when it is not open.
     std::function<void(const QString&)> AddToHistory;

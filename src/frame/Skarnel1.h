@@ -155,6 +155,10 @@ private:
         explicit PartsWindowService(Skarnel1& window) : window_(window) {}
         void SelectTab(int tab) override;
         int SelectedTab() const override;
+        void SetCaption(const QString& caption) override;
+        QString Caption() const override;
+        void BringToFront() override;
+        void Later(std::function<void()> step) override;
 
     private:
         Skarnel1& window_;

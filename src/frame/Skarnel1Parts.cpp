@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSysInfo>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "components/cd/CdDisc.h"
@@ -129,6 +130,28 @@ int Skarnel1::PartsWindowService::SelectedTab() const
     return window_.TabStrip1 ? window_.TabStrip1->SelectedIndex() : 0;
 }
 
+void Skarnel1::PartsWindowService::SetCaption(const QString& caption)
+{
+    window_.setWindowTitle(caption);
+}
+
+QString Skarnel1::PartsWindowService::Caption() const
+{
+    return window_.windowTitle();
+}
+
+void Skarnel1::PartsWindowService::BringToFront()
+{
+    window_.raise();
+    window_.activateWindow();
+}
+
+// A step still waiting when the window goes is dropped with it.
+void Skarnel1::PartsWindowService::Later(std::function<void()> step)
+{
+    QTimer::singleShot(0, &window_, std::move(step));
+}
+
 void Skarnel1::CreateTabs()
 {
     TabStrip1 = new TabStrip(this);
@@ -157,7 +180,6 @@ void Skarnel1::CreateToolbar()
             [this](const QString& id) { ToolBarComp1_ToolDropDown(*toolbar_, id); });
 
     TabChangeHooks tabHooks;
-    tabHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     tabHooks.Form_Resize = [this] { Form_Resize(); };
     tabHooks.FindSelectedPath = [this] { return finding_->SelectedItemPath(); };
     tabHooks.PictureFile = [this] { return pictures_->LOADPICTURE_FILE(); };
@@ -207,7 +229,6 @@ void Skarnel1::ComposeFindTab()
     hooks.SetToolPicture = [this](const QString& id, const QIcon& picture) {
         toolbar_->SetPicture(id, picture);
     };
-    hooks.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.VideoPlayListCount = [this] {
         return media_ ? static_cast<int>(media_->Procedures().Video.Lists.Entries.size()) : 0;
     };
@@ -245,7 +266,6 @@ void Skarnel1::ComposeFindTab()
     search.SetToolStateAndRun = [this](const QString& id, int state) {
         dispatcher_->SetToolStateAndRun(id, state);
     };
-    search.SetWindowCaption = [this](const QString& caption) { setWindowTitle(caption); };
     search.Repaint = [this] { repaint(); };
     search_ = std::make_unique<FileSearch>(*part, std::move(search));
     find.FindFileRoutine = [this] { search_->FindFileRoutine(); };
@@ -307,10 +327,7 @@ void Skarnel1::ComposePicturesTab()
     pictures_->ProvideServices(Services.Pictures);
 
     scanner_ = std::make_unique<ScannerOnFirstUse>([] { return std::make_unique<SaneScanner>(); });
-    ScanningHooks scanHooks;
-    scanHooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
-    scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, std::move(scanHooks),
-                                                   ScanningWindows(this));
+    scanning_ = std::make_unique<ScanningCommands>(*scanner_, *pictures_, ScanningWindows(this));
     Services.Pictures.AcquireTwainPicture = [this] { scanning_->AcquireTwainPicture(); };
     Services.Pictures.SelectTwainSource = [this] { scanning_->SelectTwainSource(); };
 
@@ -322,9 +339,6 @@ void Skarnel1::ComposePicturesTab()
             (state.InternetPictureShown || state.AcquiredPictureUnsaved))
             return pictures_->Image1()->Picture();
         return std::nullopt;
-    };
-    print.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
     };
     printing_ = std::make_unique<PrintCommands>(std::move(print), this);
     Services.Pictures.PrintPicture = [this] { printing_->PrintPicture(); };
@@ -355,9 +369,6 @@ void Skarnel1::ComposePicturesTab()
         GetURL1::Hooks urlHooks;
         urlHooks.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
         urlHooks.AddressLoadCount = [this] { return internetLoad_->LoadCount(); };
-        urlHooks.ShowContextHelp = [this](int context) {
-            CallIfProvided(Services.Frame.ShowContextHelp, context);
-        };
         urlWindow_ = new GetURL1(std::move(urlHooks), this);
         urlWindow_->show();
     };
@@ -390,9 +401,6 @@ void Skarnel1::ComposePicturesTab()
         CallIfProvided(Services.Finding.ShowWrittenFile, path);
     };
     edit.SetToolState = [this](const QString& id, int state) { toolbar_->SetState(id, state); };
-    edit.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     auto* editing = new EditWindows(std::move(edit), ImagingEditOperations(), this);
     Services.Pictures.EditImage = [editing] { editing->EditImage(); };
     Services.Pictures.EditColors = [editing] { editing->EditColors(); };
@@ -422,9 +430,6 @@ void Skarnel1::ComposePicturesTab()
         list->setFocus();
     };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-    files.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     auto* commands = new FileCommands(std::move(files), *pictures_, this);
     commands->setObjectName(QStringLiteral("FileCommands"));
     commands->ProvideServices(Services.Pictures);
@@ -448,17 +453,9 @@ void Skarnel1::ComposeSlideShow()
         }
         return files;
     };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.Tab.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
-    hooks.Tab.ShowContextHelp = [this](int context) {
-        CallIfProvided(Services.Frame.ShowContextHelp, context);
-    };
     hooks.Tab.ShowFavoriteChooser = [this] {
         CallIfProvided(Services.Finding.ShowFavoriteChooser);
-    };
-    hooks.Tab.BringMainWindowToFront = [this] {
-        raise();
-        activateWindow();
     };
     hooks.Tab.ImagingErrorText = [](int code) { return GetLeadErrorText(code); };
     slideShow_ = std::make_unique<SlideShowPart>(std::move(hooks));
@@ -477,7 +474,6 @@ void Skarnel1::ComposeMediaTabs()
     hooks.SetToolCaption = [this](const QString& id, const QString& caption) {
         toolbar_->SetCaption(id, caption);
     };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.WindowSizeTwips = [this] {
         return QSize(PixelsToTwips(width(), DotsPerInch()), PixelsToTwips(height(), DotsPerInch()));
     };
@@ -527,9 +523,6 @@ void Skarnel1::ComposeInternetTab()
     InternetHooks hooks;
     hooks.Toolbar = toolbar_.get();
     hooks.AddressBand = AddressBand;
-    hooks.InternetTabSelected = [this] { return TabStrip1->SelectedIndex() == InternetTab; };
-    hooks.SelectInternetTab = [this] { TabStrip1->Select(InternetTab); };
-    hooks.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     hooks.ChoosePrinter = [this](bool& printerMissing) -> QPrinter* {
         printerMissing = !ProgramPrinterAvailable();
         if (printerMissing || !ShowPrinterSetupDialog(this))
@@ -544,13 +537,8 @@ void Skarnel1::ComposeInternetTab()
     favorites.Parent = this;
     favorites.PageAddress = [this] { return internet_->WebBrowser2()->Address(); };
     favorites.PageTitle = [this] { return internet_->WebBrowser2()->Title(); };
-    favorites.MainCaption = [this] { return windowTitle(); };
     favorites.NavigateTo = [this](const QString& address) {
         CallIfProvided(Services.Documents.NavigateTo, address);
-    };
-    favorites.ActivateMainWindow = [this] {
-        raise();
-        activateWindow();
     };
     favorites_ = std::make_unique<InternetFavorites>(std::move(favorites));
     favorites_->ProvideServices(Services.Documents);
@@ -581,7 +569,6 @@ void Skarnel1::ComposeToolsTab()
 void Skarnel1::ComposeFrameServices()
 {
     RoutingHooks routing;
-    routing.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
     routing.EnableFileTools = [this] { finding_->EnableFileTools(); };
     routing.AddToHistory = [this](const QString& path) {
         CallIfProvided(Services.Finding.AddToHistory, path);
@@ -591,13 +578,11 @@ void Skarnel1::ComposeFrameServices()
     FrameServices& frame = Services.Frame;
     frame.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
     frame.OpenWithAssociatedProgram = [this] { router_->OpenWithAssociatedProgram(); };
-    frame.SelectTab = [this](int tabIndex) { TabStrip1->Select(tabIndex); };
-    frame.SelectedTab = [this] { return TabStrip1->SelectedIndex(); };
     frame.GoBackToPreviousTab = [this] { GoBackToPreviousTab(); };
     frame.UnloadMainWindow = [this] { close(); };
     frame.ShowHelpContents = [this] { help_->ShowHelpContents(); };
     frame.ShowHelpSearch = [this] { help_->ShowHelpSearch(); };
-    frame.ShowContextHelp = [this](int context) {
+    frame.ShowMainWindowHelp = [this](int context) {
         if (context == 0)
             help_->ShowHelpForTab(TabStrip1->SelectedIndex());
         else

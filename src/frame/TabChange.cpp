@@ -3,6 +3,7 @@
 #include "components/window/Toolbar.h"
 #include "frame/CommandTable.h"
 #include "frame/RecentFiles.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -97,17 +98,15 @@ void TabChange::TabStrip1_Click(const QString& key)
     if (key != QStringLiteral("Tools") && key != QStringLiteral("Slide"))
         CallIfProvided(hooks_.Form_Resize);
     if (key == QStringLiteral("Tools")) {
-        CallIfProvided(hooks_.SetCaption,
-                       kProgramTitle +
-                           QStringLiteral(" - Set Window and Program Colors and Options"));
+        MainWindow().SetCaption(kProgramTitle +
+                                QStringLiteral(" - Set Window and Program Colors and Options"));
         return;
     }
     if (key == QStringLiteral("Slide")) {
         if (hooks_.SlideShowFile)
-            CallIfProvided(hooks_.SetCaption,
-                           kProgramTitle +
-                               QStringLiteral(" - Set Picture Slide Show with Music - ") +
-                               hooks_.SlideShowFile());
+            MainWindow().SetCaption(kProgramTitle +
+                                    QStringLiteral(" - Set Picture Slide Show with Music - ") +
+                                    hooks_.SlideShowFile());
         return;
     }
     if (key == QStringLiteral("Find")) {
@@ -147,5 +146,5 @@ void TabChange::SetCaptionAfter(const QString& text)
 {
     // An empty text (no picture, no file in the player) still names the
     // tab's state: a caption left from the tab before would misname it.
-    CallIfProvided(hooks_.SetCaption, kProgramTitle + QStringLiteral(" - ") + text);
+    MainWindow().SetCaption(kProgramTitle + QStringLiteral(" - ") + text);
 }

@@ -12,7 +12,6 @@ class ToolBarComponent;
 // caption it would give is left as it was.
 struct TabChangeHooks
 {
-    std::function<void(const QString& caption)> SetCaption;
     // Lays the window out again (Form_Resize).
     Procedure Form_Resize;
     // The Pictures page's own step: shows or hides the picture view.

@@ -13,13 +13,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "components/dialogs/ModalDialogs.h"
 #include "components/media/MediaPlayer.h"
 #include "components/window/IconsOnDemand.h"
 #include "media/PlayLists.h"
@@ -319,9 +319,6 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
         cd = ownCd_.get();
     }
     cd_ = cd;
-    hooks.Later = [this](std::function<void()> step) {
-        QTimer::singleShot(0, this, std::move(step));
-    };
     hooks.VideoPageChanged = [this] { LayoutVideoPage(); };
     hooks.MusicPageChanged = [this] { LayoutMusicPage(); };
     hooks.VideoPageSizeTwips = [this] {
@@ -334,12 +331,9 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     };
     hooks.OpenSelectedPlayList = [this](int kind) { playLists_->OpenSelectedPlayList(kind); };
     PlayListHooks listHooks;
-    listHooks.ShowSetPlayNew1 = [this, runModal = hooks.RunModal](const PlayListNameCheck& check) {
+    listHooks.ShowSetPlayNew1 = [this](const PlayListNameCheck& check) {
         SetPlayNew1 dialog(check, videoPage_ ? videoPage_->window() : nullptr);
-        if (runModal)
-            runModal(dialog);
-        else
-            dialog.exec();
+        ModalDialogs().Run(dialog);
     };
     listHooks.Changed = [this](int kind) {
         if (kind == PlayLists::VideoKind)

@@ -181,8 +181,7 @@ void MediaProcedures::PlayCurrentFile(int index)
     playAsked_[index] = true;
     const bool closed = player.PlayState() == 6;
     if (index == 0) {
-        if (hooks_.SetCaption)
-            hooks_.SetCaption(kCaptionStart + player1_.MediaFileName());
+        MainWindow().SetCaption(kCaptionStart + player1_.MediaFileName());
         player1_.SetShowDisplayPanel(true);
         player1_.PlayMedia();
         VideoChanged();
@@ -190,8 +189,7 @@ void MediaProcedures::PlayCurrentFile(int index)
         Music.MusicLabelText = player2_.MediaFileName();
         Music.MusicLabel1.Visible = true;
         player2_.SetAutoStart(true);
-        if (hooks_.SetCaption)
-            hooks_.SetCaption(kCaptionStart + player2_.MediaFileName());
+        MainWindow().SetCaption(kCaptionStart + player2_.MediaFileName());
         player2_.PlayMedia();
         if (MusicFailed())
             ShowMusicFailure();
@@ -477,10 +475,7 @@ void MediaProcedures::MoveOnPastFailure(int kind, int newState)
     }
     // The player reports the failure while the file is being put: move on
     // once that has returned.
-    if (hooks_.Later)
-        hooks_.Later([this, kind] { AdvanceAfterEnd(kind); });
-    else
-        AdvanceAfterEnd(kind);
+    MainWindow().Later([this, kind] { AdvanceAfterEnd(kind); });
 }
 
 void MediaProcedures::MediaPlayer1_EndOfStream()

@@ -4,21 +4,18 @@
 #include <QString>
 #include <functional>
 
-class QDialog;
-
 #include "media/MediaPorts.h"
 #include "media/PlayerPages.h"
 #include "shared/services/MediaServices.h"
 
-// What the player procedures need of the main window. An empty hook is
-// skipped (a read gives 0 or an empty value).
+// What the player procedures need of the main window besides MainWindow().
+// An empty hook is skipped (a read gives 0 or an empty value).
 struct MediaHooks
 {
     // Toolbar tools: a state set here never runs the tool's command.
     std::function<int(const QString& toolId)> ToolState;
     std::function<void(const QString& toolId, int state)> SetToolState;
     std::function<void(const QString& toolId, const QString& caption)> SetToolCaption;
-    std::function<void(const QString& caption)> SetCaption;
     // The main window's size and its growth, in twips; the window never
     // grows past the screen's free area.
     std::function<QSize()> WindowSizeTwips;
@@ -32,11 +29,6 @@ struct MediaHooks
     std::function<void()> MusicPageChanged;
     // Opens the play list selected in the names list (the play-list files).
     std::function<void(int kind)> OpenSelectedPlayList;
-    // Runs a step from the event loop, after the current one returns.
-    std::function<void(std::function<void()>)> Later;
-    // Runs a modal dialog and returns when it has closed (exec when empty);
-    // tests answer the dialog from here.
-    std::function<void(QDialog&)> RunModal;
 };
 
 // The procedures of the two players of the main window: routing a media

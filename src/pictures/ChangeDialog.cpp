@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "components/dialogs/ModalDialogs.h"
 #include "components/pictures/PictureAdjustments.h"
 #include "components/window/DialogColors.h"
 #include "shared/SharedState.h"
@@ -74,17 +75,14 @@ void ChangeDialog::SetDialogBitmap(const QImage& picture)
     UpdatePreview();
 }
 
-int ChangeDialog::ShowChangeDialog(const std::function<void(QDialog&)>& runner)
+int ChangeDialog::ShowChangeDialog()
 {
     const bool brightness = DialogOptions != AskContrast;
     setWindowTitle(brightness ? QStringLiteral("Brightness") : QStringLiteral("Contrast"));
     ValueSlider->setToolTip(brightness ? QStringLiteral("Brightness") : QStringLiteral("Contrast"));
     ValueChanged(ChangeValue);
     accepted_ = false;
-    if (runner)
-        runner(*this);
-    else
-        exec();
+    ModalDialogs().Run(*this);
     return accepted_ ? 0 : Cancelled;
 }
 

@@ -34,9 +34,8 @@ public:
     void SetDialogBitmap(const QImage& picture);
 
     // Prepares the controls from the settings above, then runs the dialog
-    // through runner (exec when empty). 0 with ChangeValue set, or
-    // Cancelled.
-    int ShowChangeDialog(const std::function<void(QDialog&)>& runner = {});
+    // through ModalDialogs(). 0 with ChangeValue set, or Cancelled.
+    int ShowChangeDialog();
 
     // The preview as last drawn.
     QImage PreviewImage() const { return preview_; }

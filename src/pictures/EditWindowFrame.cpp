@@ -15,6 +15,7 @@
 
 #include "components/pictures/PictureView.h"
 #include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
 
 namespace {
 
@@ -260,8 +261,7 @@ void EditWindowFrame::CancelBtn_Click()
 
 void EditWindowFrame::HelpBtn_Click()
 {
-    if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(identity_.HelpContext);
+    ShowContextHelp(identity_.HelpContext);
 }
 
 void EditWindowFrame::Image1_DblClick()

@@ -63,7 +63,6 @@ struct EditWindowHooks
     EditSessionHooks Session;
     // Sets a toolbar tool's state; called with ToolStateUpdating held.
     std::function<void(const QString& toolId, int state)> SetToolState;
-    std::function<void(int helpContext)> ShowContextHelp;
 };
 
 // The frame both picture editing windows are built on: the Original,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include "components/dialogs/ModalDialogs.h"
 #include "components/files/Trash.h"
 #include "components/pictures/PictureSaving.h"
 #include "components/pictures/PictureView.h"
@@ -20,7 +21,6 @@
 #include "shared/AppError.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
-#include "shared/HelpPage.h"
 #include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
@@ -83,11 +83,6 @@ void FileCommands::ProvideServices(PictureServices& services)
         CallIfProvided(before);
         UnloadWindows();
     };
-}
-
-void FileCommands::SetModalRunner(std::function<void(QDialog&)> runner)
-{
-    modalRunner_ = std::move(runner);
 }
 
 QWidget* FileCommands::Window() const
@@ -344,15 +339,8 @@ void FileCommands::RenameFile()
 {
     Rename1::Hooks hooks;
     hooks.RefreshFileList = [this] { RefreshFileList(); };
-    hooks.ShowHelp = [this] {
-        if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(HelpRename);
-    };
     Rename1 window(std::move(hooks), Window());
-    if (modalRunner_)
-        modalRunner_(window);
-    else
-        window.exec();
+    ModalDialogs().Run(window);
 }
 
 void FileCommands::ShowProperties()
@@ -362,12 +350,7 @@ void FileCommands::ShowProperties()
         propert1_->activateWindow();
         return;
     }
-    ProPert1::Hooks hooks;
-    hooks.ShowHelp = [this] {
-        if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(HelpProperties);
-    };
-    propert1_ = new ProPert1(std::move(hooks), Window());
+    propert1_ = new ProPert1(Window());
     propert1_->show();
 }
 

@@ -8,7 +8,6 @@
 #include "components/dialogs/ImagingDialogs.h"
 #include "shared/Services.h"
 
-class QDialog;
 class QWidget;
 class PicturesPart;
 class ProPert1;
@@ -27,7 +26,6 @@ struct FileCommandHooks
     // Selects the item and gives it the list's focus mark.
     std::function<void(int index)> SelectFileListItem;
     std::function<void(const QString& path)> DisplayFile;
-    std::function<void(int helpContext)> ShowContextHelp;
 };
 
 // The File menu's commands on files: Open and Close, conversion, delete to
@@ -62,10 +60,6 @@ public:
     // The properties window while it is open.
     ProPert1* PropertiesWindow() const;
 
-    // How modal windows of these commands are run (exec by default); tests
-    // drive the window from here.
-    void SetModalRunner(std::function<void(QDialog&)> runner);
-
     // The Open dialog's filter text: the 36 named filters.
     static QString OpenDialogFilter();
     // The formats the conversion writes, as its Save dialog offers them.
@@ -79,7 +73,6 @@ private:
     FileCommandHooks hooks_;
     PicturesPart& pictures_;
     QPointer<ProPert1> propert1_;
-    std::function<void(QDialog&)> modalRunner_;
 };
 
 // The Open dialog's preview of a page: the engine's safe decoder, scaled

@@ -2,6 +2,7 @@
 // red-eye fill, brightness and contrast, and the resize command.
 
 #include "components/dialogs/ColorDialogs.h"
+#include "components/dialogs/ModalDialogs.h"
 #include "components/pictures/PictureAdjustments.h"
 #include "components/pictures/PictureView.h"
 #include "pictures/ChangeDialog.h"
@@ -20,14 +21,6 @@ constexpr int kGlassHeight = 100;
 constexpr int kGlassZoomPercent = 200;
 
 } // namespace
-
-void PicturesPart::RunModal(QDialog& dialog)
-{
-    if (modalRunner_)
-        modalRunner_(dialog);
-    else
-        dialog.exec();
-}
 
 // --- The glass ---------------------------------------------------------------
 
@@ -137,7 +130,7 @@ void PicturesPart::AdjustPicture(bool brightness)
         dialog.ChangeValue = 0;
         dialog.DialogOptions = brightness ? ChangeDialog::AskBrightness : ChangeDialog::AskContrast;
         dialog.SetDialogBitmap(image1_->Picture().Image());
-        if (dialog.ShowChangeDialog([this](QDialog& d) { RunModal(d); }) != 0)
+        if (dialog.ShowChangeDialog() != 0)
             return; // Cancel: nothing changes, nothing is said
         value = dialog.ChangeValue;
     }
@@ -171,7 +164,7 @@ void PicturesPart::ResizePicture()
                                 image1_->Picture().Size(),
                                 QSize(image1_->RegionWidth(), image1_->RegionHeight())))
             return;
-        RunModal(dialog);
+        ModalDialogs().Run(dialog);
         dialog.GetResults(confirmed, width, height, resample);
     }
     // With a region the sizes are read but not applied: only the red-eye

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "components/dialogs/FileDialogs.h"
+#include "components/dialogs/ModalDialogs.h"
 #include "components/pictures/PictureView.h"
 #include "pictures/NewValue1.h"
 #include "pictures/PictureLayoutRules.h"
@@ -132,11 +133,6 @@ void PicturesPart::ShowDownloadedPicture(const PictureValue& picture)
     image1_->RefreshView();
     image1_->unsetCursor();
     image1_->show();
-}
-
-void PicturesPart::SetModalRunner(std::function<void(QDialog&)> runner)
-{
-    modalRunner_ = std::move(runner);
 }
 
 void PicturesPart::SetTool(const QString& toolId, int state)
@@ -468,10 +464,7 @@ void PicturesPart::ViewZoom()
     const int start = viewState_.ZoomPercent > 0 ? viewState_.ZoomPercent : 100;
     dialog.InitTheForm(QStringLiteral("Zoom In/Out"), QStringLiteral("Whole Percent:"), 800, 1,
                        std::min(start, 800), 100, 10, false);
-    if (modalRunner_)
-        modalRunner_(dialog);
-    else
-        dialog.exec();
+    ModalDialogs().Run(dialog);
     if (!dialog.UserResult())
         return;
     viewState_.ZoomPercent = dialog.GetAmount();

@@ -11,7 +11,6 @@
 #include "pictures/PreparedPictures.h"
 #include "shared/Services.h"
 
-class QDialog;
 class QWidget;
 class PictureView;
 
@@ -130,10 +129,6 @@ public:
     void Image1_MouseUp(Qt::MouseButton button);
     void ResizePicture();
 
-    // How modal dialogs of this part are run (exec by default); tests drive
-    // the dialog from here.
-    void SetModalRunner(std::function<void(QDialog&)> runner);
-
 private:
     void SetTool(const QString& toolId, int state);
     bool IsMainWindowMinimized() const;
@@ -142,7 +137,6 @@ private:
     void OnPanWindowClosed();
     void LeaveStretchForZoom();
     void AdjustPicture(bool brightness);
-    void RunModal(QDialog& dialog);
 
     PicturesHooks hooks_;
     QPointer<QWidget> page_;
@@ -155,7 +149,6 @@ private:
     QString loadPictureFile_;
     std::function<void(const QString&)> addressLoader_;
     std::function<void()> addressCancel_;
-    std::function<void(QDialog&)> modalRunner_;
     PreparedPictures prepared_;
     // The last step through the list: 1 forward, -1 back, 0 none since the
     // last picture shown.

@@ -19,6 +19,7 @@
 #include "components/dialogs/ColorDialogs.h"
 #include "components/dialogs/FontDialogs.h"
 #include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
 #include "components/window/WaitCursor.h"
 #include "pictures/ImagingErrorTexts.h"
 #include "shared/HelpPage.h"
@@ -99,10 +100,7 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
     MakeStandardButtons(this, {QStringLiteral("Print Selected Picture"),
                                QStringLiteral("Close window without Printing Selected Picture"),
                                QStringLiteral("Help with Printing Selected Picture")});
-    SetHelp([this] {
-        if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(kPrintHelpContext);
-    });
+    SetHelp([this] { ShowContextHelp(kPrintHelpContext); });
     Frame3 = new QFrame(this);
     auto* printed = new QLabel(QStringLiteral("Picture Printed"), Frame3);
     auto* printedLayout = new QHBoxLayout(Frame3);

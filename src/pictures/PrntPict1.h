@@ -23,7 +23,6 @@ struct PrintWindowHooks
     // The picture the view shows under a name that is no file (an address
     // or the scanner's name); nothing when the name is a file to read.
     std::function<std::optional<PictureValue>(const QString& name)> PictureShownAs;
-    std::function<void(int helpContext)> ShowContextHelp;
     // Where pages go; the program's printer when empty.
     std::function<QPagedPaintDevice*()> PrintDevice;
     // The clock of the stamp; the current time when empty.

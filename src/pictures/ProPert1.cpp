@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
-ProPert1::ProPert1(Hooks hooks, QWidget* parent) : DialogBase(parent)
+ProPert1::ProPert1(QWidget* parent) : DialogBase(parent)
 {
     setObjectName(QStringLiteral("ProPert1"));
     setWindowTitle(QStringLiteral("Image Properties"));
@@ -37,7 +39,7 @@ ProPert1::ProPert1(Hooks hooks, QWidget* parent) : DialogBase(parent)
     MakeStandardButtons(Frame1, {QStringLiteral("Display of Image Properties Accepted"),
                                  QStringLiteral("Close the Image Property Display Window"),
                                  QStringLiteral("Help with Image Property Display Window")});
-    SetHelp(std::move(hooks.ShowHelp));
+    SetHelp([] { ShowContextHelp(HelpProperties); });
     auto* frameLayout = new QVBoxLayout(Frame1);
     frameLayout->addLayout(grid);
     frameLayout->addLayout(StandardButtonRow());

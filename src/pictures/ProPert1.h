@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
 #include "components/window/DialogBase.h"
 #include "pictures/PictureProperties.h"
@@ -17,13 +16,8 @@ class ProPert1 : public DialogBase
     Q_OBJECT
 
 public:
-    struct Hooks
-    {
-        std::function<void()> ShowHelp;
-    };
-
     // Reads CurrentFile at CurrentPageNumber.
-    explicit ProPert1(Hooks hooks, QWidget* parent = nullptr);
+    explicit ProPert1(QWidget* parent = nullptr);
 
     const QString& FilePath() const { return path_; }
 

@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 
 #include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
 #include "pictures/FileRenaming.h"
+#include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -36,7 +38,7 @@ Rename1::Rename1(Hooks hooks, QWidget* parent)
         QStringLiteral("New Name of the File - No need to enter the File Extension"));
     MakeStandardButtons(Frame1, {QString(), QStringLiteral("Close the Rename File Window"),
                                  QStringLiteral("Help with Rename File Window")});
-    SetHelp(hooks_.ShowHelp);
+    SetHelp([] { ShowContextHelp(HelpRename); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(Label1_0, 0, 0);

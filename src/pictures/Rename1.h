@@ -19,7 +19,6 @@ public:
     struct Hooks
     {
         std::function<void()> RefreshFileList; // the Find tab's file list
-        std::function<void()> ShowHelp;
     };
 
     // The file to rename is CurrentFile at the time of the call.

@@ -33,9 +33,9 @@ void ShowScanningError(int code)
     ShowMessage(ImagingErrorMessage(code), kErrorTitle);
 }
 
-ScanningCommands::ScanningCommands(Scanner& scanner, PicturesPart& pictures, ScanningHooks hooks,
+ScanningCommands::ScanningCommands(Scanner& scanner, PicturesPart& pictures,
                                    ScanningDialogs dialogs)
-    : scanner_(scanner), pictures_(pictures), hooks_(std::move(hooks)), dialogs_(std::move(dialogs))
+    : scanner_(scanner), pictures_(pictures), dialogs_(std::move(dialogs))
 {}
 
 QString ScanningCommands::ChosenSource()
@@ -135,8 +135,7 @@ void ScanningCommands::ShowAcquired(const PictureValue& picture)
     // The scan becomes the picture as loaded, so the image reset keeps it.
     pictures_.ShowAcquiredPicture(picture);
     MainWindow().SelectTab(PicturesTab);
-    if (hooks_.SetCaption)
-        hooks_.SetCaption(name);
+    MainWindow().SetCaption(name);
     state.NEEDSAVE_FLG = true;
 }
 

@@ -32,19 +32,12 @@ struct ScanningDialogs
     std::function<void()> HideProgress;
 };
 
-// What the commands call in the main window.
-struct ScanningHooks
-{
-    std::function<void(const QString& caption)> SetCaption;
-};
-
 // The File menu's Select Source and Acquire. The scanner chosen is kept in
 // the per-user settings; Acquire uses it, else the first scanner found.
 class ScanningCommands
 {
 public:
-    ScanningCommands(Scanner& scanner, PicturesPart& pictures, ScanningHooks hooks,
-                     ScanningDialogs dialogs);
+    ScanningCommands(Scanner& scanner, PicturesPart& pictures, ScanningDialogs dialogs);
 
     void SelectTwainSource();
     // Asks to save a changed picture first; Cancel there, or a save that
@@ -65,7 +58,6 @@ private:
 
     Scanner& scanner_;
     PicturesPart& pictures_;
-    ScanningHooks hooks_;
     ScanningDialogs dialogs_;
     bool busy_ = false;
 };

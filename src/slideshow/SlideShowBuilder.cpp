@@ -7,6 +7,7 @@
 #include "components/dialogs/FileDialogs.h"
 #include "shared/ColorValues.h"
 #include "shared/FileTypes.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 
@@ -186,8 +187,7 @@ void SlideShowBuilder::TakeOver(const QString& path, const SlideShowFileContents
 {
     ResetSlideShowSettings();
     currentFile_ = path;
-    if (hooks_.SetCaption)
-        hooks_.SetCaption(QStringLiteral("Slide Show File - ") + QFileInfo(path).fileName());
+    MainWindow().SetCaption(QStringLiteral("Slide Show File - ") + QFileInfo(path).fileName());
     RunEnabled = true;
     Settings = contents.Settings;
     lists_.Pictures.clear();
@@ -209,8 +209,7 @@ bool SlideShowBuilder::SaveShow()
     if (!WriteSlideShowFile(*path, packed, lists_.Pictures, lists_.Music))
         return false;
     currentFile_ = *path;
-    if (hooks_.SetCaption)
-        hooks_.SetCaption(QStringLiteral("Slide Show File - ") + QFileInfo(*path).fileName());
+    MainWindow().SetCaption(QStringLiteral("Slide Show File - ") + QFileInfo(*path).fileName());
     RunEnabled = true;
     return true;
 }

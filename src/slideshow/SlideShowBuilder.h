@@ -50,7 +50,6 @@ class SlideShowBuilder
 public:
     struct Hooks
     {
-        std::function<void(const QString&)> SetCaption;
         QWidget* DialogParent = nullptr;
     };
 

@@ -5,8 +5,7 @@
 #include "slideshow/SlideMusic.h"
 
 SlideShowPart::SlideShowPart(SlideShowHooks hooks)
-    : Builder(List7, CURSLIDESHOW_FILE, {hooks.SetCaption, hooks.MainWindow}),
-      hooks_(std::move(hooks))
+    : Builder(List7, CURSLIDESHOW_FILE, {hooks.MainWindow}), hooks_(std::move(hooks))
 {
     RunnerHooks.SetToolEnabled = hooks_.SetToolEnabled;
     RunnerHooks.FolderFiles = hooks_.FindFolderFiles;

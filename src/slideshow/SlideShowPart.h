@@ -19,7 +19,6 @@ struct SlideShowHooks
     std::function<void(const QString& toolId, bool enabled)> SetToolEnabled;
     // The files of the Find tab's folder, in the file list's order.
     std::function<QStringList()> FindFolderFiles;
-    std::function<void(const QString&)> SetCaption;
     // What the Slide Show tab calls out to.
     SlideShowTabHooks Tab;
 };

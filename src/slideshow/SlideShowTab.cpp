@@ -20,12 +20,14 @@
 #include "components/dialogs/ImagingDialogs.h"
 #include "components/files/ShellFileList.h"
 #include "components/pictures/PictureDecoder.h"
+#include "components/window/HelpWindow.h"
 #include "components/window/WaitCursor.h"
 #include "shared/ColorValues.h"
 #include "shared/DragTypes.h"
 #include "shared/FileFilters.h"
 #include "shared/FileTypes.h"
 #include "shared/HelpPage.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/PlainToolTips.h"
 #include "shared/SharedState.h"
@@ -215,10 +217,7 @@ QWidget* SlideShowTab::BuildLeftArea()
         List7[i]->setAcceptDrops(true);
         List7[i]->setDragDropMode(QAbstractItemView::DropOnly);
         List7[i]->onDrop = [this](const QMimeData* dropped) { List7_DragDrop(dropped); };
-        List7[i]->onDragOver = [this] {
-            if (hooks_.BringMainWindowToFront)
-                hooks_.BringMainWindowToFront();
-        };
+        List7[i]->onDragOver = [] { MainWindow().BringToFront(); };
         lists->addWidget(List7[i], i == 0 ? 2 : 1);
         connect(List7[i], &QListWidget::itemClicked, this, [this, i] { List7_Click(i); });
         connect(List7[i], &QListWidget::itemDoubleClicked, this, [this, i] { List7_DblClick(i); });
@@ -229,10 +228,7 @@ QWidget* SlideShowTab::BuildLeftArea()
     connect(CMBFILTER, &QComboBox::activated, this, [this](int entry) { CMBFILTER_Click(entry); });
     connect(GoUpBtn, &QToolButton::clicked, this, [this] { GoUpBtn_Click(); });
     connect(PTxShList2, &ShellFileList::itemSelected, this, [this] { RouteSelectedSlideFile(); });
-    connect(PTxShList2, &ShellFileList::clicked, this, [this] {
-        if (hooks_.BringMainWindowToFront)
-            hooks_.BringMainWindowToFront();
-    });
+    connect(PTxShList2, &ShellFileList::clicked, this, [] { MainWindow().BringToFront(); });
     connect(RightBtn, &QPushButton::clicked, this, [this] { RightBtn_Click(); });
     connect(LefttBtn, &QPushButton::clicked, this, [this] { LefttBtn_Click(); });
     connect(UpBtn, &QPushButton::clicked, this, [this] { UpBtn_Click(); });
@@ -630,8 +626,7 @@ void SlideShowTab::SSRunBtn_Click()
 
 void SlideShowTab::SSHelpBtn_Click()
 {
-    if (hooks_.ShowContextHelp)
-        hooks_.ShowContextHelp(HelpSlideShow);
+    ShowContextHelp(HelpSlideShow);
 }
 
 void SlideShowTab::SSPaintBtn_Click()

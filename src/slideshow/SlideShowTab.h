@@ -59,11 +59,9 @@ protected:
 // What the tab needs of the program around it.
 struct SlideShowTabHooks
 {
-    std::function<void(const QString&)> DisplayFile;  // plays a music entry
-    std::function<void(int context)> ShowContextHelp; // SSHelpBtn
-    std::function<void()> ShowFavoriteChooser;        // SelFavorites1
-    std::function<void()> RunBuiltShow;               // SLSRun1 on the lists as built
-    std::function<void()> BringMainWindowToFront;
+    std::function<void(const QString&)> DisplayFile; // plays a music entry
+    std::function<void()> ShowFavoriteChooser;       // SelFavorites1
+    std::function<void()> RunBuiltShow;              // SLSRun1 on the lists as built
     std::function<QString(int code)> ImagingErrorText;
 };
 

@@ -1,8 +1,10 @@
 #include "web/BrowserController.h"
 
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/Services.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 
 namespace {
 
@@ -73,13 +75,12 @@ void BrowserController::LoadInternetPage(const QString& WrkTextPath)
 {
     NavigateTo(QStringLiteral("http://") + WrkTextPath.trimmed());
     if (State().AutoShowViewerTab)
-        CallIfProvided(hooks_.SelectInternetTab);
+        MainWindow().SelectTab(InternetTab);
 }
 
 bool BrowserController::OnInternetTab() const
 {
-    return !State().FirstActivationPending && hooks_.InternetTabSelected &&
-           hooks_.InternetTabSelected();
+    return !State().FirstActivationPending && MainWindow().SelectedTab() == InternetTab;
 }
 
 void BrowserController::BeforeNavigate2(const QUrl& address)
@@ -107,7 +108,7 @@ void BrowserController::TitleChange(const QString& title)
 {
     if (!OnInternetTab())
         return;
-    CallIfProvided(hooks_.SetCaption, title);
+    MainWindow().SetCaption(title);
     CallIfProvided(hooks_.ShowBrowser);
 }
 

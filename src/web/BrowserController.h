@@ -12,8 +12,8 @@
 std::optional<QUrl> BrowserAddressFromText(const QString& text);
 
 // What the Internet tab's rules drive: the browser, the address box and its
-// list, the tools and bands, the tabs and the main window. An empty hook is
-// skipped.
+// list, the tools and bands. The tabs and the caption go through MainWindow().
+// An empty hook is skipped.
 struct BrowserControllerHooks
 {
     std::function<void(const QUrl& address)> Navigate;
@@ -23,13 +23,10 @@ struct BrowserControllerHooks
     std::function<void(const QString& item)> AddComboItem;
     std::function<int(const QString& toolId)> ToolState;
     std::function<void(bool visible)> SetAddressBandVisible;
-    std::function<bool()> InternetTabSelected;
-    std::function<void(const QString& caption)> SetCaption;
     // The busy pointer on (true) or back to the default (false).
     std::function<void(bool busy)> SetBusyPointer;
     // Shows the browser view when it is hidden.
     std::function<void()> ShowBrowser;
-    std::function<void()> SelectInternetTab;
 };
 
 // The rules of the Internet tab, without widgets: how the address box's

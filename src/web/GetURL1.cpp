@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "components/window/DialogColors.h"
+#include "components/window/HelpWindow.h"
 #include "shared/HelpPage.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
@@ -77,10 +78,7 @@ GetURL1::GetURL1(Hooks hooks, QWidget* parent) : DialogBase(parent), hooks_(std:
     connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteBtn_Click(); });
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtn_Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
-    SetHelp([this] {
-        if (hooks_.ShowContextHelp)
-            hooks_.ShowContextHelp(kAddressHelpContext);
-    });
+    SetHelp([this] { ShowContextHelp(kAddressHelpContext); });
     SetActivation(Activation::OnEveryActivation);
 
     // Form_Load.

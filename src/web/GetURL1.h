@@ -25,7 +25,6 @@ public:
         std::function<void(const QString& path)> DisplayFile;
         // How many address loads the picture view has started.
         std::function<int()> AddressLoadCount;
-        std::function<void(int helpContext)> ShowContextHelp;
     };
 
     explicit GetURL1(Hooks hooks, QWidget* parent = nullptr);

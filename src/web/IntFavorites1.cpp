@@ -20,6 +20,7 @@
 #include "components/window/DialogColors.h"
 #include "components/window/WaitCursor.h"
 #include "shared/ColorValues.h"
+#include "shared/MainWindowService.h"
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
@@ -416,8 +417,7 @@ void IntFavorites1::OpenSelectedFavorite()
     State().CurrentURL = address;
     if (hooks_.NavigateTo)
         hooks_.NavigateTo(address);
-    if (hooks_.ActivateMainWindow)
-        hooks_.ActivateMainWindow();
+    MainWindow().BringToFront();
 }
 
 bool IntFavorites1::ConfirmDeleteFavorite(QTreeWidgetItem* node)
@@ -453,8 +453,7 @@ void IntFavorites1::ToggleBtn_Click()
         return;
     toggleShowsBrowser_ = !toggleShowsBrowser_;
     if (toggleShowsBrowser_) {
-        if (hooks_.ActivateMainWindow)
-            hooks_.ActivateMainWindow();
+        MainWindow().BringToFront();
     } else {
         raise();
         activateWindow();

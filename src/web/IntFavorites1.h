@@ -26,7 +26,6 @@ public:
         QString RootFolder; // the Favorites folder
         // Sends the main window's browser to an address.
         std::function<void(const QString& address)> NavigateTo;
-        std::function<void()> ActivateMainWindow;
     };
 
     // A node's picture.

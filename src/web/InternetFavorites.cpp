@@ -1,5 +1,6 @@
 #include "web/InternetFavorites.h"
 
+#include "shared/MainWindowService.h"
 #include "shared/SharedState.h"
 #include "web/FavoritesFolders.h"
 #include "web/IntFavorites1.h"
@@ -12,7 +13,7 @@ void InternetFavorites::AddPageToInternetFavorites()
     state.PageURL = address.toString(QUrl::FullyEncoded);
     state.PageTitle = hooks_.PageTitle ? hooks_.PageTitle() : QString();
     if (PageTitleIsAddress(state.PageTitle, address))
-        state.PageTitle = hooks_.MainCaption ? hooks_.MainCaption() : QString();
+        state.PageTitle = MainWindow().Caption();
     state.FavoritesMode = QStringLiteral("A");
     ShowInternetFavorites();
 }
@@ -29,7 +30,6 @@ void InternetFavorites::ShowInternetFavorites()
     IntFavorites1::Hooks hooks;
     hooks.RootFolder = hooks_.RootFolder.isEmpty() ? FavoritesRootFolder() : hooks_.RootFolder;
     hooks.NavigateTo = hooks_.NavigateTo;
-    hooks.ActivateMainWindow = hooks_.ActivateMainWindow;
     window_ = new IntFavorites1(std::move(hooks), hooks_.Parent);
     window_->show();
 }

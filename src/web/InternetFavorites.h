@@ -19,9 +19,7 @@ struct InternetFavoritesHooks
     // The browser's page: its address and the title the engine gives.
     std::function<QUrl()> PageAddress;
     std::function<QString()> PageTitle;
-    std::function<QString()> MainCaption;
     std::function<void(const QString& address)> NavigateTo;
-    std::function<void()> ActivateMainWindow;
 };
 
 // Opens the favourites window IntFavorites1, one at a time, to browse or to

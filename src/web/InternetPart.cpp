@@ -62,9 +62,6 @@ InternetPart::InternetPart(InternetHooks hooks, const QString& storageName, QObj
                   toolbar->SetBandVisible(hooks_.AddressBand, visible);
               };
           }
-          rules.InternetTabSelected = hooks_.InternetTabSelected;
-          rules.SelectInternetTab = hooks_.SelectInternetTab;
-          rules.SetCaption = hooks_.SetCaption;
           rules.SetBusyPointer = [this](bool busy) { SetBusyPointer(busy); };
           rules.ShowBrowser = [this] { WebBrowser2()->show(); };
           return rules;

@@ -19,9 +19,6 @@ struct InternetHooks
 {
     ToolBarComponent* Toolbar = nullptr; // the address box, the Visited tool
     int AddressBand = 0;                 // band 7's index on that toolbar
-    std::function<bool()> InternetTabSelected;
-    std::function<void()> SelectInternetTab;
-    std::function<void(const QString& caption)> SetCaption;
     // The printer the page goes to after the print dialog; nullptr when the
     // dialog was cancelled or no printer can print (printerMissing set).
     std::function<QPrinter*(bool& printerMissing)> ChoosePrinter;

@@ -9,8 +9,8 @@
 // Runs the program's modal dialogs from a script: each step gets the
 // dialog, shown, and works its controls as the user would (the dialog must
 // be closed by it). Installed for its own lifetime. A dialog with no step
-// left is closed with its close box. The title of every dialog run is
-// recorded.
+// left gets the step given to Always, else it is closed with its close box.
+// The title of every dialog run is recorded.
 class ScriptedModalDialogs final : public ModalDialogService
 {
 public:
@@ -19,6 +19,9 @@ public:
     ScriptedModalDialogs() : installation_(this) {}
 
     ScriptedModalDialogs& Then(Step step);
+    // The step for every dialog once the script has run out; replaces the
+    // one given before.
+    ScriptedModalDialogs& Always(Step step);
 
     void Run(QDialog& dialog) override;
 
@@ -26,6 +29,7 @@ public:
 
 private:
     std::deque<Step> script_;
+    Step always_;
     QStringList titles_;
     ScopedModalDialogService installation_;
 };

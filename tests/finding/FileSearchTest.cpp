@@ -14,6 +14,7 @@
 
 #include "components/files/ShellFileList.h"
 #include "components/files/ShellTree.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "fakes/ScriptedModalDialogs.h"
 #include "finding/FileSearch.h"
@@ -104,7 +105,6 @@ protected:
         hooks.SetToolStateAndRun = [this](const QString& id, int state) {
             commands << id + "=" + QString::number(state);
         };
-        hooks.SetWindowCaption = [this](const QString& text) { caption = text; };
         search = std::make_unique<FileSearch>(*part, std::move(hooks), folders);
         search->SetReadAheadThreads(2);
     }
@@ -140,6 +140,7 @@ protected:
 
     QTemporaryDir dir;
     QString home;
+    FakeMainWindow window;
     std::shared_ptr<TestFolders> folders;
     std::unique_ptr<FindingPart> part;
     std::unique_ptr<FileSearch> search;
@@ -147,7 +148,6 @@ protected:
     QMap<QString, bool> enabled;
     QStringList toolStates;
     QStringList commands;
-    QString caption;
 };
 
 TEST_F(FileSearchTest, FindNextShowsEachFolderInTurnThenEndOfSearchAndTheFirstAgain)
@@ -171,7 +171,7 @@ TEST_F(FileSearchTest, FindNextShowsEachFolderInTurnThenEndOfSearchAndTheFirstAg
     EXPECT_EQ(ListFolder(), "home/a");
     EXPECT_EQ(List()->FilterMaskText(), "*.JPG");
     EXPECT_EQ(part->PTxShTree1->CurrentFolderPath(), home + "/a");
-    EXPECT_EQ(caption, "Lumivex 2.0 - a");
+    EXPECT_EQ(window.Caption(), "Lumivex 2.0 - a");
     EXPECT_EQ(State().TreeTopNode, SearchStart::Folder(home + "/b", home));
 
     FindNext();

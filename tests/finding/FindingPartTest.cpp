@@ -14,6 +14,7 @@
 #include "components/files/ShellFileList.h"
 #include "components/files/ShellTree.h"
 #include "components/files/ThumbnailView.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/FindingPart.h"
 #include "shared/SharedState.h"
@@ -44,7 +45,7 @@ struct Recorder
     QMap<QString, QString> Captions;
     QStringList PictureChanges;
     bool ListToggleBtnEnabled = true;
-    QString WindowCaption;
+    FakeMainWindow Window;
     QStringList StatusTexts;
     std::function<void(const QString&)> OnStatus; // a test's hand in the build
 
@@ -68,7 +69,6 @@ struct Recorder
         };
         hooks.SetToolPicture = [this](const QString& id, const QIcon&) { PictureChanges << id; };
         hooks.SetListToggleBtnEnabled = [this](bool on) { ListToggleBtnEnabled = on; };
-        hooks.SetWindowCaption = [this](const QString& text) { WindowCaption = text; };
         hooks.SetStatusText = [this](const QString& text) {
             StatusTexts << text;
             if (OnStatus)
@@ -267,13 +267,14 @@ TEST_F(FindingPartTest, DoubleClickShowsFilesAndNeverFolders)
     EXPECT_EQ(recorder.Displayed, QStringList{pics + "/a.jpg"});
     EXPECT_EQ(State().CurrentPageNumber, 1);
     EXPECT_FALSE(State().InternetPictureLoading);
-    EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0 - " + pics + "/a.jpg");
+    EXPECT_EQ(recorder.Window.Caption(), "Lumivex 2.0 - " + pics + "/a.jpg");
 
     for (const char* name : {"sub", ".secret.jpg"}) {
         ASSERT_TRUE(list->SetCurrentItem(IndexOf(QString::fromUtf8(name))));
         part->OpenListItem();
         EXPECT_EQ(recorder.Displayed.size(), 1) << name;
-        EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0 - " + pics + "/" + QString::fromUtf8(name));
+        EXPECT_EQ(recorder.Window.Caption(),
+                  "Lumivex 2.0 - " + pics + "/" + QString::fromUtf8(name));
     }
 
     // The user's double-click on a folder also enters it, and the tree
@@ -299,7 +300,7 @@ TEST_F(FindingPartTest, TreeSelectionMovesTheListAndNamesTheWindow)
 
     tree->setCurrentIndex(tree->TreeModel()->ModelIndexOf(2)); // as the user does
     EXPECT_EQ(list->CurrentFolder(), pics);
-    EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0 - pics");
+    EXPECT_EQ(recorder.Window.Caption(), "Lumivex 2.0 - pics");
     EXPECT_EQ(State().TreeTopNode, SearchStart::Folder(pics));
     EXPECT_EQ(recorder.List3.size(), 3); // the folder change filled it
 
@@ -307,7 +308,7 @@ TEST_F(FindingPartTest, TreeSelectionMovesTheListAndNamesTheWindow)
     const int network = tree->NodeCount() - 1;
     ASSERT_EQ(tree->Node(network)->Name, "Network");
     tree->setCurrentIndex(tree->TreeModel()->ModelIndexOf(network));
-    EXPECT_EQ(recorder.WindowCaption, "Lumivex 2.0");
+    EXPECT_EQ(recorder.Window.Caption(), "Lumivex 2.0");
     EXPECT_EQ(State().TreeTopNode, SearchStart::Network());
     EXPECT_EQ(list->ItemCount(), 0);
 }

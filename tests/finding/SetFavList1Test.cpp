@@ -11,6 +11,7 @@
 
 #include "components/files/ShellFileList.h"
 #include "fakes/ScriptedMessages.h"
+#include "fakes/ScriptedModalDialogs.h"
 #include "finding/SetFavList1.h"
 #include "finding/SetFavNew1.h"
 #include "shared/SharedState.h"
@@ -60,7 +61,7 @@ protected:
     {
         FavoriteEditorHooks hooks;
         hooks.MainListFolder = [this] { return media_; };
-        hooks.RunModal = [this](QDialog& dialog) {
+        modal_.Always([this](QDialog& dialog) {
             auto& ask = static_cast<SetFavNew1&>(dialog);
             ++dialogs_;
             while (!names_.empty()) {
@@ -74,7 +75,7 @@ protected:
                     return;
             }
             ask.CancelBtn_Click();
-        };
+        });
         auto editor = std::make_unique<SetFavList1>(std::move(hooks));
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
         editor->Form_Activate();
@@ -107,6 +108,7 @@ protected:
     std::deque<std::optional<QString>> names_;
     int dialogs_ = 0;
     ScriptedMessages messages_;
+    ScriptedModalDialogs modal_;
 };
 
 } // namespace

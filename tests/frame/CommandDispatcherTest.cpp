@@ -8,6 +8,7 @@
 #include "components/window/Toolbar.h"
 #include <stdexcept>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/CommandTable.h"
@@ -24,13 +25,15 @@ std::string Joined(const QStringList& calls)
     return calls.join(" | ").toStdString();
 }
 
-// Every slot of every part filled with a double that records its call, with
-// its argument, and what the shared state looked like at that moment.
+// Every slot of every part, and the main window, filled with a double that
+// records its call, with its argument, and what the shared state looked like
+// at that moment.
 class RecordingParts
 {
 public:
     explicit RecordingParts(ProgramServices& services)
     {
+        Window.OnSelectTab = [this](int tab) { Calls << QStringLiteral("SelectTab(%1)").arg(tab); };
         PictureServices& p = services.Pictures;
         p.LoadImage = Path("LoadImage");
         p.SaveFileAs = [this](const QString& path) {
@@ -146,14 +149,12 @@ public:
         FrameServices& fr = services.Frame;
         fr.DisplayFile = Path("DisplayFile");
         fr.OpenWithAssociatedProgram = Proc("OpenWithAssociatedProgram");
-        fr.SelectTab = [this](int tab) { Calls << QStringLiteral("SelectTab(%1)").arg(tab); };
-        fr.SelectedTab = [this] { return SelectedTab; };
         fr.GoBackToPreviousTab = Proc("GoBackToPreviousTab");
         fr.UnloadMainWindow = Proc("UnloadMainWindow");
         fr.ShowHelpContents = Proc("ShowHelpContents");
         fr.ShowHelpSearch = Proc("ShowHelpSearch");
-        fr.ShowContextHelp = [this](int context) {
-            Calls << QStringLiteral("ShowContextHelp(%1)").arg(context);
+        fr.ShowMainWindowHelp = [this](int context) {
+            Calls << QStringLiteral("ShowMainWindowHelp(%1)").arg(context);
         };
         fr.ShowQuickTips = Proc("ShowQuickTips");
         fr.ShowAbout = Proc("ShowAbout");
@@ -168,7 +169,8 @@ public:
     std::function<void()> During;
     QStringList Calls;
     bool SaveSucceeds = true;
-    int SelectedTab = 1;
+    FakeMainWindow Window;
+    int& SelectedTab = Window.Selected;
 
 private:
     Procedure Proc(const QString& name)
@@ -242,7 +244,7 @@ const QList<CommandRow>& CommandRows()
         {"ID_EditImage", {"EditImage"}},
         {"ID_EditColors", {"EditColors"}},
         {"ID_PicFavorites", {"ShowFavoriteListDialog"}},
-        {"ID_HelpImage", {"ShowContextHelp(0)"}},
+        {"ID_HelpImage", {"ShowMainWindowHelp(0)"}},
         {"ID_ViewFitImage", {"ViewFitImage"}},
         {"ID_ViewMagnify", {"ViewMagnify"}},
         {"ID_ViewNormal", {"ViewNormal"}},
@@ -258,14 +260,14 @@ const QList<CommandRow>& CommandRows()
         {"ID_Tracker", {"ShowTracker"}},
         {"ID_Status", {"ToggleStatusBar(1)"}},
         {"ID_ListToggle", {"ListToggleBtn_Click"}},
-        {"ID_PlayHelp", {"ShowContextHelp(0)"}},
+        {"ID_PlayHelp", {"ShowMainWindowHelp(0)"}},
         // Documents tab.
         {"ID_TxtBack", {"ShowPreviousDocument"}},
         {"ID_TxtForward", {"ShowNextDocument"}},
         {"ID_TxtPrint", {"PrintCurrentDocument"}},
         {"ID_TxtSave", {"SaveCurrentDocument"}},
         {"ID_TxtProperties", {"ShowDocumentProperties"}},
-        {"ID_TxtHelp", {"ShowContextHelp(0)"}},
+        {"ID_TxtHelp", {"ShowMainWindowHelp(0)"}},
         // Internet tab (the address box holds "www.example.org").
         {"ID_IntBack", {"BrowserBack"}},
         {"ID_IntForward", {"BrowserForward"}},
@@ -280,7 +282,7 @@ const QList<CommandRow>& CommandRows()
         {"ID_IntVisited", {"ShowVisitedPagesBand"}},
         {"ID_IntURLEnter", {"NavigateTo(www.example.org)"}},
         {"ID_IntGo", {"NavigateTo(www.example.org)"}},
-        {"ID_IntHelp", {"ShowContextHelp(0)"}},
+        {"ID_IntHelp", {"ShowMainWindowHelp(0)"}},
         // File menu (CurrentFile is /pics/current.jpg).
         {"ID_mnuOpenFile", {"ShowOpenFileDialog"}},
         {"ID_mnuOpenFilelnterent", {"ShowPictureAddressWindow"}},
@@ -406,7 +408,6 @@ TEST_F(CommandDispatcherTest, EveryToolOfTheTableEitherRunsACommandOrIsOneOfThos
 TEST_F(CommandDispatcherTest, ToolsOfPartsNotBuiltAreDisabledAndTheOthersKeepTheirFlags)
 {
     ProgramServices none;
-    none.Frame.SelectTab = [](int) {};
     none.Frame.UnloadMainWindow = [] {};
     CommandDispatcher bare(toolbar, none);
     toolbar.SetEnabled("ID_mnuPaste", false);
@@ -681,15 +682,15 @@ TEST_F(CommandDispatcherTest, TabHelpToolsOpenTheHelpOfTheirTabWithTheHelpMenuTo
         parts.SelectedTab = c.tab;
         bool contentsEnabled = true;
         bool searchEnabled = true;
-        services.Frame.ShowContextHelp = [&](int context) {
-            parts.Calls << QStringLiteral("ShowContextHelp(%1)").arg(context);
+        services.Frame.ShowMainWindowHelp = [&](int context) {
+            parts.Calls << QStringLiteral("ShowMainWindowHelp(%1)").arg(context);
             contentsEnabled = toolbar.Enabled("ID_mnuHelpTableofContents");
             searchEnabled = toolbar.Enabled("ID_mnuHelpSearch");
         };
         parts.Calls.clear();
         Click(c.tool);
         EXPECT_EQ(Joined(parts.Calls),
-                  Joined(QStringList{QStringLiteral("ShowContextHelp(%1)").arg(c.context)}));
+                  Joined(QStringList{QStringLiteral("ShowMainWindowHelp(%1)").arg(c.context)}));
         EXPECT_FALSE(contentsEnabled);
         EXPECT_EQ(searchEnabled, !c.searchDisabled);
         EXPECT_TRUE(toolbar.Enabled("ID_mnuHelpTableofContents"));

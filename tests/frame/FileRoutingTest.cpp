@@ -28,7 +28,7 @@ public:
         services.Documents.AddToDocumentList = record("AddToDocumentList");
         services.Documents.LoadDocument = record("LoadDocument");
         services.Documents.LoadText = record("LoadText");
-        hooks.SetCaption = record("SetCaption");
+        window.OnSetCaption = record("SetCaption");
         hooks.AddToHistory = record("AddToHistory");
         hooks.EnableFileTools = [this] { calls.append(QStringLiteral("EnableFileTools")); };
         window.OnSelectTab = [this](int tab) {

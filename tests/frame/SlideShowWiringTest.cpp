@@ -13,6 +13,7 @@
 
 #include "MainWindowStart.h"
 #include "components/files/ShellFileList.h"
+#include "components/window/HelpWindow.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
 #include "fakes/ScriptedFileDialogs.h"
@@ -147,7 +148,7 @@ TEST_F(SlideShowWiringTest, TheSlideShowTabIsComposedAndFollowsTheFindFolder)
 
     // Help opens context 26, the slide-show page.
     int context = -1;
-    window->Services.Frame.ShowContextHelp = [&](int c) { context = c; };
+    SetContextHelpHandler([&](int c) { context = c; });
     tab->SSHelpBtn->click();
     EXPECT_EQ(context, 26);
 }

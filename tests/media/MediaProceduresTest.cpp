@@ -29,7 +29,6 @@ protected:
             State().ActivePlayerIndex = tab == 4 ? QStringLiteral("1") : QStringLiteral("0");
             log_.append(QStringLiteral("tab %1").arg(tab));
         };
-        hooks.SetCaption = [this](const QString& caption) { caption_ = caption; };
         hooks.WindowSizeTwips = [this] { return window_; };
         hooks.GrowWindow = [this](int dw, int dh) {
             window_ += QSize(dw, dh);
@@ -75,7 +74,6 @@ protected:
     RecordingCD cd_{log_};
     QMap<QString, int> tools_;
     QMap<QString, QString> captions_;
-    QString caption_;
     QSize window_{12000, 8000};
     QSize page_{11000, 5325};
     std::unique_ptr<MediaProcedures> media_;
@@ -226,14 +224,14 @@ TEST_F(MediaProceduresTest, PlayShowsTheFileAndDisplayPanel)
 {
     player2_.SetMediaFileName(QStringLiteral("/m/song.mp3"));
     media_->PlayBtn_Click(1);
-    EXPECT_EQ(caption_, QStringLiteral("Lumivex 2.0 - /m/song.mp3"));
+    EXPECT_EQ(mainWindow_.Caption(), QStringLiteral("Lumivex 2.0 - /m/song.mp3"));
     EXPECT_TRUE(media_->Music.MusicLabel1.Visible);
     EXPECT_EQ(media_->Music.MusicLabelText, QStringLiteral("/m/song.mp3"));
     EXPECT_TRUE(player2_.AutoStart());
 
     player1_.SetMediaFileName(QStringLiteral("/v/clip.avi"));
     media_->PlayBtn_Click(0);
-    EXPECT_EQ(caption_, QStringLiteral("Lumivex 2.0 - /v/clip.avi"));
+    EXPECT_EQ(mainWindow_.Caption(), QStringLiteral("Lumivex 2.0 - /v/clip.avi"));
     EXPECT_TRUE(player1_.Parts.value(QStringLiteral("DisplayPanel")));
 
     State().PlayListEditing = true;

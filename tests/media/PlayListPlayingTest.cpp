@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/FakeMediaPlayer.h"
 #include "media/MediaFakes.h"
 #include "media/MediaProcedures.h"
@@ -30,7 +31,7 @@ public:
         State().ProgramFolder = program_.path();
         MediaHooks hooks;
         hooks.OpenSelectedPlayList = [this](int kind) { lists_->OpenSelectedPlayList(kind); };
-        hooks.Later = [this](std::function<void()> step) { later_.push_back(std::move(step)); };
+        window_.HoldLater = true;
         media_ = std::make_unique<MediaProcedures>(player1_, player2_, cd_, std::move(hooks));
         lists_ = std::make_unique<PlayLists>(*media_, player1_, player2_, PlayListHooks{});
         player1_.OnPlayStateChange = [this](int old, int now) {
@@ -93,13 +94,14 @@ public:
     }
 
     QTemporaryDir program_;
+    FakeMainWindow window_;
+    std::deque<std::function<void()>>& later_ = window_.Pending;
     QStringList log_;
     FakeMediaPlayer player1_{"video", log_};
     FakeMediaPlayer player2_{"music", log_};
     RecordingCD cd_{log_};
     std::unique_ptr<MediaProcedures> media_;
     std::unique_ptr<PlayLists> lists_;
-    std::deque<std::function<void()>> later_;
 };
 
 const QStringList kFive = {"/l/1.avi", "/l/2.avi", "/l/3.avi", "/l/4.avi", "/l/5.avi"};

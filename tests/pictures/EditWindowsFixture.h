@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include "components/window/HelpWindow.h"
 #include "fakes/RecordingEditOperations.h"
 #include "fakes/ScriptedMessages.h"
 #include "pictures/EditWindowFrame.h"
@@ -25,9 +26,17 @@ protected:
         bool Guarded;
     };
 
-    void SetUp() override { State().EditorPictureFile = QStringLiteral("/pics/a.png"); }
+    void SetUp() override
+    {
+        State().EditorPictureFile = QStringLiteral("/pics/a.png");
+        SetContextHelpHandler([this](int context) { help_ << context; });
+    }
 
-    void TearDown() override { delete window_; }
+    void TearDown() override
+    {
+        delete window_;
+        SetContextHelpHandler({});
+    }
 
     EditWindowHooks Hooks()
     {
@@ -43,7 +52,6 @@ protected:
         hooks.SetToolState = [this](const QString& id, int state) {
             tools_.append({id, state, State().ToolStateUpdating != 0});
         };
-        hooks.ShowContextHelp = [this](int context) { help_ << context; };
         return hooks;
     }
 

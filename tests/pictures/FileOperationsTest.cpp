@@ -140,7 +140,7 @@ protected:
     void RenameThrough(const QString& typed)
     {
         windowClosed_ = false;
-        commands_->SetModalRunner([&](QDialog& dialog) {
+        modal_.Always([&](QDialog& dialog) {
             auto& window = static_cast<Rename1&>(dialog);
             window.Text1_1->setText(typed);
             window.OKBtn_Click();
@@ -434,7 +434,7 @@ TEST_F(PropertiesTest, AFileNameInMarkupShowsAsItsCharacters)
     // The rename window names the same file the same way.
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
-    commands_->SetModalRunner([&](QDialog& dialog) {
+    modal_.Always([&](QDialog& dialog) {
         auto& rename = static_cast<Rename1&>(dialog);
         shown = rename.Label1_2->text();
         format = rename.Label1_2->textFormat();

@@ -274,7 +274,7 @@ TEST_F(PictureToolsTest, BrightnessAndContrastFromTheDialog)
         State().NEEDSAVE_FLG = false;
         QImage preview;
         QString title;
-        part_->SetModalRunner([&](QDialog& dialog) {
+        modal_.Always([&](QDialog& dialog) {
             auto* change = qobject_cast<ChangeDialog*>(&dialog);
             ASSERT_TRUE(change);
             title = change->windowTitle();
@@ -301,7 +301,7 @@ TEST_F(PictureToolsTest, ContrastKeepsTheBoldSwitchTheLastBrightnessGave)
 {
     LoadGreyAndWhite();
     QList<bool> bold;
-    part_->SetModalRunner([&](QDialog& dialog) {
+    modal_.Always([&](QDialog& dialog) {
         bold << dialog.font().bold();
         static_cast<ChangeDialog&>(dialog).CancelBtn->click();
     });
@@ -323,7 +323,7 @@ TEST_F(PictureToolsTest, ResizeWithAndWithoutResampling)
         LoadCheckerboard({640, 480});
         services_.ViewStretch();
         State().NEEDSAVE_FLG = false;
-        part_->SetModalRunner([&](QDialog& dialog) {
+        modal_.Always([&](QDialog& dialog) {
             auto* size = qobject_cast<NewSize1*>(&dialog);
             ASSERT_TRUE(size);
             EXPECT_EQ(size->TxtWidth1->text(), QStringLiteral("640"));
@@ -351,7 +351,7 @@ TEST_F(PictureToolsTest, ResizeWithAndWithoutResampling)
 TEST_F(PictureToolsTest, ResizeThatAppliesNothing)
 {
     const auto typeAndOk = [this](const QString& width, bool ok) {
-        part_->SetModalRunner([=](QDialog& dialog) {
+        modal_.Always([=](QDialog& dialog) {
             auto& size = static_cast<NewSize1&>(dialog);
             size.TxtWidth1->setText(width);
             size.TxtWidth1_Change();
@@ -361,7 +361,7 @@ TEST_F(PictureToolsTest, ResizeThatAppliesNothing)
 
     // No picture: no dialog.
     bool shown = false;
-    part_->SetModalRunner([&](QDialog&) { shown = true; });
+    modal_.Always([&](QDialog&) { shown = true; });
     services_.ResizePicture();
     EXPECT_FALSE(shown);
 
@@ -387,7 +387,7 @@ TEST_F(PictureToolsTest, ResizeThatAppliesNothing)
     // A region: the dialog starts from it, and nothing is applied.
     part_->Image1()->SetRegion(QRect(0, 0, 30, 20));
     QString start;
-    part_->SetModalRunner([&](QDialog& dialog) {
+    modal_.Always([&](QDialog& dialog) {
         auto& size = static_cast<NewSize1&>(dialog);
         start = size.TxtWidth1->text() + QLatin1Char('x') + size.TxtHeight1->text();
         size.OKBtn->click();

@@ -13,6 +13,7 @@
 #include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
+#include "fakes/ScriptedModalDialogs.h"
 #include "pictures/PicturesPart.h"
 #include "shared/SharedState.h"
 
@@ -109,6 +110,7 @@ protected:
 
     ScriptedMessages messages_;
     ScriptedFileDialogs dialogs_;
+    ScriptedModalDialogs modal_; // the part's own dialogs
     QTemporaryDir dir_;
     std::unique_ptr<QWidget> host_;
     std::unique_ptr<PicturesPart> part_;

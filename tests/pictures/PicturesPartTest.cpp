@@ -374,7 +374,7 @@ TEST_F(DisplayModesTest, AZoomEndsTheStretchSoADoubleClickStretchesAgain)
     part_->LoadImage(MakePicture(QStringLiteral("a.png"), {100, 50}, Qt::red));
     const std::function<void()> zooms[] = {
         [&] {
-            part_->SetModalRunner([](QDialog& dialog) {
+            modal_.Always([](QDialog& dialog) {
                 auto& value = static_cast<NewValue1&>(dialog);
                 value.NewValueBox->setText(QStringLiteral("150"));
                 value.NewValueBox_Change();
@@ -409,7 +409,7 @@ TEST_F(DisplayModesTest, KeypadAndDialogZoom)
 
     // The dialog opens at the zoom in effect; Cancel changes nothing.
     int opened = 0;
-    part_->SetModalRunner([&](QDialog& dialog) {
+    modal_.Always([&](QDialog& dialog) {
         auto& value = static_cast<NewValue1&>(dialog);
         ++opened;
         EXPECT_EQ(value.NewValueBox->text(), QStringLiteral("105"));
@@ -422,7 +422,7 @@ TEST_F(DisplayModesTest, KeypadAndDialogZoom)
 
     // OK with 300, from the fit view: shown at 300 percent.
     services_.ViewFitImage();
-    part_->SetModalRunner([](QDialog& dialog) {
+    modal_.Always([](QDialog& dialog) {
         auto& value = static_cast<NewValue1&>(dialog);
         value.NewValueBox->setText(QStringLiteral("300"));
         value.NewValueBox_Change();
@@ -439,7 +439,7 @@ TEST_F(DisplayModesTest, KeypadAndDialogZoom)
     // Above the dialog's range the dialog starts at its top.
     part_->ViewState().ZoomPercent = 900;
     part_->Image1()->SetZoomFactor(900);
-    part_->SetModalRunner([](QDialog& dialog) {
+    modal_.Always([](QDialog& dialog) {
         EXPECT_EQ(static_cast<NewValue1&>(dialog).NewValueBox->text(), QStringLiteral("800"));
     });
     services_.ViewZoom();

@@ -19,10 +19,7 @@ protected:
         QImage scan(30, 20, QImage::Format_Grayscale8);
         scan.fill(200);
         scanner_.ScanPicture = PictureValue::FromImage(scan);
-        ScanningHooks hooks;
-        hooks.SetCaption = [this](const QString& caption) { captions_ << caption; };
-        commands_ =
-            std::make_unique<ScanningCommands>(scanner_, *part_, std::move(hooks), Dialogs());
+        commands_ = std::make_unique<ScanningCommands>(scanner_, *part_, Dialogs());
     }
 
     void TearDown() override
@@ -69,7 +66,6 @@ protected:
     QString settingsDevice_;
     QStringList progressEvents_;
     std::function<void()> cancelProgress_;
-    QStringList captions_;
 };
 
 } // namespace
@@ -119,7 +115,7 @@ TEST_F(ScanningTest, EveryFailureShowsItsCodeAndTextUnderTheScanningTitle)
         EXPECT_EQ(State().LoadedPictureFile, loaded);
         EXPECT_EQ(ShownColor(), QColor(Qt::red));
         EXPECT_TRUE(tabs_.isEmpty());
-        EXPECT_TRUE(captions_.isEmpty());
+        EXPECT_TRUE(window_.Captions.isEmpty());
         EXPECT_FALSE(commands_->Busy());
     }
 
@@ -151,7 +147,7 @@ TEST_F(ScanningTest, SelectSourceKeepsTheChoiceAndChangesNoPictureTabOrCaption)
     EXPECT_EQ(State().LoadedPictureFile, loaded);
     EXPECT_EQ(ShownColor(), QColor(Qt::red));
     EXPECT_TRUE(tabs_.isEmpty());
-    EXPECT_TRUE(captions_.isEmpty());
+    EXPECT_TRUE(window_.Captions.isEmpty());
     EXPECT_TRUE(messages_.Shown().isEmpty());
     EXPECT_FALSE(scanner_.Calls.contains(QStringLiteral("scan fake:1")));
 
@@ -188,7 +184,7 @@ TEST_F(ScanningTest, AnAcquiredPictureIsTheCurrentUnsavedOneAndTheResetKeepsIt)
     EXPECT_TRUE(State().AcquiredPictureUnsaved);
     EXPECT_TRUE(State().NEEDSAVE_FLG);
     EXPECT_EQ(tabs_, QList<int>{2});
-    EXPECT_EQ(captions_, QStringList{QStringLiteral("TWAIN ACQUIRE IMAGE")});
+    EXPECT_EQ(window_.Captions, QStringList{QStringLiteral("TWAIN ACQUIRE IMAGE")});
     EXPECT_EQ(List3Entries(), listBefore);
     EXPECT_EQ(progressEvents_,
               (QStringList{QStringLiteral("show"), QStringLiteral("50"), QStringLiteral("hide")}));

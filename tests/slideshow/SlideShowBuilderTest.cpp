@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/FakeSlideShowParts.h"
 #include "fakes/ScriptedColorDialogs.h"
 #include "fakes/ScriptedEffectDialogs.h"
@@ -40,9 +41,8 @@ protected:
     ScriptedEffectDialogs effects;
     SlideLists lists;
     QString currentFile;
-    QString caption;
-    SlideShowBuilder builder{
-        lists, currentFile, {[this](const QString& text) { caption = text; }, nullptr}};
+    FakeMainWindow mainWindow;
+    SlideShowBuilder builder{lists, currentFile, {nullptr}};
 };
 
 const QByteArray kShowHeader = " 1 0 5 10 10 1000 5 10 10 0 2 1 4000 256 0 0 0\r\n"
@@ -264,7 +264,7 @@ TEST_F(SlideShowBuilderTest, AShowRoundTripsThroughItsFileByteForByte)
     files.Choose(first);
     ASSERT_TRUE(builder.SaveShow());
     EXPECT_EQ(currentFile, first);
-    EXPECT_EQ(caption, "Slide Show File - Trip.SLS");
+    EXPECT_EQ(mainWindow.Caption(), "Slide Show File - Trip.SLS");
 
     SlideLists reopenedLists;
     QString reopenedFile;
@@ -363,7 +363,7 @@ TEST_F(SlideShowBuilderTest, AFailedOrCancelledOpenChangesNothing)
     const QString kept = PathOf("Kept.SLS");
     files.Choose(kept);
     ASSERT_TRUE(builder.SaveShow());
-    caption.clear();
+    mainWindow.Captions.clear();
     messages.Clear();
     const SlideShowSettings before = builder.Settings;
 
@@ -378,7 +378,7 @@ TEST_F(SlideShowBuilderTest, AFailedOrCancelledOpenChangesNothing)
     EXPECT_FALSE(builder.OpenShow());
 
     EXPECT_EQ(currentFile, kept);
-    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_TRUE(mainWindow.Captions.isEmpty());
     EXPECT_EQ(lists.Pictures, QStringList{"/p/kept.jpg"});
     EXPECT_EQ(builder.Settings, before);
     EXPECT_EQ(builder.SecondsBoxEntry, 8);
@@ -412,7 +412,7 @@ TEST_F(SlideShowBuilderTest, AFailedSaveKeepsTheOldFileAndTheCurrentShow)
     }
 
     EXPECT_EQ(currentFile, current);
-    EXPECT_TRUE(caption.isEmpty());
+    EXPECT_TRUE(mainWindow.Captions.isEmpty());
     ASSERT_FALSE(messages.Texts().isEmpty());
     EXPECT_EQ(messages.Texts()[0], "Error Saving File - " + folder);
 }

@@ -1,26 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 #include "web/BrowserController.h"
 
 namespace {
 
-// The browser, the address box, the tools and the window as the rules see
-// them, recording what was done to them.
+// The browser, the address box, the tools and the main window as the rules
+// see them, recording what was done to them.
 struct ScriptedBrowser
 {
     QString comboText;
     QStringList items;
     QList<QUrl> opened;
-    QStringList captions;
     QList<bool> busy;
     QList<bool> bandShown;
     QList<bool> guardHeld;
     int visitedState = 0;
-    bool internetTab = true;
     int browserShown = 0;
-    int tabSelected = 0;
+    FakeMainWindow window; // on the Internet tab
+
+    ScriptedBrowser() { window.Selected = InternetTab; }
 
     BrowserControllerHooks Hooks()
     {
@@ -37,11 +39,8 @@ struct ScriptedBrowser
             bandShown.append(visible);
             guardHeld.append(State().ToolStateUpdating != 0);
         };
-        hooks.InternetTabSelected = [this] { return internetTab; };
-        hooks.SetCaption = [this](const QString& caption) { captions.append(caption); };
         hooks.SetBusyPointer = [this](bool on) { busy.append(on); };
         hooks.ShowBrowser = [this] { ++browserShown; };
-        hooks.SelectInternetTab = [this] { ++tabSelected; };
         return hooks;
     }
 };
@@ -140,7 +139,7 @@ TEST_F(BrowserControllerTest, EventsOnTheInternetTabKeepAddressBoxCaptionAndPoin
     EXPECT_TRUE(controller.Busy());
 
     controller.TitleChange(QStringLiteral("A page"));
-    EXPECT_EQ(browser.captions, QStringList{QStringLiteral("A page")});
+    EXPECT_EQ(browser.window.Captions, QStringList{QStringLiteral("A page")});
     EXPECT_EQ(browser.browserShown, 1);
 
     // A second navigation before the first ends keeps one busy pointer.
@@ -165,7 +164,7 @@ TEST_F(BrowserControllerTest, EventsBeforeTheFirstActivationOrOffTheTabOnlyGrowT
     for (const Case c : {Case{true, true}, Case{false, false}, Case{true, false}}) {
         ResetSharedState();
         ScriptedBrowser quiet;
-        quiet.internetTab = c.internetTab;
+        quiet.window.Selected = c.internetTab ? InternetTab : FindTab;
         quiet.comboText = QStringLiteral("typed");
         BrowserController rules(quiet.Hooks());
         State().FirstActivationPending = c.firstActivationPending;
@@ -177,7 +176,7 @@ TEST_F(BrowserControllerTest, EventsBeforeTheFirstActivationOrOffTheTabOnlyGrowT
         rules.NavigateComplete2(page);
         EXPECT_EQ(State().CurrentURL, QStringLiteral("before"));
         EXPECT_EQ(quiet.comboText, QStringLiteral("typed"));
-        EXPECT_TRUE(quiet.captions.isEmpty());
+        EXPECT_TRUE(quiet.window.Captions.isEmpty());
         EXPECT_TRUE(quiet.busy.isEmpty());
         EXPECT_EQ(quiet.browserShown, 0);
         EXPECT_EQ(quiet.items, QStringList{page.toString()});
@@ -218,10 +217,10 @@ TEST_F(BrowserControllerTest, LoadInternetPageOpensTheWebAddressAndTheTabWhileAs
     controller.LoadInternetPage(QStringLiteral("example.org/page.html"));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened[0], QUrl(QStringLiteral("http://example.org/page.html")));
-    EXPECT_EQ(browser.tabSelected, 1);
+    EXPECT_EQ(browser.window.SelectedTabs, QList<int>{InternetTab});
 
     State().AutoShowViewerTab = false;
     controller.LoadInternetPage(QStringLiteral("example.org/other.html"));
     EXPECT_EQ(browser.opened.size(), 2);
-    EXPECT_EQ(browser.tabSelected, 1);
+    EXPECT_EQ(browser.window.SelectedTabs, QList<int>{InternetTab});
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "components/files/Trash.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
@@ -98,7 +99,6 @@ protected:
         IntFavorites1::Hooks hooks;
         hooks.RootFolder = root;
         hooks.NavigateTo = [this](const QString& address) { navigated << address; };
-        hooks.ActivateMainWindow = [this] { ++mainActivations; };
         window = std::make_unique<IntFavorites1>(std::move(hooks));
         window->show();
     }
@@ -128,7 +128,8 @@ protected:
     QString root;
     ScriptedMessages messages;
     QStringList navigated;
-    int mainActivations = 0;
+    FakeMainWindow mainWindow;
+    int& mainActivations = mainWindow.BroughtToFront;
     std::unique_ptr<IntFavorites1> window;
 };
 

@@ -16,9 +16,11 @@
 #include "components/webengine/BrowserProfile.h"
 #include "components/webengine/EngineViews.h"
 #include "components/window/Toolbar.h"
+#include "fakes/FakeMainWindow.h"
 #include "fakes/ScriptedFileDialogs.h"
 #include "fakes/ScriptedMessages.h"
 #include "shared/SharedState.h"
+#include "shared/TabIndex.h"
 #include "support/EventLoopHelpers.h"
 #include "support/LocalHttpServer.h"
 #include "web/InternetPart.h"
@@ -58,8 +60,7 @@ protected:
         InternetHooks hooks;
         hooks.Toolbar = &toolbar;
         hooks.AddressBand = band;
-        hooks.InternetTabSelected = [this] { return onTab; };
-        hooks.SetCaption = [this](const QString& caption) { captions.append(caption); };
+        window.Selected = InternetTab;
         part = std::make_unique<InternetPart>(std::move(hooks), QStringLiteral("TestBrowser"));
         part->Page()->resize(640, 480);
         part->Page()->show();
@@ -81,8 +82,8 @@ protected:
     LocalHttpServer server;
     ToolBarComponent toolbar;
     int band = 0;
-    bool onTab = true;
-    QStringList captions;
+    FakeMainWindow window;
+    QStringList& captions = window.Captions;
     std::unique_ptr<InternetPart> part;
 };
 
@@ -133,7 +134,7 @@ TEST_F(InternetPartTest, ATypedAddressAndALinkMoveBoxCaptionAndListButAFrameDoes
 
 TEST_F(InternetPartTest, OffTheTabThePageLoadsAndOnlyTheListGrows)
 {
-    onTab = false;
+    window.Selected = FindTab;
     const QString c = server.Url(QStringLiteral("/c.html"));
     part->Controller().NavigateTo(c);
     ASSERT_TRUE(WaitForTitle(QStringLiteral("Page C")));

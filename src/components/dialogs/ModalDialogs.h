@@ -2,11 +2,11 @@
 
 class QDialog;
 
-// The program's own modal dialogs (the find dialog, the computer chooser)
-// run through one service: the program runs them with exec()
-// (ExecModalDialogs), tests install a scripted runner
-// (tests/fakes/ScriptedModalDialogs.h) that works the dialog's controls
-// and never waits on a window.
+// Every modal dialog of the program's own (the find dialog, a new size, a
+// list's name, ...) runs through one service: the program runs them with
+// exec() (ExecModalDialogs), tests install a scripted runner
+// (tests/fakes/ScriptedModalDialogs.h) that works the dialog's controls and
+// never waits on a window.
 class ModalDialogService
 {
 public:

@@ -3,21 +3,23 @@
 #include "shared/services/Procedures.h"
 
 // Procedures of the main window itself. Some are built by the frame's own
-// classes, some by the Tools tab (help, tips, About) and by the tab strip
-// and routing; the parts of the program call them too.
+// classes, some by the Tools tab (help, tips, About) and by routing; the
+// parts of the program call them too. Selecting a tab, the caption and
+// running a step later go through MainWindow() (shared/MainWindowService.h).
 struct FrameServices
 {
-    PathProcedure DisplayFile;                   // routes a file to the viewer of its class
-    Procedure OpenWithAssociatedProgram;         // CurrentFile with the desktop's program
-    std::function<void(int tabIndex)> SelectTab; // 1-based, runs the tab change
-    std::function<int()> SelectedTab;            // 1-based
+    PathProcedure DisplayFile;           // routes a file to the viewer of its class
+    Procedure OpenWithAssociatedProgram; // CurrentFile with the desktop's program
     Procedure GoBackToPreviousTab;
     Procedure UnloadMainWindow; // closes the main window, which runs the shutdown
 
     Procedure ShowHelpContents;
     Procedure ShowHelpSearch;
-    // The help page of a help context number; 0 for the main window's own.
-    std::function<void(int helpContext)> ShowContextHelp;
+    // The toolbar's help tools: the page of a help context number, and for
+    // HelpMainWindow the page of the selected tab. Other windows open their
+    // page with ShowContextHelp (components/window/HelpWindow.h), where 0 is
+    // the contents page.
+    std::function<void(int helpContext)> ShowMainWindowHelp;
     Procedure ShowQuickTips; // QuikTip1
     Procedure ShowAbout;     // About1
 
