@@ -6,7 +6,7 @@
 
 // CD drives and the audio tracks of their discs, read through libcdio. A
 // .cue image file is opened as a disc as well. The CD libraries are loaded
-// on first use; where one cannot be, no drive is listed and no disc opens.
+// on first use; without libcdio no drive is listed and no disc opens.
 
 struct CdTrackInfo
 {
