@@ -1,6 +1,7 @@
 #include "components/cd/CdAudioStream.h"
 
 #include "components/cd/CdDiscHandle.h"
+#include "components/cd/CdLibraries.h"
 
 #include <QMetaObject>
 #include <QtEndian>
@@ -10,10 +11,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-
-#include <cdio/cdio.h>
-#include <cdio/paranoia/cdda.h>
-#include <cdio/paranoia/paranoia.h>
 
 namespace {
 
@@ -101,15 +98,18 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
         // endless retries (a bad spot is given up). An image file has no
         // jitter or scratches to repair: its sectors are read as they are.
         const bool image = disc->Get() && disc->IsImage();
+        const CdioLibrary& cdio = Cdio();
+        const CddaLibrary& cdda = Cdda();
+        const ParanoiaLibrary& paranoiaLibrary = Paranoia();
         cdrom_drive_t* drive = nullptr;
         cdrom_paranoia_t* paranoia = nullptr;
-        if (!image) {
-            drive = cdio_cddap_identify_cdio(disc->Get(), CDDA_MESSAGE_FORGETIT, nullptr);
-            if (drive && cdio_cddap_open(drive) == 0)
-                paranoia = cdio_paranoia_init(drive);
+        if (!image && disc->Get() && cdda.Library.Usable() && paranoiaLibrary.Library.Usable()) {
+            drive = cdda.Identify(disc->Get(), CDDA_MESSAGE_FORGETIT, nullptr);
+            if (drive && cdda.Open(drive) == 0)
+                paranoia = paranoiaLibrary.Init(drive);
             if (paranoia) {
-                cdio_paranoia_modeset(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-                cdio_paranoia_seek(paranoia, firstSector, SEEK_SET);
+                paranoiaLibrary.SetMode(paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+                paranoiaLibrary.Seek(paranoia, firstSector, SEEK_SET);
             }
         }
         // An image gives a run of sectors in one read; a drive one at a
@@ -120,14 +120,14 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
             if (image) {
                 got = std::min(kImageRunSectors, sectorCount - at);
                 const std::lock_guard imageLock(shared->discMutex);
-                return cdio_read_audio_sectors(disc->Get(), raw.data(), firstSector + at, got) ==
+                return cdio.ReadAudioSectors(disc->Get(), raw.data(), firstSector + at, got) ==
                                DRIVER_OP_SUCCESS
                            ? raw.constData()
                            : nullptr;
             }
             got = 1;
             readFailed = false;
-            const int16_t* samples = cdio_paranoia_read_limited(paranoia, NoteRead, 3);
+            const int16_t* samples = paranoiaLibrary.ReadLimited(paranoia, NoteRead, 3);
             return samples && !readFailed ? reinterpret_cast<const char*>(samples) : nullptr;
         };
 
@@ -153,8 +153,8 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                     bool read = false;
                     if (count > 0) {
                         const std::lock_guard imageLock(shared->discMutex);
-                        read = cdio_read_audio_sectors(disc->Get(), side.data(), firstSector + at,
-                                                       count) == DRIVER_OP_SUCCESS;
+                        read = cdio.ReadAudioSectors(disc->Get(), side.data(), firstSector + at,
+                                                     count) == DRIVER_OP_SUCCESS;
                     }
                     lock.lock();
                     shared->side = read ? side : QByteArray();
@@ -168,7 +168,7 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
                     sector = shared->restartSector;
                     shared->restartSector = -1;
                     if (paranoia)
-                        cdio_paranoia_seek(paranoia, firstSector + sector, SEEK_SET);
+                        paranoiaLibrary.Seek(paranoia, firstSector + sector, SEEK_SET);
                 }
             }
             const char* samples = readNext(sector);
@@ -186,9 +186,9 @@ CdAudioStream::CdAudioStream(std::unique_ptr<CdDiscHandle> disc, int firstSector
         }
 
         if (paranoia)
-            cdio_paranoia_free(paranoia);
+            paranoiaLibrary.Free(paranoia);
         if (drive)
-            cdio_cddap_close_no_free_cdio(drive);
+            cdda.CloseKeepingDisc(drive);
         {
             const std::lock_guard imageLock(shared->discMutex);
             shared->image = nullptr;
@@ -267,7 +267,7 @@ qint64 CdAudioStream::readData(char* data, qint64 maxSize)
         const int count = std::min(kSideSectors, s.sectorCount - sector);
         QByteArray side(qsizetype(std::max(count, 0)) * SectorBytes, '\0');
         const bool read =
-            count > 0 && cdio_read_audio_sectors(s.image, side.data(), s.firstSector + sector,
+            count > 0 && Cdio().ReadAudioSectors(s.image, side.data(), s.firstSector + sector,
                                                  count) == DRIVER_OP_SUCCESS;
         s.side = read ? side : QByteArray();
         s.sideStart = static_cast<qint64>(sector) * SectorBytes;

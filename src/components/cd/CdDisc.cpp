@@ -1,12 +1,11 @@
 #include "components/cd/CdDisc.h"
 
 #include "components/cd/CdDiscHandle.h"
+#include "components/cd/CdLibraries.h"
 
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
-
-#include <cdio/cdio.h>
 
 namespace {
 
@@ -37,12 +36,15 @@ QStringList CdDriveList()
             return StandIns();
     }
     QStringList drives;
-    char** devices = cdio_get_devices(DRIVER_DEVICE);
+    const CdioLibrary& cdio = Cdio();
+    if (!cdio.Library.Usable())
+        return drives;
+    char** devices = cdio.GetDevices(DRIVER_DEVICE);
     if (!devices)
         return drives;
     for (char** device = devices; *device; ++device)
         drives.append(QString::fromLocal8Bit(*device));
-    cdio_free_device_list(devices);
+    cdio.FreeDeviceList(devices);
     return drives;
 }
 
@@ -61,31 +63,28 @@ bool IsCdDevice(const QString& device)
 
 CdDiscInfo ReadCdDisc(const QString& device)
 {
-    const bool image = IsCdImage(device);
-    const CdDiscHandle disc(device, image);
-    if (!disc.Get()) {
-        CdDiscInfo info;
-        info.Problem = image ? QStringLiteral("the disc image cannot be read")
-                             : QStringLiteral("there is no disc in the drive");
-        return info;
-    }
-    return ReadCdDisc(disc);
+    return ReadCdDisc(CdDiscHandle(device, IsCdImage(device)));
 }
 
 CdDiscInfo ReadCdDisc(const CdDiscHandle& disc)
 {
     CdDiscInfo info;
-    const track_t first = cdio_get_first_track_num(disc.Get());
-    const track_t count = cdio_get_num_tracks(disc.Get());
+    if (!disc.Get()) {
+        info.Problem = disc.Problem();
+        return info;
+    }
+    const CdioLibrary& cdio = Cdio();
+    const track_t first = cdio.FirstTrackNumber(disc.Get());
+    const track_t count = cdio.TrackCount(disc.Get());
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK) {
         info.Problem = QStringLiteral("the disc cannot be read");
         return info;
     }
     for (track_t track = first; track < first + count; ++track) {
-        if (cdio_get_track_format(disc.Get(), track) != TRACK_FORMAT_AUDIO)
+        if (cdio.TrackFormat(disc.Get(), track) != TRACK_FORMAT_AUDIO)
             continue;
-        const lsn_t start = cdio_get_track_lsn(disc.Get(), track);
-        const lsn_t last = cdio_get_track_last_lsn(disc.Get(), track);
+        const lsn_t start = cdio.TrackStart(disc.Get(), track);
+        const lsn_t last = cdio.TrackLast(disc.Get(), track);
         // An image whose data ends before a track it names cannot be
         // played as a whole.
         if (start == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < start) {
@@ -98,6 +97,15 @@ CdDiscInfo ReadCdDisc(const CdDiscHandle& disc)
     if (info.AudioTracks.isEmpty())
         info.Problem = QStringLiteral("the disc holds no audio tracks");
     return info;
+}
+
+QString CdLibraryProblem()
+{
+    for (const CLibrary* library : {&Cdio().Library, &Cdda().Library, &Paranoia().Library}) {
+        if (!library->Usable())
+            return library->Problem();
+    }
+    return {};
 }
 
 QList<int> CdAudioTrackNumbers(const QString& device)

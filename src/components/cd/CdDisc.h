@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // CD drives and the audio tracks of their discs, read through libcdio. A
-// .cue image file is opened as a disc as well.
+// .cue image file is opened as a disc as well. The CD libraries are loaded
+// on first use; without libcdio no drive is listed and no disc opens.
 
 struct CdTrackInfo
 {
@@ -39,7 +40,12 @@ class CdDiscHandle;
 // A .cue image file, opened by libcdio's image driver.
 bool IsCdImage(const QString& device);
 
-// The audio tracks of an opened disc.
+// Why CDs cannot be played here: the text names the CD library that cannot
+// be loaded. Empty when all of them are.
+QString CdLibraryProblem();
+
+// The audio tracks of an opened disc; a disc that did not open gives its
+// Problem.
 CdDiscInfo ReadCdDisc(const CdDiscHandle& disc);
 
 // Reads the table of contents; blocks while the drive spins up, so the

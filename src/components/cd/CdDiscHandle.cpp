@@ -1,23 +1,18 @@
 #include "components/cd/CdDiscHandle.h"
 
-#include <QFile>
+#include "components/cd/CdLibraries.h"
 
-#include <cdio/cdio.h>
-#include <cdio/logging.h>
+#include <QFile>
 
 std::atomic<int> CdDiscHandle::openCount_{0};
 
 CdDiscHandle::CdDiscHandle(const QString& device, bool image) : image_(image)
 {
-    // libcdio reports a missing disc or a bad image on stderr as well; the
-    // program says it in its own message.
-    static const bool quiet = [] {
-        cdio_log_set_handler([](cdio_log_level_t, const char*) {});
-        return true;
-    }();
-    Q_UNUSED(quiet);
+    const CdioLibrary& cdio = Cdio();
+    if (!cdio.Library.Usable())
+        return;
     const QByteArray name = QFile::encodeName(device);
-    cdio_ = cdio_open(name.constData(), image ? DRIVER_BINCUE : DRIVER_DEVICE);
+    cdio_ = cdio.Open(name.constData(), image ? DRIVER_BINCUE : DRIVER_DEVICE);
     if (cdio_)
         ++openCount_;
 }
@@ -25,7 +20,17 @@ CdDiscHandle::CdDiscHandle(const QString& device, bool image) : image_(image)
 CdDiscHandle::~CdDiscHandle()
 {
     if (cdio_) {
-        cdio_destroy(cdio_);
+        Cdio().Destroy(cdio_);
         --openCount_;
     }
+}
+
+QString CdDiscHandle::Problem() const
+{
+    if (cdio_)
+        return {};
+    if (!Cdio().Library.Usable())
+        return Cdio().Library.Problem();
+    return image_ ? QStringLiteral("the disc image cannot be read")
+                  : QStringLiteral("there is no disc in the drive");
 }

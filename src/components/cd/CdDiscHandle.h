@@ -5,9 +5,9 @@
 
 typedef struct _CdIo CdIo_t;
 
-// One opened disc (a drive or a .cue image), closed when the handle goes.
-// OpenCount says how many are open in the program, so that a test can see
-// that a stop released its disc.
+// One opened disc (a drive or a .cue image), closed when the handle goes;
+// Problem says why one did not open. OpenCount says how many are open in the program, so that a
+// test can see that a stop released its disc.
 class CdDiscHandle
 {
 public:
@@ -18,6 +18,8 @@ public:
 
     CdIo_t* Get() const { return cdio_; }
     bool IsImage() const { return image_; }
+    // Empty when the disc is open.
+    QString Problem() const;
     static int OpenCount() { return openCount_.load(); }
 
 private:

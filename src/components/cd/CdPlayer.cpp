@@ -34,6 +34,8 @@ CdPlayer::~CdPlayer()
 QString CdPlayer::Play(const QString& trackPath)
 {
     Stop();
+    if (const QString problem = CdLibraryProblem(); !problem.isEmpty())
+        return problem;
     if (const auto ref = ParseCdTrackPath(trackPath)) {
         if (!IsCdDevice(ref->Device))
             return CdDriveList().isEmpty() ? QStringLiteral("there is no CD drive")
@@ -57,11 +59,7 @@ QString CdPlayer::Play(const QString& trackPath)
 
 QString CdPlayer::Start(const QString& device, int track)
 {
-    const bool image = IsCdImage(device);
-    auto disc = std::make_unique<CdDiscHandle>(device, image);
-    if (!disc->Get())
-        return image ? QStringLiteral("the disc image cannot be read")
-                     : QStringLiteral("there is no disc in the drive");
+    auto disc = std::make_unique<CdDiscHandle>(device, IsCdImage(device));
     // The table of contents from the same opening that plays it.
     const CdDiscInfo info = ReadCdDisc(*disc);
     if (!info.Problem.isEmpty())

@@ -8,6 +8,7 @@
 #include <sane/saneopts.h>
 
 #include "components/pictures/PictureDecoder.h"
+#include "shared/CLibrary.h"
 
 QString ScannerDevice::DisplayName() const
 {
@@ -38,6 +39,45 @@ int ScanErrorFromSaneStatus(int saneStatus)
 
 namespace {
 
+// The SANE functions the scanner calls, from the library opened on first use.
+struct SaneLibrary
+{
+    explicit SaneLibrary(const char* fileName) : Library(fileName)
+    {
+        Library.Resolve(Init, "sane_init");
+        Library.Resolve(Exit, "sane_exit");
+        Library.Resolve(GetDevices, "sane_get_devices");
+        Library.Resolve(Open, "sane_open");
+        Library.Resolve(Close, "sane_close");
+        Library.Resolve(GetOptionDescriptor, "sane_get_option_descriptor");
+        Library.Resolve(ControlOption, "sane_control_option");
+        Library.Resolve(Start, "sane_start");
+        Library.Resolve(GetParameters, "sane_get_parameters");
+        Library.Resolve(Read, "sane_read");
+        Library.Resolve(Cancel, "sane_cancel");
+    }
+
+    // The installed library, opened by the first call from any thread.
+    static const SaneLibrary& Installed()
+    {
+        static const SaneLibrary library("libsane.so.1");
+        return library;
+    }
+
+    CLibrary Library;
+    decltype(&sane_init) Init = nullptr;
+    decltype(&sane_exit) Exit = nullptr;
+    decltype(&sane_get_devices) GetDevices = nullptr;
+    decltype(&sane_open) Open = nullptr;
+    decltype(&sane_close) Close = nullptr;
+    decltype(&sane_get_option_descriptor) GetOptionDescriptor = nullptr;
+    decltype(&sane_control_option) ControlOption = nullptr;
+    decltype(&sane_start) Start = nullptr;
+    decltype(&sane_get_parameters) GetParameters = nullptr;
+    decltype(&sane_read) Read = nullptr;
+    decltype(&sane_cancel) Cancel = nullptr;
+};
+
 QString FromSane(const char* text)
 {
     return text ? QString::fromUtf8(text) : QString();
@@ -47,17 +87,17 @@ QString FromSane(const char* text)
 class OpenDevice
 {
 public:
-    explicit OpenDevice(const QString& name)
+    OpenDevice(const SaneLibrary& sane, const QString& name) : sane_(sane)
     {
-        status_ = sane_open(name.toUtf8().constData(), &handle_);
+        status_ = sane_.Open(name.toUtf8().constData(), &handle_);
         if (status_ != SANE_STATUS_GOOD)
             handle_ = nullptr;
     }
     ~OpenDevice()
     {
         if (handle_) {
-            sane_cancel(handle_);
-            sane_close(handle_);
+            sane_.Cancel(handle_);
+            sane_.Close(handle_);
         }
     }
     OpenDevice(const OpenDevice&) = delete;
@@ -75,11 +115,11 @@ public:
     int Find(const char* name) const
     {
         SANE_Int count = 0;
-        if (sane_control_option(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr) !=
+        if (sane_.ControlOption(handle_, 0, SANE_ACTION_GET_VALUE, &count, nullptr) !=
             SANE_STATUS_GOOD)
             return -1;
         for (SANE_Int i = 1; i < count; ++i) {
-            const SANE_Option_Descriptor* d = sane_get_option_descriptor(handle_, i);
+            const SANE_Option_Descriptor* d = sane_.GetOptionDescriptor(handle_, i);
             if (d && d->name && std::strcmp(d->name, name) == 0)
                 return i;
         }
@@ -87,7 +127,7 @@ public:
     }
     const SANE_Option_Descriptor* Descriptor(int option) const
     {
-        return option > 0 ? sane_get_option_descriptor(handle_, option) : nullptr;
+        return option > 0 ? sane_.GetOptionDescriptor(handle_, option) : nullptr;
     }
     bool IsActive(int option) const
     {
@@ -101,7 +141,7 @@ public:
         if (!d || d->type != SANE_TYPE_STRING || d->size <= 0)
             return {};
         QByteArray buffer(d->size + 1, '\0');
-        if (sane_control_option(handle_, option, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) !=
+        if (sane_.ControlOption(handle_, option, SANE_ACTION_GET_VALUE, buffer.data(), nullptr) !=
             SANE_STATUS_GOOD)
             return {};
         return QString::fromUtf8(buffer.constData());
@@ -114,7 +154,7 @@ public:
             return 0;
         // Options may hold several words; the first is the value here.
         QList<SANE_Word> words(std::max<qsizetype>(1, d->size / sizeof(SANE_Word)));
-        if (sane_control_option(handle_, option, SANE_ACTION_GET_VALUE, words.data(), nullptr) !=
+        if (sane_.ControlOption(handle_, option, SANE_ACTION_GET_VALUE, words.data(), nullptr) !=
             SANE_STATUS_GOOD)
             return 0;
         return d->type == SANE_TYPE_FIXED ? static_cast<int>(SANE_UNFIX(words[0]) + 0.5)
@@ -133,12 +173,12 @@ public:
             if (buffer.size() >= d->size)
                 return SANE_STATUS_INVAL;
             buffer.resize(d->size, '\0');
-            return sane_control_option(handle_, option, SANE_ACTION_SET_VALUE, buffer.data(),
+            return sane_.ControlOption(handle_, option, SANE_ACTION_SET_VALUE, buffer.data(),
                                        nullptr);
         }
         case SANE_TYPE_BOOL: {
             SANE_Word word = value.toBool() ? SANE_TRUE : SANE_FALSE;
-            return sane_control_option(handle_, option, SANE_ACTION_SET_VALUE, &word, nullptr);
+            return sane_.ControlOption(handle_, option, SANE_ACTION_SET_VALUE, &word, nullptr);
         }
         case SANE_TYPE_INT:
         case SANE_TYPE_FIXED: {
@@ -146,7 +186,7 @@ public:
                 return SANE_STATUS_INVAL;
             SANE_Word word = d->type == SANE_TYPE_FIXED ? SANE_FIX(value.toDouble())
                                                         : static_cast<SANE_Word>(value.toInt());
-            return sane_control_option(handle_, option, SANE_ACTION_SET_VALUE, &word, nullptr);
+            return sane_.ControlOption(handle_, option, SANE_ACTION_SET_VALUE, &word, nullptr);
         }
         default:
             return SANE_STATUS_INVAL;
@@ -154,6 +194,7 @@ public:
     }
 
 private:
+    const SaneLibrary& sane_;
     SANE_Handle handle_ = nullptr;
     SANE_Status status_ = SANE_STATUS_GOOD;
 };
@@ -318,15 +359,16 @@ int BitsOf(const QList<Frame>& frames)
 class SaneScanner::Worker : public QObject
 {
 public:
-    Worker(QObject* owner, std::shared_ptr<std::atomic<int>> cancelledScan)
-        : owner_(owner), cancelledScan_(std::move(cancelledScan))
+    Worker(QObject* owner, std::shared_ptr<std::atomic<int>> cancelledScan, QString libraryFile)
+        : owner_(owner), cancelledScan_(std::move(cancelledScan)),
+          libraryFile_(std::move(libraryFile))
     {}
     ~Worker() override { Exit(); }
 
     void Exit()
     {
         if (started_)
-            sane_exit();
+            sane_->Exit();
         started_ = false;
     }
 
@@ -334,8 +376,19 @@ public:
     {
         if (started_)
             return ScanError::None;
+        if (!sane_) {
+            if (libraryFile_.isEmpty()) {
+                sane_ = &SaneLibrary::Installed();
+            } else {
+                ownLibrary_ = std::make_unique<SaneLibrary>(libraryFile_.toLocal8Bit().constData());
+                sane_ = ownLibrary_.get();
+            }
+        }
+        // A missing library is a missing source manager; the log names it.
+        if (!sane_->Library.Usable())
+            return ScanError::NoScanningLibrary;
         SANE_Int version = 0;
-        if (sane_init(&version, nullptr) != SANE_STATUS_GOOD)
+        if (sane_->Init(&version, nullptr) != SANE_STATUS_GOOD)
             return ScanError::NoScanningLibrary;
         started_ = true;
         return ScanError::None;
@@ -350,7 +403,7 @@ public:
         int code = Start();
         if (code == ScanError::None) {
             const SANE_Device** list = nullptr;
-            const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
+            const SANE_Status status = sane_->GetDevices(&list, SANE_FALSE);
             if (status != SANE_STATUS_GOOD)
                 code = ScanErrorFromSaneStatus(status);
             for (const SANE_Device** d = list; d && *d; ++d) {
@@ -368,7 +421,7 @@ public:
         ScanOptions options;
         int code = Start();
         if (code == ScanError::None) {
-            OpenDevice device(name);
+            OpenDevice device(*sane_, name);
             if (!device.Handle()) {
                 code = device.OpenError();
             } else {
@@ -410,7 +463,7 @@ private:
     {
         if (const int code = Start())
             return code;
-        OpenDevice device(name);
+        OpenDevice device(*sane_, name);
         if (!device.Handle())
             return device.OpenError();
 
@@ -435,11 +488,11 @@ private:
         for (;;) {
             if (Cancelled(number))
                 return ScanError::Cancelled;
-            SANE_Status status = sane_start(device.Handle());
+            SANE_Status status = sane_->Start(device.Handle());
             if (status != SANE_STATUS_GOOD)
                 return ScanErrorFromSaneStatus(status);
             Frame frame;
-            status = sane_get_parameters(device.Handle(), &frame.Parameters);
+            status = sane_->GetParameters(device.Handle(), &frame.Parameters);
             if (status != SANE_STATUS_GOOD)
                 return ScanErrorFromSaneStatus(status);
             if (const int code = CheckFrame(frame.Parameters, frames))
@@ -543,27 +596,27 @@ private:
         QByteArray buffer(64 * 1024, Qt::Uninitialized);
         for (;;) {
             if (Cancelled(number)) {
-                sane_cancel(handle);
+                sane_->Cancel(handle);
                 return ScanError::Cancelled;
             }
             SANE_Int length = 0;
             const SANE_Status status =
-                sane_read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()),
-                          static_cast<SANE_Int>(buffer.size()), &length);
+                sane_->Read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()),
+                            static_cast<SANE_Int>(buffer.size()), &length);
             if (status == SANE_STATUS_EOF)
                 break;
             if (status != SANE_STATUS_GOOD) {
-                sane_cancel(handle);
+                sane_->Cancel(handle);
                 return ScanErrorFromSaneStatus(status);
             }
             if (length < 0 || length > buffer.size())
                 return ScanError::Failure;
             if (knownHeight && frame.Bytes.size() + length > expected) {
-                sane_cancel(handle);
+                sane_->Cancel(handle);
                 return ScanError::Failure;
             }
             if (!knownHeight && (frame.Bytes.size() + length) / lineBytes > maxLines) {
-                sane_cancel(handle);
+                sane_->Cancel(handle);
                 return ScanError::NotEnoughMemory;
             }
             frame.Bytes.append(buffer.constData(), length);
@@ -583,17 +636,22 @@ private:
 
     QObject* owner_;
     std::shared_ptr<std::atomic<int>> cancelledScan_;
+    QString libraryFile_; // empty for the installed library
+    std::unique_ptr<SaneLibrary> ownLibrary_;
+    const SaneLibrary* sane_ = nullptr;
     bool started_ = false;
 };
 
 // --- The owner ------------------------------------------------------------------
 
-SaneScanner::SaneScanner(QObject* parent)
+SaneScanner::SaneScanner(QObject* parent) : SaneScanner(QString(), parent) {}
+
+SaneScanner::SaneScanner(const QString& libraryFile, QObject* parent)
     : QObject(parent), thread_(new QThread(this)),
       cancelledScan_(std::make_shared<std::atomic<int>>(0))
 {
     thread_->setObjectName(QStringLiteral("Scanner"));
-    worker_ = new Worker(this, cancelledScan_);
+    worker_ = new Worker(this, cancelledScan_, libraryFile);
     worker_->moveToThread(thread_);
     thread_->start();
 }

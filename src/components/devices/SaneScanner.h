@@ -11,13 +11,17 @@ class QThread;
 // Scanning through SANE. The library's calls block and are not safe to make
 // from several threads, so every one of them runs on one worker thread of
 // this object's own; results come back to the thread that owns the object.
-// The library is started on first use and closed when the object goes.
+// The library is loaded (never linked) and started on first use, and
+// closed when the object goes; where it cannot be loaded, every call gives
+// NoScanningLibrary and the log names the library.
 class SaneScanner : public QObject, public Scanner
 {
     Q_OBJECT
 
 public:
     explicit SaneScanner(QObject* parent = nullptr);
+    // Through the SANE library in that file instead of the installed one.
+    explicit SaneScanner(const QString& libraryFile, QObject* parent = nullptr);
     ~SaneScanner() override;
 
     void ListDevices(std::function<void(int code, QList<ScannerDevice> devices)> done) override;

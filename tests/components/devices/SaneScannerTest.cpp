@@ -273,3 +273,30 @@ TEST_F(SaneScannerTest, NoScannerConfiguredIsNoDevice)
 }
 
 } // namespace
+
+// Without a usable library every call reports the missing source manager
+// instead of calling through a function that was never found.
+TEST_F(SaneScannerTest, WithoutItsLibraryEveryCallReportsNoScanningLibrary)
+{
+    const char* libraries[] = {
+        "libsane-none-such.so.1", // no such file
+        "libc.so.6",              // a library without the SANE functions
+    };
+    for (const char* library : libraries) {
+        SCOPED_TRACE(library);
+        SaneScanner scanner{QString::fromLatin1(library)};
+        std::optional<int> listed;
+        scanner.ListDevices([&](int c, QList<ScannerDevice> devices) {
+            listed = c;
+            EXPECT_TRUE(devices.isEmpty());
+        });
+        std::optional<int> read;
+        scanner.ReadOptions(QStringLiteral("test:0"), [&](int c, ScanOptions) { read = c; });
+        const ScanResult scanned = ScanWith(scanner, Settings(QStringLiteral("Gray")));
+        ASSERT_TRUE(WaitFor([&] { return listed.has_value() && read.has_value(); }));
+        EXPECT_EQ(*listed, ScanError::NoScanningLibrary);
+        EXPECT_EQ(*read, ScanError::NoScanningLibrary);
+        EXPECT_EQ(scanned.Code, ScanError::NoScanningLibrary);
+        EXPECT_TRUE(scanned.Picture.IsNull());
+    }
+}
