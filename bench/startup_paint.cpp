@@ -225,6 +225,19 @@ std::optional<Run> StartOnce(const QString& program, const QString& display, int
         }
     }
     xcb_disconnect(x);
+    if (!painted) {
+        // Whether it hung or ended tells a slow start from a failed one.
+        if (process.state() == QProcess::Running)
+            std::fprintf(stderr, "%s: still running, nothing painted after %lld ms\n",
+                         qPrintable(QFileInfo(program).fileName()),
+                         static_cast<long long>(clock.elapsed()));
+        else
+            std::fprintf(stderr, "%s: ended (%s %d) after %lld ms without painting\n",
+                         qPrintable(QFileInfo(program).fileName()),
+                         process.exitStatus() == QProcess::CrashExit ? "crash, signal"
+                                                                     : "exit code",
+                         process.exitCode(), static_cast<long long>(clock.elapsed()));
+    }
     if (painted) {
         QThread::msleep(static_cast<unsigned long>(settleMs));
         const auto [rss, pss] = Memory(process.processId());

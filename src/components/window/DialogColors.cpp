@@ -76,6 +76,10 @@ void SetWidgetBold(QWidget* widget, bool bold)
     if (!widget)
         return;
     QFont font = widget->font();
+    // Setting the weight it already shows would still send a font change
+    // through the widget and everything on it.
+    if (font.bold() == bold)
+        return;
     font.setBold(bold);
     widget->setFont(font);
 }
