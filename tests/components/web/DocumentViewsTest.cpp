@@ -289,6 +289,42 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     EXPECT_EQ(view.PdfPageCount(), 3);
 }
 
+TEST(PdfViews, WithoutTheModuleAPdfFileIsRefusedWithTheReasonAndPagesStillShow)
+{
+    // This process alone: the linked PDF view set aside, a module that is not there.
+    QTemporaryDir dir;
+    UsePdfViews(nullptr);
+    UsePdfViewsModule(dir.filePath(QString::fromLatin1(kPdfViewsModule)));
+    const QString pdf = dir.filePath("one.pdf");
+    WritePdf(pdf, 1);
+    const QString page = dir.filePath("page.html");
+    WriteText(page, "<title>Shown page</title><h1>Page</h1>");
+
+    DocumentBrowserView view;
+    view.resize(400, 300);
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<AppError> error = view.ShowPdf(pdf);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->Description.startsWith("The PDF view could not be loaded: "))
+            << error->Description.toStdString();
+        EXPECT_TRUE(error->Description.contains(kPdfViewsModule))
+            << error->Description.toStdString();
+        // The page stays, and prints.
+        EXPECT_FALSE(view.ShowsPdf());
+        EXPECT_EQ(view.PdfPageCount(), 0);
+        EXPECT_EQ(view.currentWidget(), view.WebView());
+        EXPECT_EQ(view.Title(), QStringLiteral("Shown page"));
+        EXPECT_EQ(view.Address(), QUrl::fromLocalFile(page));
+    }
+    EXPECT_EQ(PrintToFile(view, dir.filePath("page.pdf")), std::optional<bool>(true));
+
+    WriteText(dir.filePath("next.html"), "<title>Next page</title><p>Next</p>");
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(dir.filePath("next.html")); }));
+    EXPECT_EQ(view.Title(), QStringLiteral("Next page"));
+    UsePdfViews(&LinkedPdfViews());
+}
+
 TEST(WebViews, WithoutTheEngineModuleTheViewsSayWhyAndPdfStillShows)
 {
     // This process alone: the linked engine set aside, a module that is not there.
@@ -325,42 +361,6 @@ TEST(WebViews, WithoutTheEngineModuleTheViewsSayWhyAndPdfStillShows)
     browser.PageHtml([&](const QString& text) { html = text; });
     EXPECT_EQ(html, std::optional<QString>(QString()));
     UseWebViews(&LinkedWebViews());
-}
-
-TEST(PdfViews, WithoutTheModuleAPdfFileIsRefusedWithTheReasonAndPagesStillShow)
-{
-    // This process alone: the linked PDF view set aside, a module that is not there.
-    QTemporaryDir dir;
-    UsePdfViews(nullptr);
-    UsePdfViewsModule(dir.filePath(QString::fromLatin1(kPdfViewsModule)));
-    const QString pdf = dir.filePath("one.pdf");
-    WritePdf(pdf, 1);
-    const QString page = dir.filePath("page.html");
-    WriteText(page, "<title>Shown page</title><h1>Page</h1>");
-
-    DocumentBrowserView view;
-    view.resize(400, 300);
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::optional<AppError> error = view.ShowPdf(pdf);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_TRUE(error->Description.startsWith("The PDF view could not be loaded: "))
-            << error->Description.toStdString();
-        EXPECT_TRUE(error->Description.contains(kPdfViewsModule))
-            << error->Description.toStdString();
-        // The page stays, and prints.
-        EXPECT_FALSE(view.ShowsPdf());
-        EXPECT_EQ(view.PdfPageCount(), 0);
-        EXPECT_EQ(view.currentWidget(), view.WebView());
-        EXPECT_EQ(view.Title(), QStringLiteral("Shown page"));
-        EXPECT_EQ(view.Address(), QUrl::fromLocalFile(page));
-    }
-    EXPECT_EQ(PrintToFile(view, dir.filePath("page.pdf")), std::optional<bool>(true));
-
-    WriteText(dir.filePath("next.html"), "<title>Next page</title><p>Next</p>");
-    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(dir.filePath("next.html")); }));
-    EXPECT_EQ(view.Title(), QStringLiteral("Next page"));
-    UsePdfViews(&LinkedPdfViews());
 }
 
 TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)
