@@ -21,6 +21,21 @@ function(lumivex_library name)
   endif()
 endfunction()
 
+# lumivex_module(<name> <source> <library>)
+# A module the program loads on first use, built into the program's folder
+# from source (which exports its entry function) and library. It holds the
+# library and the web components and shared libraries under it, so those
+# are built position-independent; it shows only its entry function.
+function(lumivex_module name source library)
+  set_target_properties(${library} lumivex_components_web lumivex_shared
+                        PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  add_library(${name} MODULE ${source})
+  target_link_libraries(${name} PRIVATE ${library})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
+                        LIBRARY_OUTPUT_DIRECTORY ${LUMIVEX_PROGRAM_DIR})
+endfunction()
+
 # lumivex_test(<name> [DEPENDS <libs>...] [REAL_DISPLAY])
 # One test program per test folder, from the folder's .cpp files and the
 # shared test main; its cases are found by GoogleTest discovery. They run

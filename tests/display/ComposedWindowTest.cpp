@@ -16,6 +16,7 @@
 #include "Watchdog.h"
 #include "components/dialogs/ModalDialogs.h"
 #include "components/web/DocumentBrowserView.h"
+#include "components/web/PdfViews.h"
 #include "components/web/WebBrowserView.h"
 #include "components/web/WebViews.h"
 #include "components/window/TabStrip.h"
@@ -94,8 +95,10 @@ protected:
         ASSERT_TRUE(MakeProgramFolder(programDir.path()));
         files = WriteDisplayFiles(filesDir.path());
         ASSERT_FALSE(files.isEmpty());
-        // The browser engine as the program loads it, from its folder.
+        // The browser engine and the PDF view as the program loads them,
+        // from its folder.
         UseWebViewsModule(programDir.filePath(QString::fromLatin1(kWebViewsModule)));
+        UsePdfViewsModule(programDir.filePath(QString::fromLatin1(kPdfViewsModule)));
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
@@ -232,6 +235,7 @@ TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsIt
     EXPECT_FALSE(atStart.contains("libQt6Quick")) << "Qt Quick loaded at start";
     EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
     EXPECT_FALSE(atStart.contains("_dri.so")) << "an OpenGL driver loaded at start";
+    EXPECT_FALSE(atStart.contains("libQt6Pdf")) << "Qt PDF loaded at start";
 
     // A video's output window embedded first, then the first web view: the
     // main window keeps its native window and its surface, so the video's
@@ -244,10 +248,16 @@ TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsIt
         return document->Title() == QStringLiteral("A page with a picture");
     })) << document->Title().toStdString();
     EXPECT_TRUE(MappedFiles().contains("libQt6WebEngineCore"));
+    EXPECT_FALSE(MappedFiles().contains("libQt6Pdf")) << "Qt PDF loaded with the web engine";
     EXPECT_EQ(window->winId(), windowId);
     EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
     Select(VideosTab);
     Select(DocumentsTab);
+
+    // The PDF view's module comes with the first PDF file.
+    Show(FileOf(QStringLiteral("PDF")));
+    EXPECT_TRUE(document->ShowsPdf());
+    EXPECT_TRUE(MappedFiles().contains("libQt6Pdf"));
 
     // The Internet browser through the same engine.
     LocalHttpServer server;

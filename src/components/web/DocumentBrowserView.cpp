@@ -1,26 +1,15 @@
 #include "components/web/DocumentBrowserView.h"
 
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPointer>
-#include <QPrinter>
 #include <utility>
 
+#include "components/web/PdfViews.h"
 #include "components/web/WebViews.h"
 
-DocumentBrowserView::DocumentBrowserView(QWidget* parent) : QStackedWidget(parent)
-{
-    pdfDocument_ = new QPdfDocument(this);
-    pdfView_ = new QPdfView(this);
-    pdfView_->setDocument(pdfDocument_);
-    pdfView_->setPageMode(QPdfView::PageMode::MultiPage);
-    pdfView_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    addWidget(pdfView_);
-}
+DocumentBrowserView::DocumentBrowserView(QWidget* parent) : QStackedWidget(parent) {}
 
-// The engine (and its widget, a child of this) goes before the children do.
+// The engines (and their widgets, children of this) go before the children do.
 DocumentBrowserView::~DocumentBrowserView() = default;
 
 QWidget* DocumentBrowserView::WebView()
@@ -77,37 +66,45 @@ void DocumentBrowserView::ShowFile(const QString& path, const QString& fragment)
 
 std::optional<AppError> DocumentBrowserView::ShowPdf(const QString& path)
 {
-    // A document of its own, so a file that fails leaves the one shown.
-    auto candidate = std::make_unique<QPdfDocument>(this);
-    const QPdfDocument::Error error = candidate->load(path);
-    if (error != QPdfDocument::Error::None) {
-        switch (error) {
-        case QPdfDocument::Error::FileNotFound:
-            return AppError{53, QStringLiteral("File not found")};
-        case QPdfDocument::Error::IncorrectPassword:
-            return AppError{70, QStringLiteral("The document is protected by a password")};
-        default:
-            return AppError{52, QStringLiteral("The document is not a readable PDF file")};
-        }
+    if (!pdf_) {
+        QString missing;
+        PdfViewFactory* views = PdfViews(&missing);
+        // Refused like an unreadable file: the view keeps what it shows.
+        if (!views)
+            return AppError{ErrorNumber::BadFileNameOrNumber, missing};
+        pdf_ = views->MakePdfView(this);
+        addWidget(pdf_->Widget());
     }
-    pdfView_->setDocument(candidate.get());
-    delete pdfDocument_;
-    pdfDocument_ = candidate.release();
+    switch (pdf_->Load(path)) {
+    case PdfLoadResult::Loaded:
+        break;
+    case PdfLoadResult::FileNotFound:
+        return AppError{53, QStringLiteral("File not found")};
+    case PdfLoadResult::PasswordProtected:
+        return AppError{70, QStringLiteral("The document is protected by a password")};
+    case PdfLoadResult::Unreadable:
+        return AppError{52, QStringLiteral("The document is not a readable PDF file")};
+    }
     pdfPath_ = path;
-    setCurrentWidget(pdfView_);
+    setCurrentWidget(pdf_->Widget());
     emit TitleChanged();
     return std::nullopt;
 }
 
 bool DocumentBrowserView::ShowsPdf() const
 {
-    return currentWidget() == pdfView_;
+    return pdf_ && currentWidget() == pdf_->Widget();
+}
+
+int DocumentBrowserView::PdfPageCount() const
+{
+    return pdf_ ? pdf_->PageCount() : 0;
 }
 
 QString DocumentBrowserView::Title() const
 {
     if (ShowsPdf()) {
-        const QString title = pdfDocument_->metaData(QPdfDocument::MetaDataField::Title).toString();
+        const QString title = pdf_->Title();
         return title.isEmpty() ? QFileInfo(pdfPath_).fileName() : title;
     }
     return engine_ && !titlePending_ ? engine_->Title() : QString();
@@ -132,7 +129,7 @@ void DocumentBrowserView::PageHtml(std::function<void(const QString&)> done)
 void DocumentBrowserView::Print(QPrinter& printer, std::function<void(bool)> done)
 {
     if (ShowsPdf()) {
-        done(PrintPdfDocument(*pdfDocument_, printer));
+        done(pdf_->Print(printer));
         return;
     }
     if (!engine_) {
@@ -140,32 +137,4 @@ void DocumentBrowserView::Print(QPrinter& printer, std::function<void(bool)> don
         return;
     }
     engine_->Print(printer, std::move(done));
-}
-
-bool PrintPdfDocument(QPdfDocument& document, QPrinter& printer)
-{
-    const int pages = document.pageCount();
-    if (pages <= 0)
-        return false;
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !printer.newPage())
-            return false;
-        const QRect target = painter.viewport();
-        const QSizeF pageSize = document.pagePointSize(i);
-        QSize size = pageSize.scaled(target.size(), Qt::KeepAspectRatio).toSize();
-        if (size.isEmpty())
-            size = target.size();
-        // A high-resolution printer would ask for a picture of hundreds of
-        // megabytes; about 200 dots per inch is plenty for a page.
-        constexpr int kMaxSide = 2400;
-        const QSize rendered = size.width() > kMaxSide || size.height() > kMaxSide
-                                   ? size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio)
-                                   : size;
-        const QImage image = document.render(i, rendered);
-        painter.drawImage(QRect(target.topLeft(), size), image);
-    }
-    return painter.end();
 }

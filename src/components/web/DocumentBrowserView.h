@@ -10,14 +10,13 @@
 #include "shared/AppError.h"
 
 class DocumentEngine;
-class QPdfDocument;
-class QPdfView;
+class PdfEngine;
 class QPrinter;
 
 // The browser view for documents from disk: a web view in the document
 // profile, or a PDF view in its place for PDF files, which needs neither
-// scripts nor plug-ins. The web view and its engine start on first use;
-// when the engine cannot be loaded, a text saying why shows in its place.
+// scripts nor plug-ins. Each view and its module start on first use; when
+// the web engine cannot be loaded, a text saying why shows in its place.
 class DocumentBrowserView : public QStackedWidget
 {
     Q_OBJECT
@@ -31,7 +30,9 @@ public:
     // readable regular file (DocumentRequestRules). Loading goes on after
     // this returns.
     void ShowFile(const QString& path, const QString& fragment = {});
-    // Shows a PDF file; the error when it cannot be opened.
+    // Shows a PDF file; the error when it cannot be opened, or when the PDF
+    // view cannot be loaded (its description says why). The PDF view and
+    // its module start with the first file.
     std::optional<AppError> ShowPdf(const QString& path);
 
     bool ShowsPdf() const;
@@ -49,7 +50,8 @@ public:
     // created on first use.
     QWidget* WebView();
     bool HasWebView() const { return webView_ != nullptr; }
-    QPdfDocument* PdfDocument() const { return pdfDocument_; }
+    // The pages of the PDF document held; 0 before the first one.
+    int PdfPageCount() const;
 
 signals:
     void LoadFinished(bool ok);
@@ -61,16 +63,9 @@ signals:
     void TitleChanged();
 
 private:
-    void PrintPdf(QPrinter& printer, std::function<void(bool)> done);
-
     std::unique_ptr<DocumentEngine> engine_;
     QWidget* webView_ = nullptr;
-    QPdfView* pdfView_ = nullptr;
-    QPdfDocument* pdfDocument_ = nullptr;
+    std::unique_ptr<PdfEngine> pdf_;
     QString pdfPath_;
     bool titlePending_ = false;
 };
-
-// Renders every page of a PDF document onto printer; false when nothing
-// could be printed.
-bool PrintPdfDocument(QPdfDocument& document, QPrinter& printer);

@@ -1,10 +1,10 @@
 #include "components/web/WebViews.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
+
+#include "components/web/ProgramModules.h"
 
 // Qt's process-wide shared context, which the engine's library reads when
 // it loads and draws with. Qt makes it only at start when asked to; made
@@ -12,9 +12,6 @@
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
-
-WebViewFactory* linkedFactory = nullptr;
-QString modulePath;
 
 void MakeSharedContext()
 {
@@ -27,42 +24,30 @@ void MakeSharedContext()
     qt_gl_set_global_share_context(context);
 }
 
+// Made on first use: a test's linked engine is handed over before main.
+ModuleFactory<WebViewFactory>& WebModule()
+{
+    static ModuleFactory<WebViewFactory> module(
+        kWebViewsModule, kWebViewsEntry, QStringLiteral("The web engine could not be loaded: "));
+    return module;
+}
+
 } // namespace
 
 void UseWebViews(WebViewFactory* factory)
 {
-    linkedFactory = factory;
+    WebModule().UseLinked(factory);
 }
 
 void UseWebViewsModule(const QString& path)
 {
-    modulePath = path;
+    WebModule().UsePath(path);
 }
 
 WebViewFactory* WebViews(QString* error)
 {
-    if (linkedFactory)
-        return linkedFactory;
-    static WebViewFactory* loaded = nullptr;
-    static QString failure;
-    if (!loaded && failure.isEmpty()) {
-        const QString path = modulePath.isEmpty()
-                                 ? QDir(QCoreApplication::applicationDirPath())
-                                       .filePath(QString::fromLatin1(kWebViewsModule))
-                                 : modulePath;
-        MakeSharedContext();
-        // Never unloaded: the engine's threads live as long as the process.
-        QLibrary module(path);
-        using Entry = WebViewFactory* (*)();
-        auto entry = reinterpret_cast<Entry>(module.resolve(kWebViewsEntry));
-        if (entry)
-            loaded = entry();
-        if (!loaded)
-            failure = QStringLiteral("The web engine could not be loaded: ") + module.errorString();
-    }
-    if (!loaded && error)
-        *error = failure;
-    return loaded;
+    // The engine's threads live as long as the process, so it stays loaded.
+    return WebModule().Get(error, MakeSharedContext);
 }
 
 QWidget* MissingEngineNotice(const QString& error, QWidget* parent)

@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "components/pdf/PdfView.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentFile.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/PdfViews.h"
 #include "components/web/WebBrowserView.h"
 #include "components/web/WebViews.h"
 #include "components/webengine/DocumentProfile.h"
@@ -51,6 +53,19 @@ void WritePdf(const QString& path, int pages)
             writer.newPage();
         painter.drawText(QPointF(200, 200), QStringLiteral("Page %1").arg(i + 1));
     }
+}
+
+// Prints what view shows into a PDF file at path; the result, or none
+// when none came in time.
+std::optional<bool> PrintToFile(DocumentBrowserView& view, const QString& path)
+{
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    std::optional<bool> printed;
+    view.Print(printer, [&](bool ok) { printed = ok; });
+    WaitFor([&] { return printed.has_value(); }, 30000);
+    return printed;
 }
 
 // Loads and waits for the engine to finish, bounded.
@@ -248,20 +263,14 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     view.resize(400, 300);
     ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
 
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("page.pdf"));
-    std::optional<bool> printed;
-    view.Print(printer, [&](bool ok) { printed = ok; });
-    ASSERT_TRUE(WaitFor([&] { return printed.has_value(); }, 30000));
-    EXPECT_TRUE(*printed);
+    ASSERT_EQ(PrintToFile(view, dir.filePath("page.pdf")), std::optional<bool>(true));
     EXPECT_EQ(Head(dir.filePath("page.pdf")), QByteArray("%PDF-"));
 
     const QString pdf = dir.filePath("three.pdf");
     WritePdf(pdf, 3);
     ASSERT_FALSE(view.ShowPdf(pdf));
     EXPECT_TRUE(view.ShowsPdf());
-    EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
+    EXPECT_EQ(view.PdfPageCount(), 3);
     QPrinter pdfPrinter(QPrinter::HighResolution);
     pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
     pdfPrinter.setOutputFileName(dir.filePath("reprinted.pdf"));
@@ -277,7 +286,43 @@ TEST(DocumentBrowserView, PrintsPagesAndPdfDocumentsToAFile)
     WriteText(dir.filePath("fake.pdf"), "not a pdf at all");
     EXPECT_TRUE(view.ShowPdf(dir.filePath("fake.pdf")));
     EXPECT_EQ(view.Address().toLocalFile(), pdf);
-    EXPECT_EQ(view.PdfDocument()->pageCount(), 3);
+    EXPECT_EQ(view.PdfPageCount(), 3);
+}
+
+TEST(PdfViews, WithoutTheModuleAPdfFileIsRefusedWithTheReasonAndPagesStillShow)
+{
+    // This process alone: the linked PDF view set aside, a module that is not there.
+    QTemporaryDir dir;
+    UsePdfViews(nullptr);
+    UsePdfViewsModule(dir.filePath(QString::fromLatin1(kPdfViewsModule)));
+    const QString pdf = dir.filePath("one.pdf");
+    WritePdf(pdf, 1);
+    const QString page = dir.filePath("page.html");
+    WriteText(page, "<title>Shown page</title><h1>Page</h1>");
+
+    DocumentBrowserView view;
+    view.resize(400, 300);
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::optional<AppError> error = view.ShowPdf(pdf);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->Description.startsWith("The PDF view could not be loaded: "))
+            << error->Description.toStdString();
+        EXPECT_TRUE(error->Description.contains(kPdfViewsModule))
+            << error->Description.toStdString();
+        // The page stays, and prints.
+        EXPECT_FALSE(view.ShowsPdf());
+        EXPECT_EQ(view.PdfPageCount(), 0);
+        EXPECT_EQ(view.currentWidget(), view.WebView());
+        EXPECT_EQ(view.Title(), QStringLiteral("Shown page"));
+        EXPECT_EQ(view.Address(), QUrl::fromLocalFile(page));
+    }
+    EXPECT_EQ(PrintToFile(view, dir.filePath("page.pdf")), std::optional<bool>(true));
+
+    WriteText(dir.filePath("next.html"), "<title>Next page</title><p>Next</p>");
+    ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(dir.filePath("next.html")); }));
+    EXPECT_EQ(view.Title(), QStringLiteral("Next page"));
+    UsePdfViews(&LinkedPdfViews());
 }
 
 TEST(WebViews, WithoutTheEngineModuleTheViewsSayWhyAndPdfStillShows)

@@ -1,0 +1,10 @@
+// The PDF view as a module the program loads with the first PDF file.
+
+#include <QtGlobal>
+
+#include "components/pdf/PdfView.h"
+
+extern "C" Q_DECL_EXPORT PdfViewFactory* LumivexPdfViews()
+{
+    return &LinkedPdfViews();
+}
