@@ -1,6 +1,7 @@
 #include "components/media/MediaPlayer.h"
 
 #include <QAudioOutput>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -100,6 +101,9 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     layout->setSpacing(0);
     if (kind_ == Kind::Video) {
         video_ = new QVideoWidget(this);
+        video_->installEventFilter(this);
+        outputWait_.setInterval(20);
+        connect(&outputWait_, &QTimer::timeout, this, [this] { OnOutputWait(); });
         player_->setVideoOutput(video_);
         layout->addWidget(video_, 1);
         // The sink reports from the back end's streaming thread.
@@ -537,6 +541,45 @@ void MediaPlayer::SetState(int state)
     state_ = state;
     UpdateStatusText();
     emit PlayStateChange(old, state);
+}
+
+bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    // When the picture output first shows on a display, it starts drawing
+    // through the graphics card and the back end replaces its video sink. A
+    // file starting just then was left waiting for a picture the new sink
+    // never got: it stayed at 0:00, and a sound in it ended at once. Once
+    // the output draws so, a seek to where the file stands sends the
+    // pictures again. Without a graphics card nothing is replaced.
+    if (watched == video_ && event->type() == QEvent::Show && !pictureShown_) {
+        pictureShown_ = true;
+        outputWait_.start();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MediaPlayer::OnOutputWait()
+{
+    constexpr int kChecks = 250; // five seconds of checks
+    const bool replaced = video_->videoSink()->rhi() != nullptr;
+    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+    // A file still loading is seeked once it can be.
+    if ((!replaced || status == QMediaPlayer::LoadingMedia) && ++outputChecks_ < kChecks)
+        return;
+    outputWait_.stop();
+    if (!replaced)
+        return;
+    switch (status) {
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+    case QMediaPlayer::StalledMedia:
+        // A seek to where it stands is passed over.
+        player_->setPosition(player_->position() + 1);
+        break;
+    default:
+        break;
+    }
 }
 
 void MediaPlayer::OnVideoSize()

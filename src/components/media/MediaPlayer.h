@@ -95,6 +95,9 @@ signals:
     void PlayStateChange(int oldState, int newState);
     void EndOfStream();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Open();
     void OpenList(const QUrl& list);
@@ -109,6 +112,7 @@ private:
     void Close(const QString& why);
     void OnMediaStatus();
     void OnVideoSize();
+    void OnOutputWait();
     void UpdateParts();
     void UpdateStatusText();
     void UpdateTimes();
@@ -142,7 +146,10 @@ private:
     bool atEnd_ = false;
     int earlyEndRetries_ = 0; // ends before anything played passed over
     int listTimeoutMs_ = 15000;
-    quint64 generation_ = 0; // one more for every file put
+    quint64 generation_ = 0;    // one more for every file put
+    bool pictureShown_ = false; // the picture output has shown once
+    QTimer outputWait_;         // till it draws through the graphics card
+    int outputChecks_ = 0;
     QSize naturalSize_;
 
     bool showControlBar_ = false;
