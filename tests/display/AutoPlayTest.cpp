@@ -19,24 +19,19 @@
 
 namespace {
 
-// A sound-only file given on the command line starts as the window first
-// shows: every start plays the file through to its end, never ending
-// before anything was heard.
-TEST(AutoPlayTest, SoundOnlyFileForTheVideoPlayerPlaysEveryTime)
+// Builds a fresh main window starts times, each with clip on the command
+// line and auto-play on, and shows it (its first activation routes the
+// file). Returns a line for each start whose file did not play through to
+// its end: no end, an end before its last moments, or, for a video, no
+// picture.
+QStringList StartsNotPlayedThrough(const QString& clip, int starts, bool video)
 {
-    NullSoundServer sound;
-    const bool soundServer = sound.Start();
-    RecordProperty("sound_server", soundServer ? "private null sink" : "back-end fallback");
     Watchdog watchdog{std::chrono::seconds(30)};
     QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    ASSERT_TRUE(MakeProgramFolder(programDir.path()));
-    const QString clip = QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tone.mp2");
-
-    constexpr int kStarts = 20;
-    int played = 0;
+    if (!programDir.isValid() || !MakeProgramFolder(programDir.path()))
+        return {QStringLiteral("no program folder")};
     QStringList faults;
-    for (int run = 0; run < kStarts; ++run) {
+    for (int run = 0; run < starts; ++run) {
         watchdog.Step(QStringLiteral("start %1").arg(run));
         ResetSharedState();
         QTemporaryDir dataDir;
@@ -45,26 +40,42 @@ TEST(AutoPlayTest, SoundOnlyFileForTheVideoPlayerPlaysEveryTime)
         window.Form_Load();
         State().Options.ShowTipsAtStartup = false;
         State().Options.AutoPlayVideo = true;
-        MediaPlayer* video = window.Media().MediaPlayer1();
-        auto* backEnd = video->findChild<QMediaPlayer*>();
-        ASSERT_NE(backEnd, nullptr);
+        MediaPlayer* player = window.Media().MediaPlayer1();
+        auto* backEnd = player->findChild<QMediaPlayer*>();
+        if (!backEnd)
+            return {QStringLiteral("no back end")};
         qint64 endedAt = -1;
-        QObject::connect(video, &MediaPlayer::EndOfStream, video,
+        QObject::connect(player, &MediaPlayer::EndOfStream, player,
                          [&] { endedAt = backEnd->position(); });
-        window.show(); // its first activation routes the file
-        if (!WaitFor([&] { return endedAt >= 0; }, 20000)) {
-            faults << QStringLiteral("start %1: no end, state %2").arg(run).arg(video->PlayState());
-        } else if (endedAt < backEnd->duration() - 100) {
+        window.show();
+        if (!WaitFor([&] { return endedAt >= 0; }, 20000))
+            faults << QStringLiteral("start %1: no end, state %2, at %3 ms")
+                          .arg(run)
+                          .arg(player->PlayState())
+                          .arg(backEnd->position());
+        else if (endedAt < backEnd->duration() - (video ? 200 : 100)) // a frame is 100 ms
             faults << QStringLiteral("start %1: ended at %2 ms of %3")
                           .arg(run)
                           .arg(endedAt)
                           .arg(backEnd->duration());
-        } else {
-            ++played;
-        }
+        else if (video && !player->NaturalSize().isValid())
+            faults << QStringLiteral("start %1: no picture").arg(run);
         window.close();
     }
-    EXPECT_EQ(played, kStarts) << faults.join(QLatin1Char('\n')).toStdString();
+    return faults;
+}
+
+// A sound-only file given on the command line starts as the window first
+// shows: every start plays the file through to its end, never ending
+// before anything was heard.
+TEST(AutoPlayTest, SoundOnlyFileForTheVideoPlayerPlaysEveryTime)
+{
+    NullSoundServer sound;
+    const bool soundServer = sound.Start();
+    RecordProperty("sound_server", soundServer ? "private null sink" : "back-end fallback");
+    const QStringList faults =
+        StartsNotPlayedThrough(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tone.mp2"), 20, false);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // A video given on the command line starts as the window first shows, just
@@ -74,49 +85,9 @@ TEST(AutoPlayTest, VideoGivenOnTheCommandLinePlaysThroughEveryTime)
 {
     NullSoundServer sound;
     sound.Start();
-    Watchdog watchdog{std::chrono::seconds(30)};
-    QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid());
-    ASSERT_TRUE(MakeProgramFolder(programDir.path()));
-    const QString clip = QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi");
-
-    constexpr int kStarts = 5;
-    int played = 0;
-    QStringList faults;
-    for (int run = 0; run < kStarts; ++run) {
-        watchdog.Step(QStringLiteral("start %1").arg(run));
-        ResetSharedState();
-        QTemporaryDir dataDir;
-        ScriptedMessages messages;
-        Skarnel1 window(QStringList{clip}, ProgramPlaces{programDir.path(), dataDir.path()});
-        window.Form_Load();
-        State().Options.ShowTipsAtStartup = false;
-        State().Options.AutoPlayVideo = true;
-        MediaPlayer* video = window.Media().MediaPlayer1();
-        auto* backEnd = video->findChild<QMediaPlayer*>();
-        ASSERT_NE(backEnd, nullptr);
-        qint64 endedAt = -1;
-        QObject::connect(video, &MediaPlayer::EndOfStream, video,
-                         [&] { endedAt = backEnd->position(); });
-        window.show(); // its first activation routes the file
-        if (!WaitFor([&] { return endedAt >= 0; }, 20000)) {
-            faults << QStringLiteral("start %1: no end, state %2, at %3 ms")
-                          .arg(run)
-                          .arg(video->PlayState())
-                          .arg(backEnd->position());
-        } else if (endedAt < backEnd->duration() - 200 || !video->NaturalSize().isValid()) {
-            faults << QStringLiteral("start %1: ended at %2 ms of %3, picture %4x%5")
-                          .arg(run)
-                          .arg(endedAt)
-                          .arg(backEnd->duration())
-                          .arg(video->NaturalSize().width())
-                          .arg(video->NaturalSize().height());
-        } else {
-            ++played;
-        }
-        window.close();
-    }
-    EXPECT_EQ(played, kStarts) << faults.join(QLatin1Char('\n')).toStdString();
+    const QStringList faults =
+        StartsNotPlayedThrough(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi"), 5, true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
