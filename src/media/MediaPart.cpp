@@ -25,6 +25,7 @@
 #include "media/PlayLists.h"
 #include "media/SetPlayNew1.h"
 #include "shared/DragTypes.h"
+#include "shared/PlainToolTips.h"
 #include "shared/ProgramFiles.h"
 #include "shared/Twips.h"
 
@@ -696,8 +697,9 @@ void MediaPart::LayoutVideoPage()
     SetLook(MinVideoBtn, page.MinVideoBtnLook);
     Place(List4[0], page.NamesList);
     Place(List4[1], page.EntriesList);
-    List4[0]->setToolTip(page.Lists.NamesToolTip);
-    List4[1]->setToolTip(page.Lists.EntriesToolTip);
+    // A list's name and an entry's path are the user's own text.
+    List4[0]->setToolTip(PlainToolTip(page.Lists.NamesToolTip));
+    List4[1]->setToolTip(PlainToolTip(page.Lists.EntriesToolTip));
     FillLists(List4[0], List4[1], page.Lists);
     PlacePlayListButtons(PlayLists::VideoKind, page.EntriesList);
     Place(CHKVIDEOLOOP, page.CHKVIDEOLOOP);

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -101,6 +100,8 @@ PrntPict1::PrntPict1(PrintWindowHooks hooks, QWidget* parent)
                                QStringLiteral("Close window without Printing Selected Picture"),
                                QStringLiteral("Help with Printing Selected Picture")});
     SetHelp([this] { ShowContextHelp(kPrintHelpContext); });
+    // F1 anywhere in the window asks for the same page.
+    SetHelpContext(this, kPrintHelpContext);
     Frame3 = new QFrame(this);
     auto* printed = new QLabel(QStringLiteral("Picture Printed"), Frame3);
     auto* printedLayout = new QHBoxLayout(Frame3);
@@ -342,15 +343,6 @@ void PrntPict1::closeEvent(QCloseEvent* event)
     State().PrintWindowOpen = false;
     QWidget::closeEvent(event);
     deleteLater();
-}
-
-void PrntPict1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        HelpBtn_Click();
-        return;
-    }
-    DialogWindowBase::keyPressEvent(event);
 }
 
 PrintLayoutInput PrntPict1::LayoutInput() const

@@ -83,8 +83,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // F1 asks for help.
-    void keyPressEvent(QKeyEvent* event) override;
     // Enter does not print.
     bool EnterPressed() override { return false; }
 

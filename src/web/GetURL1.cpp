@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,6 +78,8 @@ GetURL1::GetURL1(Hooks hooks, QWidget* parent) : DialogBase(parent), hooks_(std:
     connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtn_Click(); });
     connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn_Click(); });
     SetHelp([this] { ShowContextHelp(kAddressHelpContext); });
+    // F1 anywhere in the window asks for the same page.
+    SetHelpContext(this, kAddressHelpContext);
     SetActivation(Activation::OnEveryActivation);
 
     // Form_Load.
@@ -185,16 +186,6 @@ void GetURL1::reject()
         return;
     }
     QDialog::reject();
-}
-
-void GetURL1::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        HelpBtn_Click();
-        return;
-    }
-    // Esc closes like Exit, through reject.
-    DialogBase::keyPressEvent(event);
 }
 
 void GetURL1::closeEvent(QCloseEvent* event)

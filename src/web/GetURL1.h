@@ -57,8 +57,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // F1 asks for help.
-    void keyPressEvent(QKeyEvent* event) override;
     // Enter acts only in the address box.
     bool EnterPressed() override { return true; }
 

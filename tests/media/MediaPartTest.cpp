@@ -21,6 +21,7 @@
 #include "shared/DragTypes.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
 
@@ -154,6 +155,19 @@ TEST_F(PlayListControlsTest, AddingNeedsAnOpenListAndFavouritesDropOnEitherList)
     services.SaveModifiedPlayLists();
     EXPECT_TRUE(list.open(QIODevice::ReadOnly));
     EXPECT_EQ(list.readAll(), "/v/clip.avi\r\n/v/b.mpg\r\n");
+}
+
+TEST_F(PlayListControlsTest, AListNamedInMarkupShowsItsNameAsWrittenInTheTip)
+{
+    QFile list(QDir(program_.path()).filePath("VideoPlayList/<b>Mix.PLST"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("/v/<i>clip</i>.avi\r\n");
+    list.close();
+    MediaServices services;
+    part_->ProvideServices(services);
+    services.LoadVideoPlayListNames();
+    ASSERT_EQ(part_->List4[0]->count(), 1);
+    EXPECT_EQ(ShownToolTipText(part_->List4[0]->toolTip()), QStringLiteral("<b>Mix"));
 }
 
 } // namespace

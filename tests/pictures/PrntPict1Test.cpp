@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 // The print window printing to a PDF file, read back with Qt Pdf.
 
 #include <QFile>
@@ -12,8 +14,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "components/window/HelpWindow.h"
 #include "fakes/ScriptedMessages.h"
 #include "pictures/PrntPict1.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 
 namespace {
@@ -185,6 +189,19 @@ TEST_F(PrntPict1Test, AFileNameInMarkupLabelsThePreviewAsItsCharacters)
     auto window = Window();
     EXPECT_EQ(window->Label1->text(), QStringLiteral("<b>x<i>y.png"));
     EXPECT_EQ(window->Label1->textFormat(), Qt::PlainText);
+}
+
+TEST_F(PrntPict1Test, F1AndTheHelpButtonAskForThePrintPage)
+{
+    State().CurrentFile = MakePicture(QStringLiteral("a.png"), {10, 10}, Qt::red);
+    auto window = Window();
+    QList<int> asked;
+    SetContextHelpHandler([&](int context) { asked << context; });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(window->Label1, &f1);
+    window->HelpBtn_Click();
+    SetContextHelpHandler({});
+    EXPECT_EQ(asked, (QList<int>{HelpPrint, HelpPrint}));
 }
 
 TEST_F(PrntPict1Test, TheOpenFlagFollowsTheWindow)

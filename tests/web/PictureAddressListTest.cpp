@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 // The picture-address list, its file and its window.
 
 #include <QCoreApplication>
@@ -9,7 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/window/HelpWindow.h"
 #include "fakes/ScriptedMessages.h"
+#include "shared/HelpPage.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
 #include "web/GetURL1.h"
@@ -128,6 +132,20 @@ TEST_F(PictureAddressListTest, AListNotReadWholeIsNeverWrittenOverTheFile)
     window->ExitBtn_Click();
     EXPECT_EQ(messages_.Shown().size(), 1);
     EXPECT_TRUE(QFileInfo(path_).isDir());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PictureAddressListTest, F1AndTheHelpButtonAskForThePictureAddressesPage)
+{
+    auto* window = new GetURL1({});
+    QList<int> asked;
+    SetContextHelpHandler([&](int context) { asked << context; });
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(window->Text1, &f1);
+    window->HelpBtn_Click();
+    SetContextHelpHandler({});
+    EXPECT_EQ(asked, (QList<int>{HelpPictureAddresses, HelpPictureAddresses}));
+    window->ExitBtn_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
