@@ -11,6 +11,7 @@
 #include "frame/FilterTools.h"
 #include "shared/FileFilters.h"
 #include "shared/SharedState.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
 
@@ -203,8 +204,6 @@ TEST_F(CommandTableTest, EveryToolButTheListedOnesShowsAPictureOfItsOwn)
 // that, in any size or look the toolbar and menus ask for.
 TEST_F(CommandTableTest, ToolPicturesDrawAsTheirFilesReadDirectly)
 {
-    const QSize sizes[] = {{16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 20}};
-    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
     int compared = 0;
     for (const ToolDefinition& tool : DefinedTools()) {
         if (tool.Picture.isEmpty())
@@ -212,27 +211,8 @@ TEST_F(CommandTableTest, ToolPicturesDrawAsTheirFilesReadDirectly)
         SCOPED_TRACE(QString(tool.Picture).toStdString());
         const QIcon shown = ToolPicture(tool.Picture);
         const QIcon direct(QStringLiteral(":/tools/") + tool.Picture + QStringLiteral(".svg"));
-        ASSERT_FALSE(direct.isNull());
-        EXPECT_FALSE(shown.isNull());
-        for (const QSize size : sizes) {
-            for (const QIcon::Mode mode : modes) {
-                EXPECT_EQ(shown.actualSize(size, mode), direct.actualSize(size, mode));
-                EXPECT_EQ(shown.pixmap(size, mode).toImage(), direct.pixmap(size, mode).toImage());
-            }
-            QImage painted(size, QImage::Format_ARGB32_Premultiplied);
-            QImage expected(size, QImage::Format_ARGB32_Premultiplied);
-            painted.fill(Qt::transparent);
-            expected.fill(Qt::transparent);
-            {
-                QPainter onPainted(&painted);
-                shown.paint(&onPainted, QRect(QPoint(), size));
-                QPainter onExpected(&expected);
-                direct.paint(&onExpected, QRect(QPoint(), size));
-            }
-            EXPECT_EQ(painted, expected);
-            EXPECT_EQ(shown.pixmap(size, 2.0).toImage(), direct.pixmap(size, 2.0).toImage());
-            ++compared;
-        }
+        ExpectIconsDrawnAlike(shown, direct);
+        ++compared;
         // A copy draws the same as the icon it was made from.
         QIcon copy = shown;
         copy.detach();

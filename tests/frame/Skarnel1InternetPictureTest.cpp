@@ -22,6 +22,7 @@
 #include "shared/ColorValues.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
+#include "support/FileTestHelpers.h"
 #include "support/LocalHttpServer.h"
 #include "web/GetURL1.h"
 
@@ -79,13 +80,7 @@ TEST(Skarnel1InternetPictureTest, TheAddressWindowEndsAndWritesItsListHoweverItI
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("http://a/1.jpg\r\nhttp://b/2.jpg\r\n");
     list.close();
-    auto listed = [&list] {
-        if (!list.open(QIODevice::ReadOnly))
-            return QByteArray("(unreadable)");
-        const QByteArray bytes = list.readAll();
-        list.close();
-        return bytes;
-    };
+    auto listed = [&list] { return ReadBack(list.fileName()); };
     {
         Skarnel1 window({}, {programDir.path(), dataDir.path()});
         window.Form_Load();

@@ -4,15 +4,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
+#include <gtest/gtest.h>
 
 #include "components/dialogs/MessageBoxes.h"
 
@@ -127,4 +130,33 @@ QString LocalPictureTag(const QString& folder)
         return {};
     return QStringLiteral("<img src=\"") + QUrl::fromLocalFile(picture).toString() +
            QStringLiteral("\" width=200>");
+}
+
+void ExpectIconsDrawnAlike(const QIcon& shown, const QIcon& direct)
+{
+    ASSERT_FALSE(direct.isNull());
+    EXPECT_FALSE(shown.isNull());
+    const QSize sizes[] = {{16, 16}, {20, 20}, {24, 24}, {32, 32}, {40, 20}};
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(size.width());
+        for (const QIcon::Mode mode : modes) {
+            EXPECT_EQ(shown.actualSize(size, mode), direct.actualSize(size, mode));
+            EXPECT_EQ(shown.pixmap(size, mode).toImage(), direct.pixmap(size, mode).toImage());
+            EXPECT_EQ(shown.pixmap(size, 2.0, mode).toImage(),
+                      direct.pixmap(size, 2.0, mode).toImage());
+        }
+        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
+        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::transparent);
+        expected.fill(Qt::transparent);
+        {
+            QPainter onPainted(&painted);
+            shown.paint(&onPainted, QRect(QPoint(), size));
+            QPainter onExpected(&expected);
+            direct.paint(&onExpected, QRect(QPoint(), size));
+        }
+        EXPECT_EQ(painted, expected);
+    }
+    EXPECT_EQ(shown.availableSizes(), direct.availableSizes());
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QIcon;
 class QToolButton;
 class QWidget;
 
@@ -45,3 +46,8 @@ QString LocalPictureTag(const QString& folder);
 
 // How many pixels of image have exactly the colour color.
 int CountPixels(const QImage& image, QColor color);
+
+// Expects shown to draw as direct does wherever a toolbar, menu or button
+// asks: its size and picture in every look, at one and two device pixels a
+// pixel, a paint, and the sizes it has.
+void ExpectIconsDrawnAlike(const QIcon& shown, const QIcon& direct);

@@ -2,11 +2,12 @@
 
 class QDialog;
 
-// Every modal dialog of the program's own (the find dialog, a new size, a
-// list's name, ...) runs through one service: the program runs them with
-// exec() (ExecModalDialogs), tests install a scripted runner
+// The program's own modal dialogs (the find dialog, a new size, a list's
+// name, ...) run through one service: the program runs them with exec()
+// (ExecModalDialogs), tests install a scripted runner
 // (tests/fakes/ScriptedModalDialogs.h) that works the dialog's controls and
-// never waits on a window.
+// never waits on a window. The scanner's two dialogs are the exception: the
+// scanning commands take them as a pair of hooks of their own.
 class ModalDialogService
 {
 public:

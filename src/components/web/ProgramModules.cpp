@@ -2,18 +2,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
+#include <QFile>
+
+#include "shared/CLibrary.h"
 
 QFunctionPointer ResolveModuleEntry(const char* fileName, const QString& path, const char* entry,
                                     QString* error)
 {
-    QLibrary module(
+    const QString file =
         path.isEmpty()
             ? QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(fileName))
-            : path);
-    // Never unloaded: QLibrary's destructor leaves the module mapped.
-    const QFunctionPointer resolved = module.resolve(entry);
+            : path;
+    // Never closed: the objects the module made may outlive any caller.
+    CLibrary module(QFile::encodeName(file).constData());
+    QFunctionPointer resolved = nullptr;
+    module.Resolve(resolved, entry);
     if (!resolved && error)
-        *error = module.errorString();
+        *error = module.Problem();
     return resolved;
 }

@@ -292,5 +292,4 @@ TEST_F(ShellTreeTest, EachKindOfNodeShowsItsPictureAndSharesOneIcon)
     const int otherFolder = IndexOfPath(tree, QDir(home).filePath("b"));
     ASSERT_GE(otherFolder, 0);
     EXPECT_EQ(icon(folder).cacheKey(), icon(otherFolder).cacheKey());
-    EXPECT_EQ(icon(netPlace).cacheKey(), icon(netPlace).cacheKey());
 }

@@ -60,7 +60,9 @@ TEST(DocumentFile, ReadsRegularFilesOnlyAndWithinTheCap)
     const DocumentStart all = ReadDocumentStart(file, 64);
     EXPECT_EQ(all.Bytes, QByteArray("0123456789"));
     EXPECT_TRUE(all.Whole);
-    EXPECT_EQ(ReadDocumentStart(dir.filePath("missing.txt"), 4).Error->Number, 53);
+    const DocumentStart missing = ReadDocumentStart(dir.filePath("missing.txt"), 4);
+    ASSERT_TRUE(missing.Error);
+    EXPECT_EQ(missing.Error->Number, 53);
     EXPECT_TRUE(ReadDocumentStart(fifo, 4).Error);
     EXPECT_TRUE(ReadDocumentStart(dir.path(), 4).Error);
 }

@@ -11,47 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "components/window/IconsOnDemand.h"
+#include "support/WidgetTestHelpers.h"
 
 namespace {
-
-// What a toolbar, menu or button asks of an icon: its size and its picture
-// in every look, at one and two device pixels a pixel, and a paint.
-void ExpectDrawnAlike(const QIcon& shown, const QIcon& direct)
-{
-    ASSERT_FALSE(direct.isNull());
-    EXPECT_FALSE(shown.isNull());
-    const QSize sizes[] = {{16, 16}, {24, 24}, {32, 32}, {40, 20}};
-    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected};
-    for (const QSize size : sizes) {
-        SCOPED_TRACE(size.width());
-        for (const QIcon::Mode mode : modes) {
-            EXPECT_EQ(shown.actualSize(size, mode), direct.actualSize(size, mode));
-            EXPECT_EQ(shown.pixmap(size, mode).toImage(), direct.pixmap(size, mode).toImage());
-            EXPECT_EQ(shown.pixmap(size, 2.0, mode).toImage(),
-                      direct.pixmap(size, 2.0, mode).toImage());
-        }
-        QImage painted(size, QImage::Format_ARGB32_Premultiplied);
-        QImage expected(size, QImage::Format_ARGB32_Premultiplied);
-        painted.fill(Qt::transparent);
-        expected.fill(Qt::transparent);
-        {
-            QPainter onPainted(&painted);
-            shown.paint(&onPainted, QRect(QPoint(), size));
-            QPainter onExpected(&expected);
-            direct.paint(&onExpected, QRect(QPoint(), size));
-        }
-        EXPECT_EQ(painted, expected);
-    }
-    EXPECT_EQ(shown.availableSizes(), direct.availableSizes());
-}
 
 TEST(IconsOnDemandTest, StylePicturesDrawAsTheStyleGivesThem)
 {
     for (const QStyle::StandardPixmap picture :
          {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown, QStyle::SP_DirIcon, QStyle::SP_TrashIcon}) {
         SCOPED_TRACE(int(picture));
-        ExpectDrawnAlike(StylePictureOnDemand(picture),
-                         QApplication::style()->standardIcon(picture));
+        ExpectIconsDrawnAlike(StylePictureOnDemand(picture),
+                              QApplication::style()->standardIcon(picture));
     }
 }
 
@@ -73,7 +43,7 @@ TEST(IconsOnDemandTest, PictureFilesDrawAsReadDirectlyAndMissingOnesAreNull)
     }
     for (const QString& path : {png, svg}) {
         SCOPED_TRACE(path.toStdString());
-        ExpectDrawnAlike(PictureFileOnDemand(path), QIcon(path));
+        ExpectIconsDrawnAlike(PictureFileOnDemand(path), QIcon(path));
         // A copy draws the same, and a picture added later still counts.
         QIcon copy = PictureFileOnDemand(path);
         QIcon added = copy;
@@ -166,16 +136,17 @@ TEST(IconsOnDemandTest, BarsUnderTheStyleReadNoPictureAndTheirOverflowArrowsAreD
     // first drawn.
     const QIcon ok = style.standardIcon(QStyle::SP_DialogOkButton, nullptr, menus);
     EXPECT_EQ(asked, 0);
-    ExpectDrawnAlike(ok,
-                     style.baseStyle()->standardIcon(QStyle::SP_DialogOkButton, nullptr, menus));
-    EXPECT_GT(asked, 0);
+    ok.pixmap(16);
+    EXPECT_EQ(asked, 1);
+    ExpectIconsDrawnAlike(
+        ok, style.baseStyle()->standardIcon(QStyle::SP_DialogOkButton, nullptr, menus));
 
     // A plain option is kept; one of a particular kind is read at once.
     QStyleOption plain;
     plain.initFrom(menus);
     plain.direction = Qt::RightToLeft;
-    ExpectDrawnAlike(style.standardIcon(QStyle::SP_ArrowBack, &plain),
-                     style.baseStyle()->standardIcon(QStyle::SP_ArrowBack, &plain));
+    ExpectIconsDrawnAlike(style.standardIcon(QStyle::SP_ArrowBack, &plain),
+                          style.baseStyle()->standardIcon(QStyle::SP_ArrowBack, &plain));
     asked = 0;
     QStyleOptionButton button;
     button.initFrom(menus);
