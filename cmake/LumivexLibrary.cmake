@@ -1,7 +1,8 @@
 # lumivex_library(<name> [DEPENDS <libs>...])
 # One library per source folder. Its sources are the folder's .cpp and .h
 # files; a folder that has no sources yet is an interface library, so the
-# dependency order stands from the start.
+# dependency order stands from the start. Each is built position-independent,
+# so that any of them may go into a module.
 function(lumivex_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -12,6 +13,7 @@ function(lumivex_library name)
     file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
          ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
     add_library(${name} STATIC ${all})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   else()
@@ -23,12 +25,9 @@ endfunction()
 
 # lumivex_module(<name> <source> <library>)
 # A module the program loads on first use, built into the program's folder
-# from source (which exports its entry function) and library. It holds the
-# library and the web components and shared libraries under it, so those
-# are built position-independent; it shows only its entry function.
+# from source (which exports its entry function) and library, and the
+# libraries under it; it shows only its entry function.
 function(lumivex_module name source library)
-  set_target_properties(${library} lumivex_components_web lumivex_shared
-                        PROPERTIES POSITION_INDEPENDENT_CODE ON)
   add_library(${name} MODULE ${source})
   target_link_libraries(${name} PRIVATE ${library})
   target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL)
