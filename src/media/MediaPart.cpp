@@ -462,14 +462,15 @@ void MediaPart::Place(QWidget* widget, const ControlPlace& place) const
 void MediaPart::SetLook(QToolButton* button, const ButtonLook& look)
 {
     // A picture that is missing leaves the button bare; one that is there
-    // is read when the page first shows.
-    QIcon icon;
-    if (!programFolder_.isEmpty()) {
-        const QString file = ProgramFile(programFolder_, look.Picture);
-        if (QFileInfo(file).isFile())
-            icon = PictureFileOnDemand(file);
+    // is read when the page first shows, and not again on the next layout.
+    const QString file =
+        programFolder_.isEmpty() ? QString() : ProgramFile(programFolder_, look.Picture);
+    const QString shown = QFileInfo(file).isFile() ? file : QString();
+    const char* kShownPicture = "shownPicture";
+    if (button->property(kShownPicture).toString() != shown) {
+        button->setProperty(kShownPicture, shown);
+        button->setIcon(shown.isEmpty() ? QIcon() : PictureFileOnDemand(shown));
     }
-    button->setIcon(icon);
     if (!look.ToolTip.isEmpty())
         button->setToolTip(look.ToolTip);
 }

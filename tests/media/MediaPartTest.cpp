@@ -64,6 +64,10 @@ TEST_F(MediaPartTest, MissingButtonPictureLeavesTheButtonBare)
         picture.save(QDir(folder_.path()).filePath(QStringLiteral("BMPS/exit.BMP")), "BMP"));
     part_->SetProgramFolder(folder_.path());
     EXPECT_FALSE(part_->MinVideoBtn->icon().isNull());
+    // Laid out again, the button keeps the picture it has read.
+    const qint64 shown = part_->MinVideoBtn->icon().cacheKey();
+    part_->SetProgramFolder(folder_.path());
+    EXPECT_EQ(part_->MinVideoBtn->icon().cacheKey(), shown);
     // Shrunk, the list panel's button wants Trisize.bmp, which is missing.
     part_->Procedures().MinVideoBtn_Click();
     EXPECT_TRUE(part_->MinVideoBtn->icon().isNull());

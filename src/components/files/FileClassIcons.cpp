@@ -29,6 +29,14 @@ constexpr std::array<IconSource, 7> kSources = {{
     {"text-x-generic", ":/fileicons/other.svg"},
 }};
 
+constexpr std::array<IconSource, 5> kPlaceSources = {{
+    {"user-home", ":/fileicons/home.svg"},
+    {"computer", ":/fileicons/computer.svg"},
+    {"drive-harddisk", ":/fileicons/drive.svg"},
+    {"drive-optical", ":/fileicons/cdtrack.svg"},
+    {"folder-remote", ":/fileicons/network.svg"},
+}};
+
 } // namespace
 
 FileIconClass FileIconClassOf(const QString& fileName, bool isFolder)
@@ -75,6 +83,17 @@ const QIcon& FileClassIcon(FileIconClass kind)
         std::array<QIcon, 7> made;
         for (size_t i = 0; i < made.size(); ++i)
             made[i] = MakeFileClassIcon(static_cast<FileIconClass>(i));
+        return made;
+    }();
+    return icons.at(static_cast<size_t>(kind));
+}
+
+const QIcon& PlaceIcon(PlaceIconKind kind)
+{
+    static const std::array<QIcon, kPlaceSources.size()> icons = [] {
+        std::array<QIcon, kPlaceSources.size()> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = ThemeOrOwnIcon(kPlaceSources[i].ThemeName, kPlaceSources[i].OwnFile);
         return made;
     }();
     return icons.at(static_cast<size_t>(kind));

@@ -20,6 +20,12 @@ QString FileClassThemeName(FileIconClass kind);
 // Looks the icon of a kind up afresh, in the icon theme in use now.
 QIcon MakeFileClassIcon(FileIconClass kind);
 
+// The places the folder tree shows besides folders.
+enum class PlaceIconKind { Home, Computer, Drive, CdDrive, Network };
+
+// The icon of a place, made once and shared as FileClassIcon's are.
+const QIcon& PlaceIcon(PlaceIconKind kind);
+
 // The desktop icon theme's icon of that name where the theme has one, else
 // the program's own picture at ownFile (one of its ":/fileicons/" files).
 QIcon ThemeOrOwnIcon(const char* themeName, const char* ownFile);

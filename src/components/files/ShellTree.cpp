@@ -511,48 +511,27 @@ int ShellTreeModel::columnCount(const QModelIndex&) const
 
 QIcon ShellTreeModel::KindIcon(int kind) const
 {
-    // One picture for each kind; both network kinds share one. Drawn from
-    // the program's own pictures like the file list's, not the style's: the
-    // tree shows at start, and reading any picture file then would make Qt
-    // open all its picture plugins before the window first paints.
-    static constexpr struct
-    {
-        const char* ThemeName;
-        const char* OwnFile;
-    } kPictures[] = {{"user-home", ":/fileicons/home.svg"},
-                     {"computer", ":/fileicons/computer.svg"},
-                     {"drive-harddisk", ":/fileicons/drive.svg"},
-                     {"drive-optical", ":/fileicons/cdtrack.svg"},
-                     {"folder-remote", ":/fileicons/network.svg"}};
-    std::size_t slot = 5;
+    // Drawn from the program's own pictures like the file list's, not the
+    // style's: the tree shows at start, and reading any picture file then
+    // would make Qt open all its picture plugins before the window first
+    // paints. Both network kinds share one picture; a folder looks as in the
+    // file list.
     switch (static_cast<NodeKind>(kind)) {
     case NodeKind::Home:
-        slot = 0;
-        break;
+        return PlaceIcon(PlaceIconKind::Home);
     case NodeKind::FileSystemRoot:
-        slot = 1;
-        break;
+        return PlaceIcon(PlaceIconKind::Computer);
     case NodeKind::Volume:
-        slot = 2;
-        break;
+        return PlaceIcon(PlaceIconKind::Drive);
     case NodeKind::CdPlace:
-        slot = 3;
-        break;
+        return PlaceIcon(PlaceIconKind::CdDrive);
     case NodeKind::Network:
     case NodeKind::NetworkPlace:
-        slot = 4;
-        break;
+        return PlaceIcon(PlaceIconKind::Network);
     case NodeKind::Folder:
-        slot = 5;
         break;
     }
-    // A folder looks as in the file list.
-    if (slot == 5)
-        return FileClassIcon(FileIconClass::Folder);
-    QIcon& icon = kindIcons_[slot];
-    if (icon.isNull())
-        icon = ThemeOrOwnIcon(kPictures[slot].ThemeName, kPictures[slot].OwnFile);
-    return icon;
+    return FileClassIcon(FileIconClass::Folder);
 }
 
 QVariant ShellTreeModel::data(const QModelIndex& index, int role) const

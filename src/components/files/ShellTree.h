@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,8 +117,6 @@ private:
     QIcon KindIcon(int kind) const;
 
     MountSource mounts_;
-    // Made once: the view asks for an icon per row at every paint.
-    mutable std::array<QIcon, 5> kindIcons_;
     std::function<QStringList()> cdDrives_;
     QString home_;
     bool showHidden_ = false;
