@@ -438,6 +438,9 @@ constexpr qint64 kFirstScreenBytes = 64 * 1024;
 // An RTF file's start also holds its font, colour and style tables.
 constexpr qint64 kFirstScreenRtfBytes = 1024 * 1024;
 constexpr qsizetype kFirstScreenCharacters = 32 * 1024;
+// A long RTF document goes on screen in pieces of this much text after its
+// start: each is laid out as it goes in, in a few milliseconds.
+constexpr qsizetype kRichPieceCharacters = 8 * 1024;
 
 // The start of a longer text up to its last line end, so that no
 // character is cut and the encoding is judged on whole characters.
@@ -473,10 +476,12 @@ struct PreparedDocument
 
 struct PreparedText
 {
-    std::shared_ptr<PreparedDocument> Prepared;
-    std::optional<AppError> Error;
+    std::shared_ptr<PreparedDocument> Prepared = nullptr;
+    std::optional<AppError> Error = std::nullopt;
     bool Whole = true;
-    QString Text; // a plain text's first screen, or its rest
+    QString Text = {}; // a plain text's first screen, or its rest
+    // What follows a long rich document's start, to be appended in turn.
+    std::shared_ptr<std::vector<std::unique_ptr<QTextDocument>>> RichRest = nullptr;
 };
 
 } // namespace
@@ -484,9 +489,10 @@ struct PreparedText
 void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
 {
     // The start of the file is read and laid out on the thread pool and
-    // shows at once. The rest of a plain text is read and decoded there
-    // too, then appended a little at a time, so that the interface never
-    // waits; an RTF file's whole document replaces its start once built.
+    // shows at once. The rest is read and decoded there too, then appended
+    // a little at a time, so that the interface never waits: a plain
+    // text's rest as text; an RTF file's whole document, once built,
+    // replaces its start with a longer one, and the rest follows in pieces.
     const double dpi = DocumentTextView::LayoutDotsPerInch();
     OffThread<PreparedText>(
         this,
@@ -494,19 +500,19 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
             const DocumentStart start =
                 ReadDocumentStart(path, rich ? kFirstScreenRtfBytes : kFirstScreenBytes);
             if (start.Error)
-                return PreparedText{{}, start.Error, true, {}};
+                return PreparedText{.Error = start.Error};
             auto prepared = std::make_shared<PreparedDocument>();
             if (rich && LooksLikeRtf(start.Bytes)) {
                 prepared->Document = DocumentTextView::PrepareRichText(
                     start.Bytes, dpi, start.Whole ? 0 : kFirstScreenCharacters);
-                return PreparedText{prepared, std::nullopt, start.Whole, {}};
+                return PreparedText{.Prepared = prepared, .Whole = start.Whole};
             }
             // An RTF file that is not one shows its text.
             QString text = DecodeText(start.Whole ? start.Bytes : WholeLines(start.Bytes));
             if (text.isNull())
                 text = QLatin1String("");
             prepared->Document = DocumentTextView::PreparePlainText(text);
-            return PreparedText{prepared, std::nullopt, start.Whole, text};
+            return PreparedText{.Prepared = prepared, .Whole = start.Whole, .Text = text};
         },
         [this, serial, path, dpi](const PreparedText& first) {
             if (!IsCurrent(serial)) {
@@ -537,19 +543,25 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
                 [path, dpi, plain, shown] {
                     const DocumentBytes read = ReadDocumentFile(path);
                     if (read.Error)
-                        return PreparedText{{}, read.Error, true, {}};
+                        return PreparedText{.Error = read.Error};
                     if (!plain) {
+                        SplitRichDocument split = DocumentTextView::PrepareSplitRichText(
+                            read.Bytes, dpi, 2 * kFirstScreenCharacters, kRichPieceCharacters);
                         auto prepared = std::make_shared<PreparedDocument>();
-                        prepared->Document = DocumentTextView::PrepareRichText(read.Bytes, dpi);
-                        return PreparedText{prepared, std::nullopt, true, {}};
+                        prepared->Document = split.Start;
+                        return PreparedText{
+                            .Prepared = prepared,
+                            .RichRest =
+                                std::make_shared<std::vector<std::unique_ptr<QTextDocument>>>(
+                                    std::move(split.Rest))};
                     }
                     // The rest after what shows; the whole text when the
                     // start reads otherwise now (the file changed, or a
                     // later byte made it another encoding).
                     QString whole = DecodeText(read.Bytes);
                     if (whole.startsWith(shown))
-                        return PreparedText{{}, std::nullopt, false, whole.mid(shown.size())};
-                    return PreparedText{{}, std::nullopt, true, std::move(whole)};
+                        return PreparedText{.Whole = false, .Text = whole.mid(shown.size())};
+                    return PreparedText{.Text = std::move(whole)};
                 },
                 [this, serial](const PreparedText& rest) {
                     if (!IsCurrent(serial)) {
@@ -562,10 +574,12 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
                         ReportLoadError(rest.Error->Number, rest.Error->Description, true);
                     } else if (rest.Prepared) {
                         text1_->ShowWholeDocument(std::exchange(rest.Prepared->Document, nullptr));
+                        AppendRichRest(serial, rest.RichRest);
+                        return;
                     } else {
                         if (rest.Whole) // replaces what shows
                             text1_->ShowDocument(DocumentTextView::PreparePlainText({}));
-                        AppendRest(serial, std::make_shared<QString>(rest.Text), 0);
+                        AppendRest(serial, std::make_shared<QString>(rest.Text));
                         return;
                     }
                     WholeTextIn();
@@ -573,32 +587,53 @@ void DocumentsPart::LoadTextDocument(int serial, const QString& path, bool rich)
         });
 }
 
-void DocumentsPart::AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from)
+void DocumentsPart::AppendInTurns(int serial, qsizetype from, qsizetype size,
+                                  std::function<qsizetype(qsizetype)> appendFrom)
 {
     if (!IsCurrent(serial)) {
         EndLoad();
         return;
     }
     // Appends for a short while, then lets the interface answer.
-    constexpr qsizetype kPiece = 64 * 1024;
     constexpr qint64 kTurnNs = 15 * 1000 * 1000;
     QElapsedTimer turn;
     turn.start();
-    const qsizetype size = rest->size();
-    while (from < size && turn.nsecsElapsed() < kTurnNs) {
+    while (from < size && turn.nsecsElapsed() < kTurnNs)
+        from = appendFrom(from);
+    if (from < size) {
+        QTimer::singleShot(0, this, [this, serial, from, size, appendFrom = std::move(appendFrom)] {
+            AppendInTurns(serial, from, size, appendFrom);
+        });
+        return;
+    }
+    WholeTextIn();
+}
+
+void DocumentsPart::AppendRest(int serial, std::shared_ptr<QString> rest)
+{
+    AppendInTurns(serial, 0, rest->size(), [this, rest](qsizetype from) {
+        constexpr qsizetype kPiece = 64 * 1024;
+        const qsizetype size = rest->size();
         qsizetype end = qMin(size, from + kPiece);
         // Never between CR and LF, nor inside a surrogate pair.
         while (end < size &&
                (rest->at(end - 1) == QLatin1Char('\r') || rest->at(end - 1).isHighSurrogate()))
             ++end;
         text1_->AppendPlainText(QStringView(*rest).mid(from, end - from));
-        from = end;
-    }
-    if (from < size) {
-        QTimer::singleShot(0, this, [this, serial, rest, from] { AppendRest(serial, rest, from); });
-        return;
-    }
-    WholeTextIn();
+        return end;
+    });
+}
+
+void DocumentsPart::AppendRichRest(int serial, std::shared_ptr<RichPieces> pieces)
+{
+    // Each piece goes once it is in, so that no turn frees them all.
+    AppendInTurns(serial, 0, static_cast<qsizetype>(pieces->size()),
+                  [this, pieces](qsizetype from) {
+                      auto& piece = pieces->at(static_cast<size_t>(from));
+                      text1_->AppendRichPiece(*piece);
+                      piece.reset();
+                      return from + 1;
+                  });
 }
 
 void DocumentsPart::WholeTextIn()

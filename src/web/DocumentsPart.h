@@ -12,6 +12,7 @@
 
 class DocumentBrowserView;
 class DocumentTextView;
+class QTextDocument;
 class QPrinter;
 class QTemporaryDir;
 #include <QWidget>
@@ -118,8 +119,16 @@ private:
     void ConvertToPage(int serial, const QString& path, const QString& ext);
     // A text or RTF file: its first screen at once, then the whole.
     void LoadTextDocument(int serial, const QString& path, bool rich);
-    // Appends rest from `from` to the text view a piece at a time.
-    void AppendRest(int serial, std::shared_ptr<QString> rest, qsizetype from);
+    // Runs appendFrom (which appends one piece from a position and gives
+    // the next) from `from` until size, a short while in each turn of the
+    // event loop; then the whole text is in.
+    void AppendInTurns(int serial, qsizetype from, qsizetype size,
+                       std::function<qsizetype(qsizetype)> appendFrom);
+    // Appends the rest of a plain text, or the pieces of a rich document
+    // after its start, to the text view.
+    void AppendRest(int serial, std::shared_ptr<QString> rest);
+    using RichPieces = std::vector<std::unique_ptr<QTextDocument>>;
+    void AppendRichRest(int serial, std::shared_ptr<RichPieces> pieces);
     // The whole text is in: what waited for it runs, and the load ends.
     void WholeTextIn();
     void ExtractText(int serial, const QString& path, const QString& ext);

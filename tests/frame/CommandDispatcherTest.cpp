@@ -16,6 +16,7 @@
 #include "frame/RecentFiles.h"
 #include "shared/FileFilters.h"
 #include "shared/SharedState.h"
+#include "support/LoggedWarnings.h"
 
 namespace {
 
@@ -720,31 +721,6 @@ TEST_F(CommandDispatcherTest, AFailingStepIsSkippedAndTheCommandGoesOn)
     EXPECT_FALSE(State().RunSlideShowOnFolder);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }
-
-// The warnings logged while it lives.
-class LoggedWarnings
-{
-public:
-    LoggedWarnings() { previous_ = qInstallMessageHandler(&LoggedWarnings::Record); }
-    ~LoggedWarnings()
-    {
-        qInstallMessageHandler(previous_);
-        Lines().clear();
-    }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Record(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type == QtWarningMsg)
-            Lines() << text;
-    }
-    QtMessageHandler previous_ = nullptr;
-};
 
 TEST_F(CommandDispatcherTest, AFailingStepIsLoggedWithItsCommandAndReason)
 {

@@ -631,4 +631,8 @@ TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
     EXPECT_GT(end.block().blockFormat().textIndent(), 0.0);
     EXPECT_NE(doc->find("Cell").currentTable(), nullptr);
     EXPECT_EQ(end.currentTable(), nullptr);
+    // Put on screen a piece at a time, it is the document read whole.
+    std::unique_ptr<QTextDocument> whole(
+        DocumentTextView::PrepareRichText(rtf, DocumentTextView::LayoutDotsPerInch()));
+    EXPECT_TRUE(doc->toHtml() == whole->toHtml());
 }

@@ -13,7 +13,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include "components/web/RtfReader.h"
 
@@ -29,6 +31,25 @@ public:
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
+
+// A document made on another thread for the view; nothing may be added
+// to it on the making thread afterwards.
+void HandToInterfaceThread(QTextDocument& document)
+{
+    if (QCoreApplication::instance())
+        document.moveToThread(QCoreApplication::instance()->thread());
+}
+
+QTextDocument* ReadRichText(const QByteArray& rtf, double dotsPerInch, qsizetype maxTextCharacters)
+{
+    auto* read = new ClosedTextDocument;
+    read->setUndoRedoEnabled(false);
+    RtfReadOptions options;
+    options.DotsPerInch = dotsPerInch;
+    options.MaxTextCharacters = maxTextCharacters;
+    ReadRtf(rtf, *read, options);
+    return read;
+}
 
 QFont DocumentTextFont()
 {
@@ -68,22 +89,15 @@ QTextDocument* DocumentTextView::PreparePlainText(const QString& text)
     prepared->setDefaultFont(DocumentTextFont());
     prepared->setUndoRedoEnabled(false);
     prepared->setPlainText(text);
-    if (QCoreApplication::instance())
-        prepared->moveToThread(QCoreApplication::instance()->thread());
+    HandToInterfaceThread(*prepared);
     return prepared;
 }
 
 QTextDocument* DocumentTextView::PrepareRichText(const QByteArray& rtf, double dotsPerInch,
                                                  qsizetype maxTextCharacters)
 {
-    auto* prepared = new ClosedTextDocument;
-    prepared->setUndoRedoEnabled(false);
-    RtfReadOptions options;
-    options.DotsPerInch = dotsPerInch;
-    options.MaxTextCharacters = maxTextCharacters;
-    ReadRtf(rtf, *prepared, options);
-    if (QCoreApplication::instance())
-        prepared->moveToThread(QCoreApplication::instance()->thread());
+    QTextDocument* prepared = ReadRichText(rtf, dotsPerInch, maxTextCharacters);
+    HandToInterfaceThread(*prepared);
     return prepared;
 }
 
@@ -150,6 +164,60 @@ void DocumentTextView::ShowWholeDocument(QTextDocument* whole)
     const QTextBlock block = whole->findBlock(qMin(top, last));
     const QRectF rect = whole->documentLayout()->blockBoundingRect(block);
     rich_->verticalScrollBar()->setValue(static_cast<int>(rect.top()));
+}
+
+SplitRichDocument DocumentTextView::PrepareSplitRichText(const QByteArray& rtf, double dotsPerInch,
+                                                         qsizetype startCharacters,
+                                                         qsizetype pieceCharacters)
+{
+    QTextDocument* whole = ReadRichText(rtf, dotsPerInch, 0);
+    // A cut may go only at the end of a paragraph outside every table,
+    // before its paragraph separator. Each piece is a small document of its
+    // own, so that putting it in reads no more than itself.
+    const auto slice = [whole](int from, int to) {
+        QTextCursor cursor(whole);
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        auto piece = std::make_unique<QTextDocument>();
+        piece->setUndoRedoEnabled(false);
+        QTextCursor(piece.get()).insertFragment(cursor.selection());
+        HandToInterfaceThread(*piece);
+        return piece;
+    };
+    std::vector<std::unique_ptr<QTextDocument>> pieces;
+    int startEnd = -1;
+    int pieceStart = -1;
+    for (auto item = whole->rootFrame()->begin(); !item.atEnd(); ++item) {
+        const QTextBlock block = item.currentBlock();
+        if (!block.isValid())
+            continue; // a table: the paragraph after it ends it
+        const int end = block.position() + block.length() - 1;
+        if (startEnd < 0) {
+            if (end >= startCharacters)
+                startEnd = pieceStart = end;
+        } else if (end - pieceStart >= pieceCharacters) {
+            pieces.push_back(slice(pieceStart, end));
+            pieceStart = end;
+        }
+    }
+    const int last = whole->characterCount() - 1;
+    if (startEnd >= 0 && startEnd < last) {
+        if (pieceStart < last)
+            pieces.push_back(slice(pieceStart, last));
+        QTextCursor rest(whole);
+        rest.setPosition(startEnd);
+        rest.setPosition(last, QTextCursor::KeepAnchor);
+        rest.removeSelectedText();
+    }
+    HandToInterfaceThread(*whole);
+    return {whole, std::move(pieces)};
+}
+
+void DocumentTextView::AppendRichPiece(const QTextDocument& piece)
+{
+    QTextCursor end(rich_->document());
+    end.movePosition(QTextCursor::End);
+    end.insertFragment(QTextDocumentFragment(&piece));
 }
 
 void DocumentTextView::ShowPlainText(const QString& text)

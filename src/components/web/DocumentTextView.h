@@ -3,11 +3,22 @@
 #include <QStackedWidget>
 #include <QString>
 #include <QTextCursor>
+#include <memory>
+#include <vector>
 
 class QPlainTextEdit;
 class QPrinter;
 class QTextDocument;
 class QTextEdit;
+
+// A long rich document read for showing a piece at a time: its start, and
+// what follows in pieces of about the size asked for that never cut a
+// paragraph or a table.
+struct SplitRichDocument
+{
+    QTextDocument* Start = nullptr;
+    std::vector<std::unique_ptr<QTextDocument>> Rest;
+};
 
 // The read-only text view of the Documents tab: plain text in the sans
 // font at 8 points, or rich text with the document's own fonts. Rich text
@@ -35,9 +46,21 @@ public:
     static double LayoutDotsPerInch();
     // Shows a prepared document, plain or rich, and owns it.
     void ShowDocument(QTextDocument* document);
-    // Replaces the first screen of a document by the whole of it: the same
-    // text stays at the top of the view and the selection stays.
+    // Replaces the first screen of a document by the whole of it, or by
+    // the start of it that SplitRichText left: the same text stays at the
+    // top of the view and the selection stays.
     void ShowWholeDocument(QTextDocument* document);
+    // A whole rich document read ahead, on any thread, as PrepareRichText,
+    // but split so that it goes on screen a piece at a time: laying out
+    // megabytes of rich text at once would hold the interface. Show its
+    // Start (at least startCharacters long) with ShowWholeDocument, then
+    // give each piece of its Rest in turn to AppendRichPiece.
+    static SplitRichDocument PrepareSplitRichText(const QByteArray& rtf, double dotsPerInch,
+                                                  qsizetype startCharacters,
+                                                  qsizetype pieceCharacters);
+    // Adds the next piece split off the rich document on screen at its
+    // end; the view and the selection stay where they are.
+    void AppendRichPiece(const QTextDocument& piece);
     // Adds text at the end of the plain text on screen; the view and the
     // selection stay where they are.
     void AppendPlainText(QStringView text);

@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 #include "components/pdf/PdfView.h"
 #include "components/web/DocumentBrowserView.h"
@@ -25,6 +26,7 @@
 #include "components/webengine/DocumentProfile.h"
 #include "components/webengine/EngineViews.h"
 #include "support/EventLoopHelpers.h"
+#include "support/LoggedWarnings.h"
 
 namespace {
 
@@ -393,4 +395,53 @@ TEST(DocumentTextView, ShowsTextAndPrintsItToAFile)
     printer.setOutputFileName(dir.filePath("text.pdf"));
     view.Print(printer);
     EXPECT_EQ(Head(dir.filePath("text.pdf")), QByteArray("%PDF-"));
+}
+
+TEST(DocumentTextView, ARichDocumentShownInPiecesEndsAsTheWholeOfIt)
+{
+    // Paragraphs of several formats, and tables at the start, side by side
+    // and at the end, so that small pieces are cut everywhere a cut may go.
+    const QByteArray table = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl One\\cell\\pard\\intbl "
+                             "{\\b Two}\\cell\\row\\pard ";
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern "
+                     "Courier New;}}" +
+                     table;
+    for (int i = 0; i < 12; ++i) {
+        rtf += "\\pard" + QByteArray(i % 3 == 0 ? "\\qc" : "\\fi360") + "{\\f1 Paragraph " +
+               QByteArray::number(i) + "} in {\\b two} {\\i fonts}.\\par\n";
+        if (i % 4 == 1)
+            rtf += table + table;
+    }
+    rtf += table + "}";
+    const double dpi = DocumentTextView::LayoutDotsPerInch();
+    std::unique_ptr<QTextDocument> reference(DocumentTextView::PrepareRichText(rtf, dpi));
+
+    for (const qsizetype pieceSize : {1, 40, 100000}) {
+        SCOPED_TRACE(pieceSize);
+        DocumentTextView view;
+        view.resize(400, 300);
+        view.show();
+        view.ShowDocument(DocumentTextView::PrepareRichText(rtf, dpi, 20));
+        // Read on another thread, as the program does; nothing of it may be
+        // left belonging to that thread.
+        const LoggedWarnings logged;
+        SplitRichDocument split;
+        std::thread([&] {
+            split = DocumentTextView::PrepareSplitRichText(rtf, dpi, 30, pieceSize);
+        }).join();
+        ASSERT_FALSE(split.Rest.empty());
+        EXPECT_LT(split.Start->characterCount(), reference->characterCount());
+        view.ShowWholeDocument(split.Start);
+        for (const auto& piece : split.Rest)
+            view.AppendRichPiece(*piece);
+        EXPECT_EQ(view.document()->toHtml().toStdString(), reference->toHtml().toStdString());
+        EXPECT_FALSE(LoggedWarnings::Lines().join('\n').contains("thread"))
+            << LoggedWarnings::Lines().join('\n').toStdString();
+    }
+
+    // A document no longer than its start stays whole.
+    SplitRichDocument whole = DocumentTextView::PrepareSplitRichText(rtf, dpi, 1 << 20, 10);
+    std::unique_ptr<QTextDocument> start(whole.Start);
+    EXPECT_TRUE(whole.Rest.empty());
+    EXPECT_EQ(start->toHtml().toStdString(), reference->toHtml().toStdString());
 }
