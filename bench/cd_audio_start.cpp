@@ -21,6 +21,8 @@
 
 #include "components/cd/CdAudioStream.h"
 #include "components/cd/CdPlayer.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "components/playback/QtPlayback.h"
 #include "fakes/CdImage.h"
 #include "shared/CdTrackPaths.h"
 
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    UsePlayback(&LinkedPlayback());
     int runs = 15;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
@@ -76,6 +79,12 @@ int main(int argc, char** argv)
     wav.close();
 
     CdPlayer cd;
+    // The CD player's back end is made with its first track.
+    cd.Play(CdTrackPath(image.CuePath, 2));
+    cd.Stop();
+    QMediaPlayer* cdBackEnd = cd.Player() ? cd.Player()->findChild<QMediaPlayer*>() : nullptr;
+    if (!cdBackEnd)
+        return 1;
     QMediaPlayer file;
     QAudioOutput output;
     file.setAudioOutput(&output);
@@ -88,7 +97,7 @@ int main(int argc, char** argv)
     std::vector<double> memoryTimes;
     for (int run = 0; run < runs; ++run) {
         double playCallMs = 0;
-        const double cdMs = UntilBuffered(*cd.Player(), [&] {
+        const double cdMs = UntilBuffered(*cdBackEnd, [&] {
             QElapsedTimer call;
             call.start();
             cd.Play(CdTrackPath(image.CuePath, 2));

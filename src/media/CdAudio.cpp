@@ -6,7 +6,7 @@
 
 #include <QFileInfo>
 
-CDAudio::CDAudio(QAudioOutput* music) : player_(std::make_unique<CdPlayer>())
+CDAudio::CDAudio(SoundLevel* music) : player_(std::make_unique<CdPlayer>())
 {
     player_->FollowOutput(music);
 }

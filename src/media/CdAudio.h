@@ -6,7 +6,7 @@
 #include "media/MediaPorts.h"
 
 class CdPlayer;
-class QAudioOutput;
+class SoundLevel;
 
 // The program's audio CD: PlayCDTrack and StopCD over the CD player.
 //
@@ -18,7 +18,7 @@ class CDAudio : public CDAudioPort
 {
 public:
     // music: the music player's output, whose volume and mute the CD takes.
-    explicit CDAudio(QAudioOutput* music = nullptr);
+    explicit CDAudio(SoundLevel* music = nullptr);
     ~CDAudio() override;
 
     void PlayCDTrack(const QString& path) override;

@@ -273,7 +273,7 @@ private:
 class MediaPart::CdOnFirstUse : public CDAudioPort
 {
 public:
-    explicit CdOnFirstUse(std::function<QAudioOutput*()> musicOutput)
+    explicit CdOnFirstUse(std::function<SoundLevel*()> musicOutput)
         : musicOutput_(std::move(musicOutput))
     {}
 
@@ -293,7 +293,7 @@ public:
     bool CDPlaying() const override { return cd_ && cd_->CDPlaying(); }
 
 private:
-    std::function<QAudioOutput*()> musicOutput_;
+    std::function<SoundLevel*()> musicOutput_;
     std::unique_ptr<CDAudio> cd_;
 };
 
@@ -316,7 +316,7 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     port1_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeVideoPlayer(); });
     port2_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeMusicPlayer(); });
     if (!cd) {
-        ownCd_ = std::make_unique<CdOnFirstUse>([this] { return MediaPlayer2()->AudioOutput(); });
+        ownCd_ = std::make_unique<CdOnFirstUse>([this] { return MediaPlayer2()->Sound(); });
         cd = ownCd_.get();
     }
     cd_ = cd;

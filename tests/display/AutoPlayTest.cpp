@@ -1,8 +1,9 @@
 // Files routed to the video player with auto-play, as the program starts
 // with one, on a real display where the video page's picture output is set
-// up when the page first shows, and with a real sound stream.
+// up when the page first shows, and with a real sound stream, through the
+// media back end's module as the program loads it.
 
-#include <QMediaPlayer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "NullSoundServer.h"
 #include "Watchdog.h"
 #include "components/media/MediaPlayer.h"
+#include "components/media/PlaybackBackEnd.h"
 #include "fakes/ScriptedMessages.h"
 #include "frame/Skarnel1.h"
 #include "media/MediaPart.h"
@@ -30,6 +32,8 @@ QStringList StartsNotPlayedThrough(const QString& clip, int starts, bool video)
     QTemporaryDir programDir;
     if (!programDir.isValid() || !MakeProgramFolder(programDir.path()))
         return {QStringLiteral("no program folder")};
+    // The media back end as the program loads it, from its folder.
+    UsePlaybackModule(QDir(programDir.path()).filePath(QString::fromLatin1(kPlaybackModule)));
     QStringList faults;
     for (int run = 0; run < starts; ++run) {
         watchdog.Step(QStringLiteral("start %1").arg(run));
@@ -41,23 +45,20 @@ QStringList StartsNotPlayedThrough(const QString& clip, int starts, bool video)
         State().Options.ShowTipsAtStartup = false;
         State().Options.AutoPlayVideo = true;
         MediaPlayer* player = window.Media().MediaPlayer1();
-        auto* backEnd = player->findChild<QMediaPlayer*>();
-        if (!backEnd)
-            return {QStringLiteral("no back end")};
         qint64 endedAt = -1;
         QObject::connect(player, &MediaPlayer::EndOfStream, player,
-                         [&] { endedAt = backEnd->position(); });
+                         [&] { endedAt = player->Position(); });
         window.show();
         if (!WaitFor([&] { return endedAt >= 0; }, 20000))
             faults << QStringLiteral("start %1: no end, state %2, at %3 ms")
                           .arg(run)
                           .arg(player->PlayState())
-                          .arg(backEnd->position());
-        else if (endedAt < backEnd->duration() - (video ? 200 : 100)) // a frame is 100 ms
+                          .arg(player->Position());
+        else if (endedAt < player->Duration() - (video ? 200 : 100)) // a frame is 100 ms
             faults << QStringLiteral("start %1: ended at %2 ms of %3")
                           .arg(run)
                           .arg(endedAt)
-                          .arg(backEnd->duration());
+                          .arg(player->Duration());
         else if (video && !player->NaturalSize().isValid())
             faults << QStringLiteral("start %1: no picture").arg(run);
         window.close();

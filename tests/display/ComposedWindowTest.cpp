@@ -15,6 +15,8 @@
 #include "DisplayFiles.h"
 #include "Watchdog.h"
 #include "components/dialogs/ModalDialogs.h"
+#include "components/media/MediaPlayer.h"
+#include "components/media/PlaybackBackEnd.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/PdfViews.h"
 #include "components/web/WebBrowserView.h"
@@ -25,6 +27,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
+#include "media/MediaPart.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/LocalHttpServer.h"
@@ -95,10 +98,11 @@ protected:
         ASSERT_TRUE(MakeProgramFolder(programDir.path()));
         files = WriteDisplayFiles(filesDir.path());
         ASSERT_FALSE(files.isEmpty());
-        // The browser engine and the PDF view as the program loads them,
-        // from its folder.
+        // The browser engine, the PDF view and the media back end as the
+        // program loads them, from its folder.
         UseWebViewsModule(programDir.filePath(QString::fromLatin1(kWebViewsModule)));
         UsePdfViewsModule(programDir.filePath(QString::fromLatin1(kPdfViewsModule)));
+        UsePlaybackModule(programDir.filePath(QString::fromLatin1(kPlaybackModule)));
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
@@ -273,4 +277,26 @@ TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsIt
     EXPECT_EQ(window->winId(), windowId);
     EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
     Select(VideosTab);
+}
+
+// The media back end and its libraries come with the first file played:
+// not with the window, nor with the first showing of any tab.
+TEST_F(ComposedWindowTest, TheMediaBackEndLoadsWithTheFirstFilePlayed)
+{
+    EXPECT_FALSE(MappedFiles().contains("libQt6Multimedia")) << "Qt Multimedia loaded at start";
+    for (int tab = FindTab; tab <= ToolsTab; ++tab)
+        Select(tab);
+    EXPECT_FALSE(MappedFiles().contains("libQt6Multimedia"))
+        << "Qt Multimedia loaded with a tab's first showing";
+
+    Show(FileOf(QStringLiteral("sound")));
+    EXPECT_TRUE(MappedFiles().contains("libQt6Multimedia"));
+    EXPECT_TRUE(MappedFiles().contains(kPlaybackModule));
+    // The module's back end plays, reporting through the player.
+    MediaPlayer* music = window->Media().MediaPlayer2();
+    int ends = 0;
+    QObject::connect(music, &MediaPlayer::EndOfStream, music, [&] { ++ends; });
+    music->PlayMedia();
+    EXPECT_TRUE(WaitFor([&] { return ends == 1; }, 20000))
+        << "state " << music->PlayState() << ": " << music->FailureText().toStdString();
 }

@@ -3,27 +3,34 @@
 #include "components/cd/CdAudioStream.h"
 #include "components/cd/CdDisc.h"
 #include "components/cd/CdDiscHandle.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "components/media/SoundLevel.h"
 #include "shared/CdTrackPaths.h"
 #include "shared/FileTypes.h"
 
-#include <QAudioOutput>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QUrl>
 
-CdPlayer::CdPlayer(QObject* parent)
-    : QObject(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this))
+CdPlayer::CdPlayer(QObject* parent) : QObject(parent) {}
+
+bool CdPlayer::MakeBackEnd(QString* error)
 {
-    player_->setAudioOutput(audio_);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (stream_ && status == QMediaPlayer::EndOfMedia)
-                    End(stream_->HasFailed());
-            });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
+    if (player_)
+        return true;
+    PlaybackFactory* factory = Playback(error);
+    if (!factory)
+        return false;
+    player_ = factory->MakePlayback(this);
+    TakeSoundLevel();
+    connect(player_, &PlaybackBackEnd::MediaStatusChanged, this, [this] {
+        if (stream_ && player_->MediaStatus() == PlaybackBackEnd::Status::Ended)
+            End(stream_->HasFailed());
+    });
+    connect(player_, &PlaybackBackEnd::ErrorOccurred, this, [this] {
         if (stream_)
             End(true);
     });
+    return true;
 }
 
 CdPlayer::~CdPlayer()
@@ -59,6 +66,8 @@ QString CdPlayer::Play(const QString& trackPath)
 
 QString CdPlayer::Start(const QString& device, int track)
 {
+    if (QString error; !MakeBackEnd(&error))
+        return error;
     auto disc = std::make_unique<CdDiscHandle>(device, IsCdImage(device));
     // The table of contents from the same opening that plays it.
     const CdDiscInfo info = ReadCdDisc(*disc);
@@ -84,8 +93,8 @@ QString CdPlayer::Start(const QString& device, int track)
     }
     stream_ = new CdAudioStream(std::move(disc), first.FirstSector, sectors, this);
     connect(stream_, &CdAudioStream::Failed, this, [this] { End(true); });
-    player_->setSourceDevice(stream_, QUrl(QStringLiteral("cdda.wav")));
-    player_->play();
+    player_->SetSourceDevice(stream_, QUrl(QStringLiteral("cdda.wav")));
+    player_->Play();
     return {};
 }
 
@@ -94,8 +103,8 @@ void CdPlayer::Stop()
     if (!stream_)
         return;
     CdAudioStream* stream = std::exchange(stream_, nullptr);
-    player_->stop();
-    player_->setSourceDevice(nullptr);
+    player_->Stop();
+    player_->SetSourceDevice(nullptr, QUrl());
     stream->Cancel();
     stream->disconnect(this);
     stream->deleteLater();
@@ -107,15 +116,20 @@ void CdPlayer::End(bool failed)
     emit Finished(failed);
 }
 
-void CdPlayer::FollowOutput(QAudioOutput* output)
+void CdPlayer::FollowOutput(SoundLevel* level)
 {
     if (followed_)
-        followed_->disconnect(audio_);
-    followed_ = output;
-    if (!output)
+        followed_->disconnect(this);
+    followed_ = level;
+    if (level)
+        connect(level, &SoundLevel::Changed, this, [this] { TakeSoundLevel(); });
+    TakeSoundLevel();
+}
+
+void CdPlayer::TakeSoundLevel()
+{
+    if (!player_ || !followed_)
         return;
-    audio_->setVolume(output->volume());
-    audio_->setMuted(output->isMuted());
-    connect(output, &QAudioOutput::volumeChanged, audio_, &QAudioOutput::setVolume);
-    connect(output, &QAudioOutput::mutedChanged, audio_, &QAudioOutput::setMuted);
+    player_->SetVolume(followed_->Volume());
+    player_->SetMuted(followed_->Muted());
 }

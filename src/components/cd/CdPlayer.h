@@ -5,12 +5,12 @@
 #include <QString>
 
 class CdAudioStream;
-class QAudioOutput;
-class QMediaPlayer;
+class PlaybackBackEnd;
+class SoundLevel;
 
 // Plays audio CD tracks, as a CD player does: from the chosen track on to
-// the end of the disc. It has no window; its QMediaPlayer plays a
-// CdAudioStream of the disc.
+// the end of the disc. It has no window; a media back end (PlaybackBackEnd.h),
+// made when a track is first played, plays a CdAudioStream of the disc.
 //
 // A track is named by a CD track path ("cdda:///dev/sr0/Track03.cda",
 // whose device is a listed drive or a .cue image) or by a file with the
@@ -31,10 +31,11 @@ public:
     void Stop();
     bool IsPlaying() const { return stream_ != nullptr; }
 
-    // Takes the volume and mute of output, now and whenever they change.
-    void FollowOutput(QAudioOutput* output);
+    // Takes the volume and mute of level, now and whenever they change.
+    void FollowOutput(SoundLevel* level);
 
-    QMediaPlayer* Player() const { return player_; }
+    // Null before a track was first played.
+    PlaybackBackEnd* Player() const { return player_; }
     CdAudioStream* Stream() const { return stream_; }
 
 signals:
@@ -45,9 +46,10 @@ signals:
 private:
     QString Start(const QString& device, int track);
     void End(bool failed);
+    bool MakeBackEnd(QString* error);
+    void TakeSoundLevel();
 
-    QMediaPlayer* player_;
-    QAudioOutput* audio_;
+    PlaybackBackEnd* player_ = nullptr;
     CdAudioStream* stream_ = nullptr;
-    QPointer<QAudioOutput> followed_;
+    QPointer<SoundLevel> followed_;
 };

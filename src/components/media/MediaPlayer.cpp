@@ -1,13 +1,11 @@
 #include "components/media/MediaPlayer.h"
 
-#include <QAudioOutput>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMediaPlayer>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,10 +15,10 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
-#include <QVideoSink>
-#include <QVideoWidget>
 
 #include "components/media/MediaAddress.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "components/media/SoundLevel.h"
 #include "shared/FileTypes.h"
 #include "shared/PlainToolTips.h"
 
@@ -90,26 +88,27 @@ protected:
 } // namespace
 
 MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
-    : QWidget(parent), kind_(kind), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this)),
-      controlBar_(new QWidget(this)), tracker_(new SeekSlider(Qt::Horizontal, controlBar_)),
+    : QWidget(parent), kind_(kind), sound_(new SoundLevel(this)), controlBar_(new QWidget(this)),
+      tracker_(new SeekSlider(Qt::Horizontal, controlBar_)),
       volume_(new QSlider(Qt::Horizontal, controlBar_)), displayPanel_(new QLabel(this)),
       statusBar_(new QLabel(this))
 {
-    player_->setAudioOutput(audio_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (kind_ == Kind::Video) {
-        video_ = new QVideoWidget(this);
-        video_->installEventFilter(this);
+        // Black, as the picture output is, until the output is made in it.
+        videoArea_ = new QWidget(this);
+        videoArea_->setObjectName(QStringLiteral("PictureArea"));
+        QPalette black = videoArea_->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        videoArea_->setPalette(black);
+        videoArea_->setAutoFillBackground(true);
+        auto* area = new QVBoxLayout(videoArea_);
+        area->setContentsMargins(0, 0, 0, 0);
         outputWait_.setInterval(20);
         connect(&outputWait_, &QTimer::timeout, this, [this] { OnOutputWait(); });
-        player_->setVideoOutput(video_);
-        layout->addWidget(video_, 1);
-        // The sink reports from the back end's streaming thread.
-        connect(
-            video_->videoSink(), &QVideoSink::videoSizeChanged, this, [this] { OnVideoSize(); },
-            Qt::QueuedConnection);
+        layout->addWidget(videoArea_, 1);
     }
     layout->addWidget(displayPanel_);
     layout->addWidget(controlBar_);
@@ -135,29 +134,13 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     statusBar_->setWordWrap(true);
 
     connect(volume_, &QSlider::valueChanged, this,
-            [this](int value) { audio_->setVolume(static_cast<float>(value) / 100.0F); });
+            [this](int value) { sound_->SetVolume(static_cast<float>(value) / 100.0F); });
     // Every move the user makes (click, drag, keys, wheel) seeks; the
     // position reports set the value without an action.
     connect(tracker_, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderNoAction)
-            player_->setPosition(tracker_->sliderPosition());
+        if (action != QAbstractSlider::SliderNoAction && player_)
+            player_->SetPosition(tracker_->sliderPosition());
     });
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 duration) {
-        tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
-        UpdateTimes();
-    });
-    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 position) {
-        if (!tracker_->isSliderDown())
-            tracker_->setValue(static_cast<int>(qMin<qint64>(position, INT_MAX)));
-        UpdateTimes();
-    });
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this] { OnMediaStatus(); });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { TryReportPlaying(); });
-    connect(player_, &QMediaPlayer::hasVideoChanged, this, [this] { TryReportPlaying(); });
-    connect(player_, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error, const QString& text) {
-                EntryFailed(text.isEmpty() ? QStringLiteral("The file cannot be played") : text);
-            });
 
     // A video whose size never arrives still reports that it plays.
     sizeWait_.setSingleShot(true);
@@ -180,9 +163,66 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
 MediaPlayer::~MediaPlayer()
 {
     CancelList();
-    // Nothing the back end still reports reaches a half-destroyed player.
+    if (!player_)
+        return;
+    // Nothing the back end still reports reaches a half-destroyed player,
+    // and it goes before the picture output it draws into.
     player_->disconnect(this);
-    player_->stop();
+    player_->Stop();
+    delete player_;
+}
+
+bool MediaPlayer::MakeBackEnd()
+{
+    if (player_)
+        return true;
+    if (!backEndFailure_.isEmpty())
+        return false;
+    QString error;
+    PlaybackFactory* factory = Playback(&error);
+    if (!factory) {
+        backEndFailure_ = error;
+        return false;
+    }
+    player_ = factory->MakePlayback(this);
+    const auto followSound = [this] {
+        player_->SetVolume(sound_->Volume());
+        player_->SetMuted(sound_->Muted());
+    };
+    followSound();
+    connect(sound_, &SoundLevel::Changed, this, followSound);
+    if (videoArea_) {
+        video_ = player_->MakeVideoOutput(videoArea_);
+        video_->installEventFilter(this);
+        videoArea_->layout()->addWidget(video_);
+        connect(player_, &PlaybackBackEnd::VideoSizeChanged, this, [this] { OnVideoSize(); });
+    }
+    connect(player_, &PlaybackBackEnd::DurationChanged, this, [this](qint64 duration) {
+        tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
+        UpdateTimes();
+    });
+    connect(player_, &PlaybackBackEnd::PositionChanged, this, [this](qint64 position) {
+        if (!tracker_->isSliderDown())
+            tracker_->setValue(static_cast<int>(qMin<qint64>(position, INT_MAX)));
+        UpdateTimes();
+    });
+    connect(player_, &PlaybackBackEnd::MediaStatusChanged, this, [this] { OnMediaStatus(); });
+    connect(player_, &PlaybackBackEnd::PlaybackStateChanged, this, [this] { TryReportPlaying(); });
+    connect(player_, &PlaybackBackEnd::HasVideoChanged, this, [this] { TryReportPlaying(); });
+    connect(player_, &PlaybackBackEnd::ErrorOccurred, this, [this](const QString& text) {
+        EntryFailed(text.isEmpty() ? QStringLiteral("The file cannot be played") : text);
+    });
+    return true;
+}
+
+qint64 MediaPlayer::Position() const
+{
+    return player_ ? player_->Position() : 0;
+}
+
+qint64 MediaPlayer::Duration() const
+{
+    return player_ ? player_->Duration() : 0;
 }
 
 void MediaPlayer::SetMediaFileName(const QString& fileName)
@@ -198,8 +238,10 @@ void MediaPlayer::Open()
     ++generation_;
     CancelList();
     sizeWait_.stop();
-    player_->stop();
-    player_->setSource(QUrl());
+    if (player_) {
+        player_->Stop();
+        player_->SetSource(QUrl());
+    }
     entries_.clear();
     entry_ = -1;
     atEnd_ = false;
@@ -234,6 +276,13 @@ void MediaPlayer::Open()
             Close(QStringLiteral("The file cannot be read"));
             return;
         }
+    }
+    if (!MakeBackEnd()) {
+        const QString name =
+            url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.fileName();
+        Close(QStringLiteral("%1 cannot be played: %2")
+                  .arg(name.isEmpty() ? fileName_ : name, backEndFailure_));
+        return;
     }
     if (IsMediaListName(fileName_)) {
         OpenList(url);
@@ -339,7 +388,7 @@ void MediaPlayer::PlayMedia()
     if (entries_.isEmpty() || state_ == Playing)
         return;
     if (state_ == Paused) {
-        player_->play();
+        player_->Play();
         SetState(Playing);
         return;
     }
@@ -349,7 +398,7 @@ void MediaPlayer::PlayMedia()
         return;
     }
     awaitingPlay_ = true;
-    player_->play();
+    player_->Play();
     TryReportPlaying();
 }
 
@@ -359,7 +408,7 @@ void MediaPlayer::PauseMedia()
         return;
     awaitingPlay_ = false;
     sizeWait_.stop();
-    player_->pause();
+    player_->Pause();
     SetState(Paused);
 }
 
@@ -370,7 +419,7 @@ void MediaPlayer::StopMedia()
         return;
     awaitingPlay_ = false;
     sizeWait_.stop();
-    player_->stop();
+    player_->Stop();
     // A list starts again at its first entry.
     if (entries_.size() > 1)
         entry_ = -1;
@@ -386,10 +435,10 @@ void MediaPlayer::StartEntry(int index)
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
     // The same source again starts over from a fresh load.
-    if (player_->source() == url)
-        player_->setSource(QUrl());
-    player_->setSource(url);
-    player_->play();
+    if (player_->Source() == url)
+        player_->SetSource(QUrl());
+    player_->SetSource(url);
+    player_->Play();
     UpdateTimes();
     TryReportPlaying();
 }
@@ -402,13 +451,13 @@ void MediaPlayer::TryReportPlaying()
         awaitingPlay_ = false;
         return;
     }
-    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
-    const bool loaded = status == QMediaPlayer::LoadedMedia ||
-                        status == QMediaPlayer::BufferingMedia ||
-                        status == QMediaPlayer::BufferedMedia;
-    if (!loaded || player_->playbackState() != QMediaPlayer::PlayingState)
+    using Status = PlaybackBackEnd::Status;
+    const Status status = player_->MediaStatus();
+    const bool loaded =
+        status == Status::Loaded || status == Status::Buffering || status == Status::Buffered;
+    if (!loaded || player_->PlaybackState() != PlaybackBackEnd::State::Playing)
         return;
-    if (video_ && player_->hasVideo() && !naturalSize_.isValid()) {
+    if (video_ && player_->HasVideo() && !naturalSize_.isValid()) {
         if (!sizeWait_.isActive())
             sizeWait_.start();
         return;
@@ -421,13 +470,14 @@ void MediaPlayer::TryReportPlaying()
 
 void MediaPlayer::OnMediaStatus()
 {
-    switch (player_->mediaStatus()) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
+    using Status = PlaybackBackEnd::Status;
+    switch (player_->MediaStatus()) {
+    case Status::Loaded:
+    case Status::Buffering:
+    case Status::Buffered:
         TryReportPlaying();
         break;
-    case QMediaPlayer::EndOfMedia:
+    case Status::Ended:
         if (entry_ >= 0 && !entryDone_) {
             if (EndedBeforePlaying())
                 break;
@@ -442,9 +492,9 @@ void MediaPlayer::OnMediaStatus()
             EntryEnded();
         }
         break;
-    case QMediaPlayer::InvalidMedia:
-        EntryFailed(player_->errorString().isEmpty() ? QStringLiteral("The file cannot be played")
-                                                     : player_->errorString());
+    case Status::Invalid:
+        EntryFailed(player_->ErrorText().isEmpty() ? QStringLiteral("The file cannot be played")
+                                                   : player_->ErrorText());
         break;
     default:
         break;
@@ -461,8 +511,8 @@ bool MediaPlayer::EndedBeforePlaying()
 {
     constexpr qint64 kEarlyEndMs = 250;
     constexpr int kEarlyEndPasses = 3;
-    if (earlyEndRetries_ >= kEarlyEndPasses || player_->position() >= kEarlyEndMs ||
-        player_->duration() <= kEarlyEndMs)
+    if (earlyEndRetries_ >= kEarlyEndPasses || player_->Position() >= kEarlyEndMs ||
+        player_->Duration() <= kEarlyEndMs)
         return false;
     ++earlyEndRetries_;
     const quint64 generation = generation_;
@@ -470,8 +520,8 @@ bool MediaPlayer::EndedBeforePlaying()
     QTimer::singleShot(0, this, [this, generation, entry] {
         if (generation == generation_ && entry == entry_ && !entryDone_ && state_ != Closed &&
             state_ != Paused) {
-            player_->setPosition(0);
-            player_->play();
+            player_->SetPosition(0);
+            player_->Play();
         }
     });
     return true;
@@ -520,8 +570,10 @@ void MediaPlayer::EntryFailed(const QString& why)
 void MediaPlayer::Close(const QString& why)
 {
     sizeWait_.stop();
-    player_->stop();
-    player_->setSource(QUrl());
+    if (player_) {
+        player_->Stop();
+        player_->SetSource(QUrl());
+    }
     entries_.clear();
     entry_ = -1;
     listPending_ = false;
@@ -561,21 +613,22 @@ bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
 void MediaPlayer::OnOutputWait()
 {
     constexpr int kChecks = 250; // five seconds of checks
-    const bool replaced = video_->videoSink()->rhi() != nullptr;
-    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+    using Status = PlaybackBackEnd::Status;
+    const bool replaced = player_->OutputDrawsThroughGraphicsCard();
+    const Status status = player_->MediaStatus();
     // A file still loading is seeked once it can be.
-    if ((!replaced || status == QMediaPlayer::LoadingMedia) && ++outputChecks_ < kChecks)
+    if ((!replaced || status == Status::Loading) && ++outputChecks_ < kChecks)
         return;
     outputWait_.stop();
     if (!replaced)
         return;
     switch (status) {
-    case QMediaPlayer::LoadedMedia:
-    case QMediaPlayer::BufferingMedia:
-    case QMediaPlayer::BufferedMedia:
-    case QMediaPlayer::StalledMedia:
+    case Status::Loaded:
+    case Status::Buffering:
+    case Status::Buffered:
+    case Status::Stalled:
         // A seek to where it stands is passed over.
-        player_->setPosition(player_->position() + 1);
+        player_->SetPosition(player_->Position() + 1);
         break;
     default:
         break;
@@ -586,7 +639,7 @@ void MediaPlayer::OnVideoSize()
 {
     if (!video_)
         return;
-    const QSize size = BoundedToScreen(video_->videoSink()->videoSize());
+    const QSize size = BoundedToScreen(player_->VideoSize());
     if (size.isEmpty() || size == naturalSize_)
         return;
     naturalSize_ = size;
@@ -666,6 +719,6 @@ void MediaPlayer::UpdateTimes()
         title = entries_.at(entry_).fileName();
     else if (const QUrl url = PlayableUrl(fileName_); url.isValid())
         title = url.fileName();
-    displayPanel_->setText(title + QStringLiteral("   ") + TimeText(player_->position()) +
-                           QStringLiteral(" / ") + TimeText(player_->duration()));
+    displayPanel_->setText(title + QStringLiteral("   ") + TimeText(Position()) +
+                           QStringLiteral(" / ") + TimeText(Duration()));
 }

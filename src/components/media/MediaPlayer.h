@@ -7,16 +7,18 @@
 #include <QUrl>
 #include <QWidget>
 
-class QAudioOutput;
+class PlaybackBackEnd;
 class QLabel;
-class QMediaPlayer;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QSlider;
-class QVideoWidget;
+class SoundLevel;
 
-// A media player: one file (or address) at a time, played through Qt
-// Multimedia, with display parts of our own under the picture.
+// A media player: one file (or address) at a time, played through the
+// media back end (PlaybackBackEnd.h), with display parts of our own under the
+// picture. The back end is made when a file is first put, not with the
+// player; what was set before (volume, display parts) holds for it. Where
+// it cannot be loaded, a file put closes the player with the reason.
 //
 // Put a file with SetMediaFileName; it plays at once while AutoStart is on,
 // else on PlayMedia. Local files and http/https addresses are taken; any
@@ -85,8 +87,12 @@ public:
     // The natural size plus the display parts shown.
     QSize sizeHint() const override;
 
-    // The sound output, whose volume and mute the user sets here.
-    QAudioOutput* AudioOutput() const { return audio_; }
+    // The volume and mute the user sets here.
+    SoundLevel* Sound() const { return sound_; }
+    // Where the file stands and how long it is, in milliseconds; 0 before
+    // anything was played.
+    qint64 Position() const;
+    qint64 Duration() const;
 
     // How long a web list may take to arrive.
     void SetListTimeout(int ms) { listTimeoutMs_ = ms; }
@@ -117,11 +123,14 @@ private:
     void UpdateStatusText();
     void UpdateTimes();
     void CancelList();
+    bool MakeBackEnd();
 
     Kind kind_;
-    QMediaPlayer* player_;
-    QAudioOutput* audio_;
-    QVideoWidget* video_ = nullptr;
+    PlaybackBackEnd* player_ = nullptr; // made with the first file put
+    QString backEndFailure_;
+    SoundLevel* sound_;
+    QWidget* videoArea_ = nullptr; // holds the picture output once made
+    QWidget* video_ = nullptr;
     QWidget* controlBar_;
     QSlider* tracker_;
     QSlider* volume_;

@@ -11,6 +11,8 @@
 #include "components/cd/CdDisc.h"
 #include "components/cd/CdDiscHandle.h"
 #include "components/cd/CdPlayer.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "components/media/SoundLevel.h"
 #include "fakes/CdImage.h"
 #include "shared/CdTrackPaths.h"
 #include "support/EventLoopHelpers.h"
@@ -134,10 +136,10 @@ TEST_F(CdTest, PlaysOnToTheEndOfTheDiscAndLetsItGo)
     CdPlayer player;
     QList<bool> finished;
     QObject::connect(&player, &CdPlayer::Finished, [&](bool failed) { finished.append(failed); });
-    qint64 duration = 0;
-    QObject::connect(player.Player(), &QMediaPlayer::durationChanged,
-                     [&](qint64 ms) { duration = std::max(duration, ms); });
     EXPECT_EQ(player.Play(CdTrackPath(image_.CuePath, 2)), QString());
+    qint64 duration = 0;
+    QObject::connect(player.Player(), &PlaybackBackEnd::DurationChanged,
+                     [&](qint64 ms) { duration = std::max(duration, ms); });
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_EQ(CdDiscHandle::OpenCount(), 1);
     ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty(); }, 20000));
@@ -152,25 +154,32 @@ TEST_F(CdTest, StopReleasesTheDiscAndIsHarmlessWhenIdle)
     CdPlayer player;
     player.Stop();
     ASSERT_EQ(player.Play(CdTrackPath(image_.CuePath, 1)), QString());
-    ASSERT_TRUE(
-        WaitFor([&] { return player.Player()->playbackState() == QMediaPlayer::PlayingState; }));
+    ASSERT_TRUE(WaitFor(
+        [&] { return player.Player()->PlaybackState() == PlaybackBackEnd::State::Playing; }));
     player.Stop();
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
     player.Stop();
 }
 
+// The level is given before the first track makes the back end: the back
+// end takes it when made, and follows it from then on.
 TEST_F(CdTest, FollowsTheVolumeAndMuteItIsGiven)
 {
     CdPlayer player;
-    QAudioOutput music;
-    music.setVolume(0.25F);
+    SoundLevel music;
+    music.SetVolume(0.25F);
     player.FollowOutput(&music);
-    EXPECT_FLOAT_EQ(player.Player()->audioOutput()->volume(), 0.25F);
-    music.setMuted(true);
-    music.setVolume(0.5F);
-    EXPECT_TRUE(player.Player()->audioOutput()->isMuted());
-    EXPECT_FLOAT_EQ(player.Player()->audioOutput()->volume(), 0.5F);
+    ASSERT_EQ(player.Play(CdTrackPath(image_.CuePath, 1)), QString());
+    auto* backEnd = player.Player()->findChild<QMediaPlayer*>();
+    ASSERT_TRUE(backEnd && backEnd->audioOutput());
+    EXPECT_FLOAT_EQ(backEnd->audioOutput()->volume(), 0.25F);
+    EXPECT_FALSE(backEnd->audioOutput()->isMuted());
+    music.SetMuted(true);
+    music.SetVolume(0.5F);
+    EXPECT_TRUE(backEnd->audioOutput()->isMuted());
+    EXPECT_FLOAT_EQ(backEnd->audioOutput()->volume(), 0.5F);
+    player.Stop();
 }
 
 TEST_F(CdTest, TracksThatCannotBePlayedSayWhyAndHoldNothing)

@@ -2,6 +2,7 @@
 // made here or committed in data/, every wait bounded.
 
 #include <QApplication>
+#include <QAudioOutput>
 #include <QDir>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "components/media/MediaPlayer.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "components/playback/QtPlayback.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
 
@@ -286,6 +289,62 @@ TEST_F(MediaPlayerTest, DisplayPartsShowAndHide)
 
 // A click on the position tracker, beside its handle, seeks to the point
 // clicked; a drag of the handle seeks as it goes.
+// The back end is made with the first file put, not with the player or its
+// showing, and takes the volume set before it was there.
+TEST_F(MediaPlayerTest, TheBackEndComesWithTheFirstFileAndTakesTheVolumeSetBefore)
+{
+    MediaPlayer player(MediaPlayer::Kind::Video);
+    player.resize(320, 240);
+    player.SetShowControlBar(true);
+    player.SetShowVolumeControls(true);
+    player.show();
+    auto* volume = player.findChild<QSlider*>(QStringLiteral("VolumeControl"));
+    ASSERT_TRUE(volume);
+    volume->setValue(30);
+    player.SetMediaFileName(QStringLiteral("/no such folder/clip.avi"));
+    EXPECT_EQ(player.findChild<QMediaPlayer*>(), nullptr) << "made before a file could play";
+
+    player.SetMediaFileName(Path("tone.wav"));
+    auto* backEnd = player.findChild<QMediaPlayer*>();
+    ASSERT_TRUE(backEnd && backEnd->audioOutput());
+    EXPECT_FLOAT_EQ(backEnd->audioOutput()->volume(), 0.3F);
+    volume->setValue(70);
+    EXPECT_FLOAT_EQ(backEnd->audioOutput()->volume(), 0.7F);
+    PlayerLog log(player);
+    player.PlayMedia();
+    EXPECT_TRUE(WaitFor([&] { return log.Ends == 1; }, kPlayWait));
+}
+
+// Without the back end's module a file put closes the player, and its status
+// says which file and why; nothing else breaks.
+TEST_F(MediaPlayerTest, WithoutTheBackEndAFileClosesSayingWhy)
+{
+    UsePlayback(nullptr);
+    UsePlaybackModule(Path(QString::fromLatin1(kPlaybackModule)));
+    MediaPlayer player(MediaPlayer::Kind::Video);
+    player.SetShowStatusBar(true);
+    player.SetAutoStart(true);
+    player.show();
+    player.SetMediaFileName(Path("tone.wav"));
+    player.PlayMedia();
+    UsePlayback(&LinkedPlayback());
+
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+    EXPECT_EQ(player.MediaFileName(), Path("tone.wav"));
+    const QString why = player.FailureText();
+    EXPECT_TRUE(why.contains(QStringLiteral("tone.wav")) &&
+                why.contains(QString::fromLatin1(kPlaybackModule)))
+        << why.toStdString();
+    auto* status = player.findChild<QLabel*>(QStringLiteral("StatusDisplay"));
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
+        << status->text().toStdString();
+    // Another file is refused the same way, without a second attempt.
+    player.SetMediaFileName(Path("other.wav"));
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+    EXPECT_TRUE(player.FailureText().contains(QStringLiteral("other.wav")));
+}
+
 TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
 {
     ASSERT_TRUE(WriteBytes(Path("long.wav"), ToneWav(10000)));
@@ -295,9 +354,9 @@ TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
     player.SetShowPositionTracker(true);
     player.show();
     auto* tracker = player.findChild<QSlider*>(QStringLiteral("PositionTracker"));
+    player.SetMediaFileName(Path("long.wav"));
     auto* backEnd = player.findChild<QMediaPlayer*>();
     ASSERT_TRUE(tracker && backEnd);
-    player.SetMediaFileName(Path("long.wav"));
     player.PlayMedia();
     ASSERT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Playing; }, kPlayWait));
     player.PauseMedia();

@@ -1,0 +1,121 @@
+#include "components/playback/QtPlayback.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+namespace {
+
+class QtPlaybackBackEnd : public PlaybackBackEnd
+{
+public:
+    explicit QtPlaybackBackEnd(QObject* parent)
+        : PlaybackBackEnd(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this))
+    {
+        player_->setAudioOutput(audio_);
+        connect(player_, &QMediaPlayer::durationChanged, this, &PlaybackBackEnd::DurationChanged);
+        connect(player_, &QMediaPlayer::positionChanged, this, &PlaybackBackEnd::PositionChanged);
+        connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+                &PlaybackBackEnd::MediaStatusChanged);
+        connect(player_, &QMediaPlayer::playbackStateChanged, this,
+                &PlaybackBackEnd::PlaybackStateChanged);
+        connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
+        connect(player_, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& text) { emit ErrorOccurred(text); });
+    }
+
+    void SetSource(const QUrl& url) override { player_->setSource(url); }
+    QUrl Source() const override { return player_->source(); }
+    void SetSourceDevice(QIODevice* device, const QUrl& name) override
+    {
+        player_->setSourceDevice(device, name);
+    }
+    void Play() override { player_->play(); }
+    void Pause() override { player_->pause(); }
+    void Stop() override { player_->stop(); }
+    qint64 Position() const override { return player_->position(); }
+    void SetPosition(qint64 ms) override { player_->setPosition(ms); }
+    qint64 Duration() const override { return player_->duration(); }
+
+    Status MediaStatus() const override
+    {
+        switch (player_->mediaStatus()) {
+        case QMediaPlayer::NoMedia:
+            return Status::NoMedia;
+        case QMediaPlayer::LoadingMedia:
+            return Status::Loading;
+        case QMediaPlayer::LoadedMedia:
+            return Status::Loaded;
+        case QMediaPlayer::StalledMedia:
+            return Status::Stalled;
+        case QMediaPlayer::BufferingMedia:
+            return Status::Buffering;
+        case QMediaPlayer::BufferedMedia:
+            return Status::Buffered;
+        case QMediaPlayer::EndOfMedia:
+            return Status::Ended;
+        case QMediaPlayer::InvalidMedia:
+            return Status::Invalid;
+        }
+        return Status::NoMedia;
+    }
+
+    State PlaybackState() const override
+    {
+        switch (player_->playbackState()) {
+        case QMediaPlayer::PlayingState:
+            return State::Playing;
+        case QMediaPlayer::PausedState:
+            return State::Paused;
+        case QMediaPlayer::StoppedState:
+            break;
+        }
+        return State::Stopped;
+    }
+
+    bool HasVideo() const override { return player_->hasVideo(); }
+    QString ErrorText() const override { return player_->errorString(); }
+    void SetVolume(float volume) override { audio_->setVolume(volume); }
+    void SetMuted(bool muted) override { audio_->setMuted(muted); }
+
+    QWidget* MakeVideoOutput(QWidget* parent) override
+    {
+        if (video_)
+            return video_;
+        video_ = new QVideoWidget(parent);
+        player_->setVideoOutput(video_);
+        // The sink reports from the back end's streaming thread.
+        connect(video_->videoSink(), &QVideoSink::videoSizeChanged, this,
+                &PlaybackBackEnd::VideoSizeChanged, Qt::QueuedConnection);
+        return video_;
+    }
+
+    QSize VideoSize() const override { return video_ ? video_->videoSink()->videoSize() : QSize(); }
+    bool OutputDrawsThroughGraphicsCard() const override
+    {
+        return video_ && video_->videoSink()->rhi() != nullptr;
+    }
+
+private:
+    QMediaPlayer* player_;
+    QAudioOutput* audio_;
+    QVideoWidget* video_ = nullptr;
+};
+
+class QtPlaybackFactory : public PlaybackFactory
+{
+public:
+    PlaybackBackEnd* MakePlayback(QObject* parent) override
+    {
+        return new QtPlaybackBackEnd(parent);
+    }
+};
+
+} // namespace
+
+PlaybackFactory& LinkedPlayback()
+{
+    static QtPlaybackFactory factory;
+    return factory;
+}
