@@ -35,6 +35,30 @@ function(lumivex_module name source library)
                         LIBRARY_OUTPUT_DIRECTORY ${LUMIVEX_PROGRAM_DIR})
 endfunction()
 
+# Sets result to whether one of libs is lib or links it, directly or through
+# the libraries under it.
+function(lumivex_links_library result lib)
+  set(queue ${ARGN})
+  set(seen "")
+  set(found FALSE)
+  while(queue)
+    list(POP_FRONT queue current)
+    if(current STREQUAL lib)
+      set(found TRUE)
+      break()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND queue ${links})
+    endif()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
 # lumivex_test(<name> [DEPENDS <libs>...] [REAL_DISPLAY])
 # One test program per test folder, from the folder's .cpp files and the
 # shared test main; its cases are found by GoogleTest discovery. They run
@@ -54,6 +78,13 @@ function(lumivex_test name)
       LUMIVEX_SANITIZER_DIR="${CMAKE_SOURCE_DIR}/scripts/sanitizer")
   endif()
   target_link_libraries(${name} PRIVATE lumivex_test_support ${ARG_DEPENDS})
+  # A program that decodes pictures links the image library and hands it
+  # over; on a real display the composed program loads the module, as
+  # shipped.
+  lumivex_links_library(decodes lumivex_components_pictures ${ARG_DEPENDS})
+  if(decodes AND NOT ARG_REAL_DISPLAY)
+    target_link_libraries(${name} PRIVATE lumivex_imagelib_linked)
+  endif()
   if(ARG_REAL_DISPLAY)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
                           ${CMAKE_SOURCE_DIR}/tests/display/run-on-display)

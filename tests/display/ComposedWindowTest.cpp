@@ -17,6 +17,7 @@
 #include "components/dialogs/ModalDialogs.h"
 #include "components/media/MediaPlayer.h"
 #include "components/media/PlaybackBackEnd.h"
+#include "components/pictures/ImageLibrary.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/PdfViews.h"
 #include "components/web/WebBrowserView.h"
@@ -76,6 +77,23 @@ QSet<QWidget*> ShownWindows()
     return shown;
 }
 
+// A TGA picture (no library but the image library reads it): width by
+// height, 24 bits a pixel, rows from the top.
+QByteArray TgaPicture(int width, int height)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2; // true colour, uncompressed
+    bytes[12] = char(width & 0xFF);
+    bytes[13] = char(width >> 8);
+    bytes[14] = char(height & 0xFF);
+    bytes[15] = char(height >> 8);
+    bytes[16] = 24;
+    bytes[17] = 0x20;
+    for (int i = 0; i < width * height; ++i)
+        bytes.append("\x40\x80\xC0", 3);
+    return bytes;
+}
+
 // The libraries and files this process has mapped.
 QByteArray MappedFiles()
 {
@@ -98,11 +116,12 @@ protected:
         ASSERT_TRUE(MakeProgramFolder(programDir.path()));
         files = WriteDisplayFiles(filesDir.path());
         ASSERT_FALSE(files.isEmpty());
-        // The browser engine, the PDF view and the media back end as the
-        // program loads them, from its folder.
+        // The browser engine, the PDF view, the media back end and the image
+        // library as the program loads them, from its folder.
         UseWebViewsModule(programDir.filePath(QString::fromLatin1(kWebViewsModule)));
         UsePdfViewsModule(programDir.filePath(QString::fromLatin1(kPdfViewsModule)));
         UsePlaybackModule(programDir.filePath(QString::fromLatin1(kPlaybackModule)));
+        UseImageLibraryModule(programDir.filePath(QString::fromLatin1(kImageLibraryModule)));
         window = std::make_unique<Skarnel1>(QStringList{},
                                             ProgramPlaces{programDir.path(), dataDir.path()});
         window->Form_Load();
@@ -228,6 +247,27 @@ TEST_F(ComposedWindowTest, EachWindowOpensAndCloses)
         Settle();
         EXPECT_TRUE((ShownWindows() - before).isEmpty()) << command.toStdString();
     }
+}
+
+TEST_F(ComposedWindowTest, TheImageLibraryLoadsWithTheFirstPictureThatNeedsIt)
+{
+    EXPECT_FALSE(MappedFiles().contains("libMagickCore")) << "the image library loaded at start";
+    // Qt reads JPEG and PNG itself.
+    Show(FileOf(QStringLiteral("photo")));
+    Show(FileOf(QStringLiteral("transparent PNG")));
+    EXPECT_FALSE(MappedFiles().contains("libMagickCore"))
+        << "the image library loaded for Qt's formats";
+
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const QString tga = pictures.filePath(QStringLiteral("needs.tga"));
+    QFile file(tga);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(TgaPicture(24, 16)), 18 + 24 * 16 * 3);
+    file.close();
+    Show({QStringLiteral("TGA"), tga, PicturesTab});
+    EXPECT_EQ(State().LoadedPictureFile, tga);
+    EXPECT_TRUE(MappedFiles().contains("libMagickCore"));
 }
 
 TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsItsSurface)

@@ -1,6 +1,5 @@
 #include "components/pictures/ImagingEngine.h"
 
-#include <Magick++.h>
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageWriter>
@@ -8,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "components/pictures/ImageLibrary.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
@@ -146,13 +146,10 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
     return bytes;
 }
 
-// The bytes the library writes in the named format, when they read back
-// at the picture's size; empty otherwise.
-QByteArray ReadableBlob(Magick::Image& magick, const QSize& size, const char* name)
+// Whether bytes the library wrote in the named format read back at the
+// picture's size.
+bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
-    Magick::Blob blob;
-    magick.write(&blob, name);
-    QByteArray bytes(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
     DecodeRequest check;
     check.ScaledTo = QSize(64, 64);
     // The formats without a signature are named by their extension.
@@ -161,109 +158,41 @@ QByteArray ReadableBlob(Magick::Image& magick, const QSize& size, const char* na
                         : coder == "JBIG" ? QStringLiteral("JBG")
                                           : QString::fromLatin1(name);
     const DecodedPicture back = DecodePictureBytes(bytes, QStringLiteral("check.") + ext, check);
-    if (!back.Ok() || back.OriginalSize != size)
-        return {};
-    return bytes;
+    return back.Ok() && back.OriginalSize == size;
 }
 
 // The file's bytes in the named format, with the picture's resolution and,
 // where the format keeps it, its colour profile. A write the library did
 // not complete (its warning, or bytes it cannot read back) is a failure.
-QByteArray WriteMagickBlob(Magick::Image& magick, const QImage& image, const char* name, int& error)
-{
-    const QSize dpi(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
-    if (dpi.width() > 0 && dpi.height() > 0) {
-        magick.resolutionUnits(Magick::PixelsPerInchResolution);
-        magick.density(
-            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
-    }
-    const QByteArray icc =
-        image.colorSpace().isValid() ? image.colorSpace().iccProfile() : QByteArray();
-    if (!icc.isEmpty()) {
-        // Some writers (PICT) store a profile their own reader then refuses:
-        // there the picture is written without it.
-        try {
-            Magick::Image profiled(magick);
-            profiled.iccColorProfile(
-                Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
-            QByteArray bytes = ReadableBlob(profiled, image.size(), name);
-            if (!bytes.isEmpty())
-                return bytes;
-        } catch (const Magick::ErrorResourceLimit&) {
-            throw;
-        } catch (const Magick::Exception&) {
-        }
-    }
-    QByteArray bytes = ReadableBlob(magick, image.size(), name);
-    if (bytes.isEmpty())
-        error = ImagingError::ErrorWritingFile;
-    return bytes;
-}
-
 QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int& error)
 {
-    EnsureMagickInitialised();
-    try {
-        Magick::Image magick;
-        if (depth == 0) {
-            // 16 bits a channel, kept: Qt's 64-bit pixels are R, G, B, A in
-            // memory, 16 bits each.
-            const bool alpha = image.hasAlphaChannel();
-            const QImage deep = image.convertToFormat(QImage::Format_RGBA64);
-            magick.read(static_cast<size_t>(deep.width()), static_cast<size_t>(deep.height()),
-                        "RGBA", Magick::ShortPixel, deep.constBits());
-            magick.quiet(true);
-            magick.depth(16);
-            magick.matte(alpha);
-            if (image.format() == QImage::Format_Grayscale16)
-                magick.type(Magick::GrayscaleType);
-            return WriteMagickBlob(magick, image, name, error);
-        }
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library) {
+        error = ImagingError::FormatNotAvailable;
+        return {};
+    }
+    ImageLibraryWrite write;
+    write.Coder = name;
+    write.Depth = depth;
+    if (depth == 0) {
+        write.Pixels = image.convertToFormat(QImage::Format_RGBA64);
+        write.Alpha = image.hasAlphaChannel();
+        write.Grey = image.format() == QImage::Format_Grayscale16;
+    } else {
         // Reduce to the depth with Qt first, so both libraries make the same
         // palette and the same black and white.
         const QImage reduced = ConvertToBits(image, depth);
-        const QImage argb = reduced.convertToFormat(QImage::Format_ARGB32);
-        magick.read(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()), "BGRA",
-                    Magick::CharPixel, argb.constBits());
-        magick.quiet(true);
-        magick.depth(8);
-        // The library's palette PSD cannot be read back: grey is written
-        // as grey, colour in full.
-        if (std::string_view(name) == "PSD" && depth == 8) {
-            magick.matte(false);
-            magick.type(reduced.allGray() ? Magick::GrayscaleType : Magick::TrueColorType);
-            return WriteMagickBlob(magick, image, name, error);
-        }
-        switch (depth) {
-        case 1:
-        case 8:
-            magick.matte(false);
-            // A colour map in RGB: the writers then store 1 or 8 bits a pixel
-            // (asked for a grey or black-and-white type, they fall back to 24).
-            magick.quantizeColorSpace(Magick::sRGBColorspace);
-            magick.quantizeColors(depth == 1 ? 2 : 256);
-            magick.quantizeDither(false);
-            magick.quantize();
-            if (depth == 1)
-                magick.monochrome(true);
-            break;
-        case 32:
-            magick.type(Magick::TrueColorMatteType);
-            break;
-        default:
-            magick.matte(false);
-            magick.type(Magick::TrueColorType);
-            break;
-        }
-        return WriteMagickBlob(magick, image, name, error);
-    } catch (const Magick::ErrorResourceLimit&) {
-        error = ImagingError::NotEnoughMemory;
-    } catch (const Magick::Exception&) {
-        error = ImagingError::ErrorWritingFile;
-    } catch (const std::bad_alloc&) {
-        error = ImagingError::NotEnoughMemory;
+        write.Pixels = reduced.convertToFormat(QImage::Format_ARGB32);
+        write.Grey = std::string_view(name) == "PSD" && depth == 8 && reduced.allGray();
     }
-    return {};
+    write.DotsPerInch =
+        QSize(qRound(image.dotsPerMeterX() * 0.0254), qRound(image.dotsPerMeterY() * 0.0254));
+    if (image.colorSpace().isValid())
+        write.IccProfile = image.colorSpace().iccProfile();
+    write.ReadsBack = [size = image.size(), name](const QByteArray& bytes) {
+        return ReadsBackAt(bytes, size, name);
+    };
+    return library->Write(write, error);
 }
 
 quint32 PngChunkCrc(const QByteArray& typeAndData)

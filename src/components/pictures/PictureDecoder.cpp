@@ -1,6 +1,5 @@
 #include "components/pictures/PictureDecoder.h"
 
-#include <Magick++.h>
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -19,13 +18,13 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
-#include <tiffio.h>
 #include <type_traits>
 #include <unistd.h>
 
 #include "components/pictures/AnimatedCursorReader.h"
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/FlicReader.h"
+#include "components/pictures/ImageLibrary.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PostScriptPictures.h"
 #include "components/pictures/RasterReaders.h"
@@ -349,6 +348,19 @@ void NoteJpegWarnings(QtMsgType type, const QMessageLogContext& context, const Q
         previousMessageHandler(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// The decoder's settings for the whole process, once, before the first
+// decode: Qt's cap on one decoded picture and the JPEG warnings noted.
+void EnsureDecoderSettings()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Qt's own cap on one decoded picture, in megabytes.
+        QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
+                                         16);
+        previousMessageHandler = qInstallMessageHandler(NoteJpegWarnings);
+    });
 }
 
 int DcxPageCount(const QByteArray& bytes)
@@ -710,258 +722,63 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
     result.Image = std::move(image);
 }
 
-// Bits per pixel from what the picture holds: black and white, grey or colour.
-int ContentBits(const MagickCore::Image* image, MagickCore::ExceptionInfo* exception)
-{
-    if (MagickCore::IdentifyImageMonochrome(image, exception))
-        return 1;
-    if (MagickCore::IdentifyImageGray(image, exception))
-        return image->matte ? 16 : 8;
-    return image->matte ? 32 : 24;
-}
-
-QImage QImageOfMagick(Magick::Image& image)
-{
-    const int width = static_cast<int>(image.columns());
-    const int height = static_cast<int>(image.rows());
-    const bool alpha = image.matte();
-    // A picture of 16 bits a channel keeps them: Qt's 64-bit formats are
-    // R, G, B, A in memory, 16 bits each.
-    const bool deep = image.depth() > 8;
-    QImage out(width, height,
-               deep ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
-                    : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32));
-    if (out.isNull())
-        return out;
-    // Qt's 32-bit formats are B, G, R, A in memory on this little-endian
-    // machine; rows have no padding in either.
-    if (deep)
-        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
-                    Magick::ShortPixel, out.bits());
-    else
-        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
-                    Magick::CharPixel, out.bits());
-    const MagickCore::Image* core = image.constImage();
-    if (core->units == MagickCore::PixelsPerInchResolution && core->x_resolution > 0) {
-        out.setDotsPerMeterX(qRound(core->x_resolution / 0.0254));
-        out.setDotsPerMeterY(qRound(core->y_resolution / 0.0254));
-    } else if (core->units == MagickCore::PixelsPerCentimeterResolution && core->x_resolution > 0) {
-        out.setDotsPerMeterX(qRound(core->x_resolution * 100));
-        out.setDotsPerMeterY(qRound(core->y_resolution * 100));
-    }
-    return out;
-}
-
-QByteArray ProfileOf(const MagickCore::Image* image, const char* name)
-{
-    const MagickCore::StringInfo* profile = MagickCore::GetImageProfile(image, name);
-    if (!profile)
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(profile)),
-                      static_cast<qsizetype>(MagickCore::GetStringInfoLength(profile)));
-}
-
-// Qt and the view take RGB pixels only, and the library hands its pixels
-// over in the picture's own colour space. Pixels in any other space (CMYK,
-// Photo CD's YCC, Lab, grey, linear RGB) are turned into sRGB here, through
-// the picture's own colour profile where it has one for them. Returns the
-// RGB profile the pixels keep, for Qt to take; invalid for plain sRGB.
-QColorSpace TurnIntoSrgb(Magick::Image& image)
-{
-    const QByteArray icc = ProfileOf(image.constImage(), "icc");
-    // The header's data colour space, at bytes 16 to 19.
-    const bool rgbProfile = icc.mid(16, 4) == "RGB ";
-    const MagickCore::ColorspaceType space = image.constImage()->colorspace;
-    if (space == MagickCore::sRGBColorspace || space == MagickCore::UndefinedColorspace ||
-        space == MagickCore::TransparentColorspace)
-        return rgbProfile ? QColorSpace::fromIccProfile(icc) : QColorSpace();
-    if (!icc.isEmpty() && !rgbProfile) {
-        static const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
-        try {
-            image.profile("ICC", Magick::Blob(srgb.constData(), static_cast<size_t>(srgb.size())));
-        } catch (const Magick::Exception&) {
-            // A profile the colour engine refuses: the plain formulas below.
-        }
-    }
-    if (image.constImage()->colorspace != MagickCore::sRGBColorspace)
-        image.colorSpace(Magick::sRGBColorspace);
-    return QColorSpace();
-}
-
-int ErrorOfSeverity(MagickCore::ExceptionType severity)
-{
-    switch (severity) {
-    case MagickCore::ResourceLimitError:
-    case MagickCore::ResourceLimitFatalError:
-        return ImagingError::NotEnoughMemory;
-    case MagickCore::MissingDelegateError:
-    case MagickCore::DelegateError:
-    case MagickCore::PolicyError:
-        return ImagingError::SubTypeNotSupported;
-    case MagickCore::CorruptImageError:
-    case MagickCore::BlobError:
-    case MagickCore::CoderError:
-    case MagickCore::CacheError:
-    case MagickCore::StreamError:
-        return ImagingError::ErrorReadingFile;
-    default:
-        return ImagingError::GeneralFailure;
-    }
-}
-
-// Owns what MagickCore hands back.
-struct MagickRead
-{
-    MagickCore::ImageInfo* Info = MagickCore::CloneImageInfo(nullptr);
-    MagickCore::ExceptionInfo* Exception = MagickCore::AcquireExceptionInfo();
-    MagickCore::Image* List = nullptr;
-
-    MagickRead() = default;
-    MagickRead(const MagickRead&) = delete;
-    MagickRead& operator=(const MagickRead&) = delete;
-    ~MagickRead()
-    {
-        if (List)
-            MagickCore::DestroyImageList(List);
-        MagickCore::DestroyExceptionInfo(Exception);
-        MagickCore::DestroyImageInfo(Info);
-    }
-};
-
 void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, DecodedPicture& result)
 {
-    EnsureMagickInitialised();
-    const char* coder = MagickCoderName(result.Format);
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library) {
+        result.Error = ImagingError::FormatNotAvailable;
+        return;
+    }
+    ImageLibraryRead read;
+    read.Coder = MagickCoderName(result.Format);
     result.PageCount = result.Format == PictureFormat::Dcx ? DcxPageCount(bytes) : 1;
     const int pages = std::min(result.PageCount, DecodeLimits::MaxPages);
-    const int index = std::clamp(request.Page, 1, result.PageCount) - 1;
-
-    // Declared before the library's images, so they are given back only
-    // once those images are gone: the library counts their memory until then.
-    DecodeBudget::Share share;
-    DecodeBudget::Share magickShare;
-    MagickRead read;
-    // "CODER:" as the name makes the format explicit; the bytes are ours.
-    MagickCore::FormatLocaleString(read.Info->filename, MaxTextExtent, "%s:", coder);
-    MagickCore::CopyMagickString(read.Info->magick, coder, MaxTextExtent);
-    read.Info->affirm = MagickCore::MagickTrue;
-    read.Info->scene = 0;
-    read.Info->number_scenes = static_cast<size_t>(request.AllPages ? pages : index + 1);
+    read.Index = std::clamp(request.Page, 1, result.PageCount) - 1;
+    read.AllPages = request.AllPages;
+    read.MaxPages = pages;
+    read.Scenes = request.AllPages ? pages : read.Index + 1;
     // A Photo CD holds one picture at several sizes and reads the one a
     // scene names (the first is 192 by 128); asked for no scene and no size,
     // it reads the 768 by 512 base picture.
     if (result.Format == PictureFormat::PhotoCd)
-        read.Info->number_scenes = 0;
+        read.Scenes = 0;
+    read.StatedBits = HeaderBits(result.Format, bytes);
+    // TGA rows are already put right side up by its reader.
+    read.AutoOrient = result.Format != PictureFormat::Tga;
+
     // The header first: a picture beyond the limits is refused before any
     // pixel is allocated.
-    qint64 pixels = 0;
-    {
-        MagickRead ping;
-        MagickCore::CopyMagickString(ping.Info->filename, read.Info->filename, MaxTextExtent);
-        MagickCore::CopyMagickString(ping.Info->magick, coder, MaxTextExtent);
-        ping.Info->affirm = MagickCore::MagickTrue;
-        ping.Info->number_scenes = std::min<size_t>(read.Info->number_scenes, 1);
-        ping.List = MagickCore::PingBlob(ping.Info, bytes.constData(),
-                                         static_cast<size_t>(bytes.size()), ping.Exception);
-        if (ping.List &&
-            !WithinLimits(QSize(static_cast<int>(std::min<size_t>(ping.List->columns, INT_MAX)),
-                                static_cast<int>(std::min<size_t>(ping.List->rows, INT_MAX))))) {
-            result.Error = ImagingError::NotEnoughMemory;
-            return;
-        }
-        pixels = ping.List ? qint64(ping.List->columns) * qint64(ping.List->rows)
-                           : qint64(bytes.size()) * 4;
-    }
-    // The library's pixels (16 bits a channel, the page read, its copy and
-    // the copy turned upright) and ours.
-    const qint64 scenes = std::max<qint64>(static_cast<qint64>(read.Info->number_scenes), 1);
-    share = DecodingMemory().Acquire(pixels * 28 * scenes);
-    magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
-    read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
-                                        static_cast<size_t>(bytes.size()), read.Exception);
-    const auto outOfResources = [](MagickCore::ExceptionType severity) {
-        return severity == MagickCore::ResourceLimitError ||
-               severity == MagickCore::ResourceLimitFatalError ||
-               severity == MagickCore::CacheError || severity == MagickCore::CacheFatalError;
-    };
-    if (outOfResources(read.Exception->severity) && magickShare.Shared()) {
-        // The estimate fell short while others were decoding: the library's
-        // limits are shared, so the picture is read again alone.
-        if (read.List)
-            read.List = MagickCore::DestroyImageList(read.List);
-        MagickCore::ClearMagickException(read.Exception);
-        magickShare.Release();
-        magickShare = MagickDecodingMemory().AcquireAlone();
-        read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
-                                            static_cast<size_t>(bytes.size()), read.Exception);
-    }
-    // A picture the library reports as corrupt is not shown, even where it
-    // only warns and fills in what was missing.
-    if (read.Exception->severity == MagickCore::CorruptImageWarning) {
-        result.Error = ImagingError::ErrorReadingFile;
-        return;
-    }
-    if (read.Exception->severity >= MagickCore::ErrorException || !read.List) {
-        result.Error = read.Exception->severity >= MagickCore::ErrorException
-                           ? ErrorOfSeverity(read.Exception->severity)
-                           : ImagingError::ErrorReadingFile;
-        return;
-    }
-    const int available = static_cast<int>(MagickCore::GetImageListLength(read.List));
-    const int first = request.AllPages ? 0 : std::min(index, available - 1);
-    const int last = request.AllPages ? std::min(available, pages) - 1 : first;
-    qint64 pagePixels = 0;
-    try {
-        for (int i = first; i <= last; ++i) {
-            MagickCore::Image* page =
-                MagickCore::GetImageFromList(read.List, static_cast<ssize_t>(i));
-            if (!page || page->columns == 0 || page->rows == 0) {
-                result.Error = ImagingError::ErrorReadingFile;
-                return;
-            }
-            pagePixels += qint64(page->columns) * qint64(page->rows);
-            if (pagePixels > DecodeLimits::MaxPixels) {
-                result.Error = ImagingError::NotEnoughMemory;
-                return;
-            }
-            Magick::Image image(
-                MagickCore::CloneImage(page, 0, 0, MagickCore::MagickTrue, read.Exception));
-            image.quiet(true);
-            if (i == first) {
-                const int stated = HeaderBits(result.Format, bytes);
-                result.BitsPerPixel = stated > 0 ? stated : ContentBits(page, read.Exception);
-            }
-            // TGA rows are already put right side up by its reader.
-            if (result.Format != PictureFormat::Tga)
-                image.autoOrient();
-            const QColorSpace keptProfile = TurnIntoSrgb(image);
-            QImage frame = QImageOfMagick(image);
-            if (keptProfile.isValid())
-                frame.setColorSpace(keptProfile);
-            if (i == first) {
-                result.Exif = ProfileOf(page, "exif");
-                if (result.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
-                    result.Exif.remove(0, 6);
-            }
-            if (frame.isNull()) {
-                result.Error = ImagingError::NotEnoughMemory;
-                return;
-            }
-            if (request.AllPages)
-                result.Frames.append(frame);
-            else
-                result.Image = frame;
-        }
-    } catch (const Magick::Exception&) {
-        result.Error = ImagingError::ErrorReadingFile;
-        return;
-    } catch (const std::bad_alloc&) {
+    const QSize stated = library->PingSize(bytes, read.Coder, read.Scenes);
+    if (stated.isValid() && !WithinLimits(stated)) {
         result.Error = ImagingError::NotEnoughMemory;
         return;
     }
+    const qint64 pixels =
+        stated.isValid() ? qint64(stated.width()) * stated.height() : qint64(bytes.size()) * 4;
+    // The library's pixels (16 bits a channel, the page read, its copy and
+    // the copy turned upright) and ours. The library's images are gone
+    // when a read returns; ours are held until the decode's end.
+    const qint64 scenes = std::max<qint64>(read.Scenes, 1);
+    const DecodeBudget::Share share = DecodingMemory().Acquire(pixels * 28 * scenes);
+    DecodeBudget::Share magickShare = MagickDecodingMemory().Acquire(pixels * 24 * scenes);
+    ImageLibraryPages decoded = library->Read(bytes, read);
+    if (decoded.OutOfResources && magickShare.Shared()) {
+        // The estimate fell short while others were decoding: the library's
+        // limits are shared, so the picture is read again alone.
+        magickShare.Release();
+        magickShare = MagickDecodingMemory().AcquireAlone();
+        decoded = library->Read(bytes, read);
+    }
+    if (decoded.Error != 0 || decoded.Pages.isEmpty()) {
+        result.Error = decoded.Error != 0 ? decoded.Error : ImagingError::ErrorReadingFile;
+        return;
+    }
+    result.BitsPerPixel = decoded.BitsPerPixel;
+    result.Exif = std::move(decoded.Exif);
     if (request.AllPages)
-        result.Image = result.Frames.first();
-    result.Page = first + 1;
+        result.Frames = decoded.Pages;
+    result.Image = decoded.Pages.first();
+    result.Page = decoded.First + 1;
     result.OriginalSize = result.Image.size();
     result.DotsPerInch = DpiOf(result.Image);
     if (request.ScaledTo.isValid() && !request.AllPages) {
@@ -1218,36 +1035,8 @@ bool DecodedByQt(PictureFormat format)
 
 void EnsureMagickInitialised()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Magick::InitializeMagick(nullptr);
-        // These can only lower the system policy's limits.
-        Magick::ResourceLimits::width(DecodeLimits::MagickMaxSide);
-        Magick::ResourceLimits::height(DecodeLimits::MagickMaxSide);
-        Magick::ResourceLimits::area(DecodeLimits::MagickMaxPixels);
-        Magick::ResourceLimits::memory(DecodeLimits::MagickMemoryBytes);
-        Magick::ResourceLimits::map(2 * DecodeLimits::MagickMemoryBytes);
-        Magick::ResourceLimits::disk(4 * DecodeLimits::MagickMemoryBytes);
-        Magick::ResourceLimits::listLength(DecodeLimits::MaxPages);
-        // Decodes already run on several threads of our own.
-        Magick::ResourceLimits::thread(1);
-        // No time limit: the library counts it from its first decode in the
-        // process, not per picture, and ends the process once it has passed.
-        // Qt's own cap on one decoded picture, in megabytes.
-        QImageReader::setAllocationLimit(static_cast<int>((DecodeLimits::MaxPixels * 4) >> 20) +
-                                         16);
-        previousMessageHandler = qInstallMessageHandler(NoteJpegWarnings);
-        // Magick's TIFF coder points libtiff's global message handlers at
-        // the exception of its last TIFF read on each thread, which is gone
-        // by the time Qt reads a damaged TIFF there: the program would
-        // crash. The coder is loaded now and the handlers put to rest; both
-        // readers check libtiff's results themselves.
-        MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
-        MagickCore::GetMagickInfo("TIFF", exception);
-        MagickCore::DestroyExceptionInfo(exception);
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-    });
+    EnsureDecoderSettings();
+    ImagingLibrary();
 }
 
 DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
@@ -1298,7 +1087,7 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
         result.Error = ImagingError::NotEnoughMemory;
         return result;
     }
-    EnsureMagickInitialised(); // also sets Qt's allocation limit
+    EnsureDecoderSettings();
     if (result.Format == PictureFormat::Flic) {
         const DecodeBudget::Share share =
             DecodingMemory().Acquire(FlicDecodeEstimate(bytes, request.AllPages));

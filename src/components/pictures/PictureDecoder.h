@@ -158,6 +158,8 @@ QByteArray ExifOfFile(const QByteArray& bytes);
 // are already turned; other bodies are given back as they are.
 QByteArray ExifUpright(QByteArray exif);
 
-// Initialises Magick++ and sets its resource limits, once per process; safe
-// to call from several threads at once. DecodePicture calls it itself.
+// Sets the decoder's process-wide settings and loads the image library
+// (ImageLibrary.h), which sets its resource limits as it loads; once per
+// process, safe from several threads at once. Decoding does both itself,
+// loading the library only for a picture that needs it.
 void EnsureMagickInitialised();

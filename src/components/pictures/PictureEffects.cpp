@@ -1,7 +1,5 @@
 #include "components/pictures/PictureEffects.h"
 
-#include <Magick++.h>
-
 #include <QHash>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -13,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "components/pictures/ImageLibrary.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/PixelWork.h"
 
@@ -140,24 +139,14 @@ std::array<qint64, 256> ChannelHistogram(const QImage& work)
     return counts;
 }
 
-// --- Magick++ --------------------------------------------------------------
+// --- The image library ------------------------------------------------------
 
-Magick::Image MagickOf(const QImage& work)
-{
-    Magick::Image magick;
-    magick.read(static_cast<size_t>(work.width()), static_cast<size_t>(work.height()), "BGRA",
-                Magick::CharPixel, work.constBits());
-    magick.quiet(true);
-    magick.matte(work.hasAlphaChannel());
-    return magick;
-}
-
-// Runs a neighbourhood operation of the image library on the picture, which
-// it reaches no further than `reach` pixels. The library is held to one
-// thread (decodes run on threads of our own), so the picture goes through it
-// in bands, one a core, each with `reach` rows of its neighbours above and
+// Runs a neighbourhood filter of the image library on the picture, which it
+// reaches no further than `reach` pixels. The library is held to one thread
+// (decodes run on threads of our own), so the picture goes through it in
+// bands, one a core, each with `reach` rows of its neighbours above and
 // below; the result comes back in the working layout.
-template <typename Operation> int WithMagick(QImage& image, int reach, const Operation& operation)
+int WithLibraryFilter(QImage& image, int reach, const ImageLibraryFilter& filter)
 {
     if (image.isNull())
         return kInvalidBitmapHandle;
@@ -167,7 +156,9 @@ template <typename Operation> int WithMagick(QImage& image, int reach, const Ope
     QImage out = Blank(work);
     if (out.isNull())
         return ImagingError::NotEnoughMemory;
-    EnsureMagickInitialised();
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library)
+        return ImagingError::FormatNotAvailable;
     uchar* const bits = out.bits();
     const qsizetype stride = out.bytesPerLine();
     const int height = work.height();
@@ -175,17 +166,10 @@ template <typename Operation> int WithMagick(QImage& image, int reach, const Ope
     ForRows(height, Area(work), [&](int first, int last) {
         const int top = std::max(0, first - reach);
         const int bottom = std::min(height, last + reach);
-        try {
-            Magick::Image magick = MagickOf(work.copy(0, top, work.width(), bottom - top));
-            operation(magick);
-            magick.write(0, static_cast<ssize_t>(first - top), static_cast<size_t>(work.width()),
-                         static_cast<size_t>(last - first), "BGRA", Magick::CharPixel,
-                         bits + first * stride);
-        } catch (const Magick::ErrorResourceLimit&) {
-            error = ImagingError::NotEnoughMemory;
-        } catch (const Magick::Exception&) {
-            error = ImagingError::GeneralFailure;
-        }
+        const int failed = library->Filter(work.copy(0, top, work.width(), bottom - top), filter,
+                                           first - top, last - first, bits + first * stride);
+        if (failed != 0)
+            error = failed;
     });
     if (error != 0)
         return error;
@@ -347,38 +331,17 @@ int ReduceToPalette(QImage& image, int bits, ColorPalette palette, ColorDither d
     const bool alpha = work.hasAlphaChannel();
     const int most = 1 << bits;
     const int count = colors > 0 ? std::min(colors, most) : most;
-    EnsureMagickInitialised();
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library)
+        return ImagingError::FormatNotAvailable;
     QImage reduced(work.size(), QImage::Format_RGB32);
     if (reduced.isNull())
         return ImagingError::NotEnoughMemory;
-    try {
-        Magick::Image magick = MagickOf(work);
-        magick.matte(false);
-        magick.quantizeColorSpace(Magick::sRGBColorspace);
-        magick.quantizeDither(dither == ColorDither::Diffusion);
-        magick.quantizeDitherMethod(dither == ColorDither::Diffusion
-                                        ? MagickCore::FloydSteinbergDitherMethod
-                                        : MagickCore::NoDitherMethod);
-        if (palette == ColorPalette::Fixed) {
-            const QList<QRgb> fixed = FixedPalette(bits);
-            QImage row(int(fixed.size()), 1, QImage::Format_RGB32);
-            for (int i = 0; i < fixed.size(); ++i)
-                row.setPixel(i, 0, fixed.at(i));
-            Magick::Image map = MagickOf(row);
-            map.matte(false);
-            magick.map(map, dither == ColorDither::Diffusion);
-        } else {
-            magick.quantizeColors(static_cast<size_t>(count));
-            magick.quantize();
-        }
-        magick.write(0, 0, static_cast<size_t>(reduced.width()),
-                     static_cast<size_t>(reduced.height()), "BGRA", Magick::CharPixel,
-                     reduced.bits());
-    } catch (const Magick::ErrorResourceLimit&) {
-        return ImagingError::NotEnoughMemory;
-    } catch (const Magick::Exception&) {
-        return ImagingError::GeneralFailure;
-    }
+    const int failed =
+        library->Quantize(work, palette == ColorPalette::Fixed ? FixedPalette(bits) : QList<QRgb>{},
+                          count, dither == ColorDither::Diffusion, reduced);
+    if (failed != 0)
+        return failed;
     QImage out = Indexed(reduced);
     if (out.isNull())
         return ImagingError::NotEnoughMemory;
@@ -518,16 +481,19 @@ int SharpenPicture(QImage& image, int amount)
     amount = std::clamp(amount, -1000, 1000);
     if (amount == 0)
         return image.isNull() ? kInvalidBitmapHandle : 0;
-    return WithMagick(image, 32, [amount](Magick::Image& magick) {
-        if (amount > 0)
-            magick.unsharpmask(3, 1.0, 3.0 * amount / 1000.0, 0);
-        else {
-            // Three sigmas of reach: the library's own choice reaches much
-            // further for almost nothing.
-            const double sigma = 2.5 * -amount / 1000.0;
-            magick.blur(std::ceil(3 * sigma), sigma);
-        }
-    });
+    ImageLibraryFilter filter;
+    if (amount > 0) {
+        filter.Operation = ImageLibraryFilter::Kind::UnsharpMask;
+        filter.Radius = 3;
+        filter.Sigma = 1.0;
+        filter.Amount = 3.0 * amount / 1000.0;
+    } else {
+        // Three sigmas of reach: the library's own choice reaches much
+        // further for almost nothing.
+        filter.Sigma = 2.5 * -amount / 1000.0;
+        filter.Radius = std::ceil(3 * filter.Sigma);
+    }
+    return WithLibraryFilter(image, 32, filter);
 }
 
 int AddPictureNoise(QImage& image, int range, NoiseChannel channel, quint32 seed)

@@ -1,10 +1,8 @@
 #include "components/pictures/PictureSaving.h"
 
-#include <Magick++.h>
 #include <algorithm>
-#include <list>
-#include <string_view>
 
+#include "components/pictures/ImageLibrary.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
@@ -34,35 +32,6 @@ int NearestDepth(int wanted, const QList<int>& depths)
         if (depth >= wanted)
             return depth;
     return depths.isEmpty() ? 0 : depths.constLast();
-}
-
-Magick::Image MagickPage(const QImage& image, int depth, const QSize& dpi)
-{
-    const QImage argb = ConvertToBits(image, depth).convertToFormat(QImage::Format_ARGB32);
-    Magick::Image page(static_cast<size_t>(argb.width()), static_cast<size_t>(argb.height()),
-                       "BGRA", Magick::CharPixel, argb.constBits());
-    page.quiet(true);
-    page.depth(8);
-    if (depth <= 8) {
-        page.matte(false);
-        page.quantizeColorSpace(Magick::sRGBColorspace);
-        page.quantizeColors(depth == 1 ? 2 : 256);
-        page.quantizeDither(false);
-        page.quantize();
-        if (depth == 1)
-            page.monochrome(true);
-    } else if (depth == 32) {
-        page.type(Magick::TrueColorMatteType);
-    } else {
-        page.matte(false);
-        page.type(Magick::TrueColorType);
-    }
-    if (dpi.width() > 0 && dpi.height() > 0) {
-        page.resolutionUnits(Magick::PixelsPerInchResolution);
-        page.density(
-            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
-    }
-    return page;
 }
 
 } // namespace
@@ -102,30 +71,22 @@ int SavePicturePages(const PictureValue& picture, const QString& path, int forma
     const int depth = NearestDepth(std::max(bits == 0 ? picture.BitsPerPixel : bits, 1),
                                    WritableDepths(formatCode, ext));
 
-    EnsureMagickInitialised();
-    try {
-        std::list<Magick::Image> pages;
-        const QList<QImage> images = allPages ? picture.Pages : QList<QImage>{picture.Image()};
-        for (const QImage& image : images) {
-            Magick::Image page = MagickPage(image, depth, picture.DotsPerInch);
-            page.magick(name);
-            if (std::string_view(name) == "TIFF")
-                page.compressType(formatCode == SaveFormat::TiffLzw ? Magick::LZWCompression
-                                                                    : Magick::NoCompression);
-            pages.push_back(std::move(page));
-        }
-        Magick::Blob blob;
-        Magick::writeImages(pages.begin(), pages.end(), &blob, true);
-        const QByteArray bytes(static_cast<const char*>(blob.data()),
-                               static_cast<qsizetype>(blob.length()));
-        if (bytes.isEmpty() || WriteFileAtomically(path, bytes))
-            return ImagingError::ErrorWritingFile;
-    } catch (const Magick::ErrorResourceLimit&) {
-        return ImagingError::NotEnoughMemory;
-    } catch (const Magick::Exception&) {
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library)
+        return ImagingError::FormatNotAvailable;
+    ImageLibraryPagesWrite write;
+    write.Coder = name;
+    write.Depth = depth;
+    write.DotsPerInch = picture.DotsPerInch;
+    write.Lzw = formatCode == SaveFormat::TiffLzw;
+    const QList<QImage> images = allPages ? picture.Pages : QList<QImage>{picture.Image()};
+    for (const QImage& image : images)
+        write.Pages.append(ConvertToBits(image, depth).convertToFormat(QImage::Format_ARGB32));
+    int error = ImagingError::None;
+    const QByteArray bytes = library->WritePages(write, error);
+    if (error != ImagingError::None)
+        return error;
+    if (bytes.isEmpty() || WriteFileAtomically(path, bytes))
         return ImagingError::ErrorWritingFile;
-    } catch (const std::bad_alloc&) {
-        return ImagingError::NotEnoughMemory;
-    }
     return ImagingError::None;
 }

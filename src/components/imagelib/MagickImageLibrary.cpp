@@ -1,0 +1,503 @@
+#include "components/imagelib/MagickImageLibrary.h"
+
+#include <Magick++.h>
+#include <QColorSpace>
+#include <algorithm>
+#include <climits>
+#include <list>
+#include <new>
+#include <string_view>
+#include <tiffio.h>
+
+#include "components/pictures/PictureDecoder.h"
+
+namespace {
+
+void InitialiseMagick()
+{
+    Magick::InitializeMagick(nullptr);
+    // These can only lower the system policy's limits.
+    Magick::ResourceLimits::width(DecodeLimits::MagickMaxSide);
+    Magick::ResourceLimits::height(DecodeLimits::MagickMaxSide);
+    Magick::ResourceLimits::area(DecodeLimits::MagickMaxPixels);
+    Magick::ResourceLimits::memory(DecodeLimits::MagickMemoryBytes);
+    Magick::ResourceLimits::map(2 * DecodeLimits::MagickMemoryBytes);
+    Magick::ResourceLimits::disk(4 * DecodeLimits::MagickMemoryBytes);
+    Magick::ResourceLimits::listLength(DecodeLimits::MaxPages);
+    // Decodes already run on several threads of our own.
+    Magick::ResourceLimits::thread(1);
+    // No time limit: the library counts it from its first decode in the
+    // process, not per picture, and ends the process once it has passed.
+
+    // Magick's TIFF coder points libtiff's global message handlers at the
+    // exception of its last TIFF read on each thread, which is gone by the
+    // time Qt reads a damaged TIFF there: the program would crash. The coder
+    // is loaded now and the handlers put to rest; both readers check
+    // libtiff's results themselves.
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::GetMagickInfo("TIFF", exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+}
+
+// --- Reading ----------------------------------------------------------------
+
+// Bits per pixel from what the picture holds: black and white, grey or colour.
+int ContentBits(const MagickCore::Image* image, MagickCore::ExceptionInfo* exception)
+{
+    if (MagickCore::IdentifyImageMonochrome(image, exception))
+        return 1;
+    if (MagickCore::IdentifyImageGray(image, exception))
+        return image->matte ? 16 : 8;
+    return image->matte ? 32 : 24;
+}
+
+QImage QImageOfMagick(Magick::Image& image)
+{
+    const int width = static_cast<int>(image.columns());
+    const int height = static_cast<int>(image.rows());
+    const bool alpha = image.matte();
+    // A picture of 16 bits a channel keeps them: Qt's 64-bit formats are
+    // R, G, B, A in memory, 16 bits each.
+    const bool deep = image.depth() > 8;
+    QImage out(width, height,
+               deep ? (alpha ? QImage::Format_RGBA64 : QImage::Format_RGBX64)
+                    : (alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32));
+    if (out.isNull())
+        return out;
+    // Qt's 32-bit formats are B, G, R, A in memory on this little-endian
+    // machine; rows have no padding in either.
+    if (deep)
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "RGBA",
+                    Magick::ShortPixel, out.bits());
+    else
+        image.write(0, 0, static_cast<size_t>(width), static_cast<size_t>(height), "BGRA",
+                    Magick::CharPixel, out.bits());
+    const MagickCore::Image* core = image.constImage();
+    if (core->units == MagickCore::PixelsPerInchResolution && core->x_resolution > 0) {
+        out.setDotsPerMeterX(qRound(core->x_resolution / 0.0254));
+        out.setDotsPerMeterY(qRound(core->y_resolution / 0.0254));
+    } else if (core->units == MagickCore::PixelsPerCentimeterResolution && core->x_resolution > 0) {
+        out.setDotsPerMeterX(qRound(core->x_resolution * 100));
+        out.setDotsPerMeterY(qRound(core->y_resolution * 100));
+    }
+    return out;
+}
+
+QByteArray ProfileOf(const MagickCore::Image* image, const char* name)
+{
+    const MagickCore::StringInfo* profile = MagickCore::GetImageProfile(image, name);
+    if (!profile)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(MagickCore::GetStringInfoDatum(profile)),
+                      static_cast<qsizetype>(MagickCore::GetStringInfoLength(profile)));
+}
+
+// Qt and the view take RGB pixels only, and the library hands its pixels
+// over in the picture's own colour space. Pixels in any other space (CMYK,
+// Photo CD's YCC, Lab, grey, linear RGB) are turned into sRGB here, through
+// the picture's own colour profile where it has one for them. Returns the
+// RGB profile the pixels keep, for Qt to take; invalid for plain sRGB.
+QColorSpace TurnIntoSrgb(Magick::Image& image)
+{
+    const QByteArray icc = ProfileOf(image.constImage(), "icc");
+    // The header's data colour space, at bytes 16 to 19.
+    const bool rgbProfile = icc.mid(16, 4) == "RGB ";
+    const MagickCore::ColorspaceType space = image.constImage()->colorspace;
+    if (space == MagickCore::sRGBColorspace || space == MagickCore::UndefinedColorspace ||
+        space == MagickCore::TransparentColorspace)
+        return rgbProfile ? QColorSpace::fromIccProfile(icc) : QColorSpace();
+    if (!icc.isEmpty() && !rgbProfile) {
+        static const QByteArray srgb = QColorSpace(QColorSpace::SRgb).iccProfile();
+        try {
+            image.profile("ICC", Magick::Blob(srgb.constData(), static_cast<size_t>(srgb.size())));
+        } catch (const Magick::Exception&) {
+            // A profile the colour engine refuses: the plain formulas below.
+        }
+    }
+    if (image.constImage()->colorspace != MagickCore::sRGBColorspace)
+        image.colorSpace(Magick::sRGBColorspace);
+    return QColorSpace();
+}
+
+int ErrorOfSeverity(MagickCore::ExceptionType severity)
+{
+    switch (severity) {
+    case MagickCore::ResourceLimitError:
+    case MagickCore::ResourceLimitFatalError:
+        return ImagingError::NotEnoughMemory;
+    case MagickCore::MissingDelegateError:
+    case MagickCore::DelegateError:
+    case MagickCore::PolicyError:
+        return ImagingError::SubTypeNotSupported;
+    case MagickCore::CorruptImageError:
+    case MagickCore::BlobError:
+    case MagickCore::CoderError:
+    case MagickCore::CacheError:
+    case MagickCore::StreamError:
+        return ImagingError::ErrorReadingFile;
+    default:
+        return ImagingError::GeneralFailure;
+    }
+}
+
+bool OutOfResources(MagickCore::ExceptionType severity)
+{
+    return severity == MagickCore::ResourceLimitError ||
+           severity == MagickCore::ResourceLimitFatalError || severity == MagickCore::CacheError ||
+           severity == MagickCore::CacheFatalError;
+}
+
+// Owns what MagickCore hands back.
+struct MagickRead
+{
+    MagickCore::ImageInfo* Info = MagickCore::CloneImageInfo(nullptr);
+    MagickCore::ExceptionInfo* Exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::Image* List = nullptr;
+
+    // "CODER:" as the name makes the format explicit; the bytes are ours.
+    explicit MagickRead(const char* coder)
+    {
+        MagickCore::FormatLocaleString(Info->filename, MaxTextExtent, "%s:", coder);
+        MagickCore::CopyMagickString(Info->magick, coder, MaxTextExtent);
+        Info->affirm = MagickCore::MagickTrue;
+    }
+    MagickRead(const MagickRead&) = delete;
+    MagickRead& operator=(const MagickRead&) = delete;
+    ~MagickRead()
+    {
+        if (List)
+            MagickCore::DestroyImageList(List);
+        MagickCore::DestroyExceptionInfo(Exception);
+        MagickCore::DestroyImageInfo(Info);
+    }
+};
+
+// Reads the pages asked for out of the library's list into out.
+void TakePages(MagickRead& read, const ImageLibraryRead& request, ImageLibraryPages& out)
+{
+    const int available = static_cast<int>(MagickCore::GetImageListLength(read.List));
+    const int first = request.AllPages ? 0 : std::min(request.Index, available - 1);
+    const int last = request.AllPages ? std::min(available, request.MaxPages) - 1 : first;
+    out.First = first;
+    qint64 pagePixels = 0;
+    for (int i = first; i <= last; ++i) {
+        MagickCore::Image* page = MagickCore::GetImageFromList(read.List, static_cast<ssize_t>(i));
+        if (!page || page->columns == 0 || page->rows == 0) {
+            out.Error = ImagingError::ErrorReadingFile;
+            return;
+        }
+        pagePixels += qint64(page->columns) * qint64(page->rows);
+        if (pagePixels > DecodeLimits::MaxPixels) {
+            out.Error = ImagingError::NotEnoughMemory;
+            return;
+        }
+        Magick::Image image(
+            MagickCore::CloneImage(page, 0, 0, MagickCore::MagickTrue, read.Exception));
+        image.quiet(true);
+        if (i == first)
+            out.BitsPerPixel =
+                request.StatedBits > 0 ? request.StatedBits : ContentBits(page, read.Exception);
+        if (request.AutoOrient)
+            image.autoOrient();
+        const QColorSpace keptProfile = TurnIntoSrgb(image);
+        QImage frame = QImageOfMagick(image);
+        if (keptProfile.isValid())
+            frame.setColorSpace(keptProfile);
+        if (i == first) {
+            out.Exif = ProfileOf(page, "exif");
+            if (out.Exif.startsWith(QByteArrayView("Exif\0\0", 6)))
+                out.Exif.remove(0, 6);
+        }
+        if (frame.isNull()) {
+            out.Error = ImagingError::NotEnoughMemory;
+            return;
+        }
+        out.Pages.append(frame);
+    }
+}
+
+// --- Writing ----------------------------------------------------------------
+
+void SetResolution(Magick::Image& magick, const QSize& dpi)
+{
+    if (dpi.width() > 0 && dpi.height() > 0) {
+        magick.resolutionUnits(Magick::PixelsPerInchResolution);
+        magick.density(
+            Magick::Geometry(static_cast<size_t>(dpi.width()), static_cast<size_t>(dpi.height())));
+    }
+}
+
+// The picture in a colour map of 2 or 256 colours in RGB: the writers then
+// store 1 or 8 bits a pixel (asked for a grey or black-and-white type, they
+// fall back to 24).
+void ToColourMap(Magick::Image& magick, int depth)
+{
+    magick.matte(false);
+    magick.quantizeColorSpace(Magick::sRGBColorspace);
+    magick.quantizeColors(depth == 1 ? 2 : 256);
+    magick.quantizeDither(false);
+    magick.quantize();
+    if (depth == 1)
+        magick.monochrome(true);
+}
+
+// The bytes the library writes in the named format, when they read back;
+// empty otherwise.
+QByteArray ReadableBlob(Magick::Image& magick, const ImageLibraryWrite& write)
+{
+    Magick::Blob blob;
+    magick.write(&blob, write.Coder);
+    QByteArray bytes(static_cast<const char*>(blob.data()), static_cast<qsizetype>(blob.length()));
+    if (write.ReadsBack && !write.ReadsBack(bytes))
+        return {};
+    return bytes;
+}
+
+// The file's bytes with the picture's resolution and, where the format keeps
+// it, its colour profile. A write the library did not complete (its warning,
+// or bytes that do not read back) is a failure.
+QByteArray WriteBlob(Magick::Image& magick, const ImageLibraryWrite& write, int& error)
+{
+    SetResolution(magick, write.DotsPerInch);
+    const QByteArray& icc = write.IccProfile;
+    if (!icc.isEmpty()) {
+        // Some writers (PICT) store a profile their own reader then refuses:
+        // there the picture is written without it.
+        try {
+            Magick::Image profiled(magick);
+            profiled.iccColorProfile(
+                Magick::Blob(icc.constData(), static_cast<size_t>(icc.size())));
+            QByteArray bytes = ReadableBlob(profiled, write);
+            if (!bytes.isEmpty())
+                return bytes;
+        } catch (const Magick::ErrorResourceLimit&) {
+            throw;
+        } catch (const Magick::Exception&) {
+        }
+    }
+    QByteArray bytes = ReadableBlob(magick, write);
+    if (bytes.isEmpty())
+        error = ImagingError::ErrorWritingFile;
+    return bytes;
+}
+
+// A picture in the working layout (B, G, R, A in memory, rows unpadded).
+Magick::Image MagickOf(const QImage& work)
+{
+    Magick::Image magick;
+    magick.read(static_cast<size_t>(work.width()), static_cast<size_t>(work.height()), "BGRA",
+                Magick::CharPixel, work.constBits());
+    magick.quiet(true);
+    magick.matte(work.hasAlphaChannel());
+    return magick;
+}
+
+class MagickImageLibrary final : public ImageLibrary
+{
+public:
+    MagickImageLibrary() { InitialiseMagick(); }
+
+    QSize PingSize(const QByteArray& bytes, const char* coder, int scenes) override
+    {
+        MagickRead ping(coder);
+        ping.Info->number_scenes = static_cast<size_t>(std::clamp(scenes, 0, 1));
+        ping.List = MagickCore::PingBlob(ping.Info, bytes.constData(),
+                                         static_cast<size_t>(bytes.size()), ping.Exception);
+        if (!ping.List)
+            return {};
+        return QSize(static_cast<int>(std::min<size_t>(ping.List->columns, INT_MAX)),
+                     static_cast<int>(std::min<size_t>(ping.List->rows, INT_MAX)));
+    }
+
+    ImageLibraryPages Read(const QByteArray& bytes, const ImageLibraryRead& request) override
+    {
+        ImageLibraryPages out;
+        MagickRead read(request.Coder);
+        read.Info->scene = 0;
+        read.Info->number_scenes = static_cast<size_t>(std::max(request.Scenes, 0));
+        read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),
+                                            static_cast<size_t>(bytes.size()), read.Exception);
+        const MagickCore::ExceptionType severity = read.Exception->severity;
+        out.OutOfResources = OutOfResources(severity);
+        // A picture the library reports as corrupt is not shown, even where
+        // it only warns and fills in what was missing.
+        if (severity == MagickCore::CorruptImageWarning) {
+            out.Error = ImagingError::ErrorReadingFile;
+            return out;
+        }
+        if (severity >= MagickCore::ErrorException || !read.List) {
+            out.Error = severity >= MagickCore::ErrorException ? ErrorOfSeverity(severity)
+                                                               : ImagingError::ErrorReadingFile;
+            return out;
+        }
+        try {
+            TakePages(read, request, out);
+        } catch (const Magick::Exception&) {
+            out.Error = ImagingError::ErrorReadingFile;
+        } catch (const std::bad_alloc&) {
+            out.Error = ImagingError::NotEnoughMemory;
+        }
+        if (out.Error != 0)
+            out.Pages.clear();
+        return out;
+    }
+
+    QByteArray Write(const ImageLibraryWrite& write, int& error) override
+    {
+        const QImage& pixels = write.Pixels;
+        try {
+            Magick::Image magick;
+            if (write.Depth == 0) {
+                // 16 bits a channel, kept: Qt's 64-bit pixels are R, G, B, A
+                // in memory, 16 bits each.
+                magick.read(static_cast<size_t>(pixels.width()),
+                            static_cast<size_t>(pixels.height()), "RGBA", Magick::ShortPixel,
+                            pixels.constBits());
+                magick.quiet(true);
+                magick.depth(16);
+                magick.matte(write.Alpha);
+                if (write.Grey)
+                    magick.type(Magick::GrayscaleType);
+                return WriteBlob(magick, write, error);
+            }
+            magick.read(static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
+                        "BGRA", Magick::CharPixel, pixels.constBits());
+            magick.quiet(true);
+            magick.depth(8);
+            // The library's palette PSD cannot be read back: grey is written
+            // as grey, colour in full.
+            if (std::string_view(write.Coder) == "PSD" && write.Depth == 8) {
+                magick.matte(false);
+                magick.type(write.Grey ? Magick::GrayscaleType : Magick::TrueColorType);
+                return WriteBlob(magick, write, error);
+            }
+            switch (write.Depth) {
+            case 1:
+            case 8:
+                ToColourMap(magick, write.Depth);
+                break;
+            case 32:
+                magick.type(Magick::TrueColorMatteType);
+                break;
+            default:
+                magick.matte(false);
+                magick.type(Magick::TrueColorType);
+                break;
+            }
+            return WriteBlob(magick, write, error);
+        } catch (const Magick::ErrorResourceLimit&) {
+            error = ImagingError::NotEnoughMemory;
+        } catch (const Magick::Exception&) {
+            error = ImagingError::ErrorWritingFile;
+        } catch (const std::bad_alloc&) {
+            error = ImagingError::NotEnoughMemory;
+        }
+        return {};
+    }
+
+    QByteArray WritePages(const ImageLibraryPagesWrite& write, int& error) override
+    {
+        try {
+            std::list<Magick::Image> pages;
+            for (const QImage& argb : write.Pages) {
+                Magick::Image page(static_cast<size_t>(argb.width()),
+                                   static_cast<size_t>(argb.height()), "BGRA", Magick::CharPixel,
+                                   argb.constBits());
+                page.quiet(true);
+                page.depth(8);
+                if (write.Depth <= 8) {
+                    ToColourMap(page, write.Depth);
+                } else if (write.Depth == 32) {
+                    page.type(Magick::TrueColorMatteType);
+                } else {
+                    page.matte(false);
+                    page.type(Magick::TrueColorType);
+                }
+                SetResolution(page, write.DotsPerInch);
+                page.magick(write.Coder);
+                if (std::string_view(write.Coder) == "TIFF")
+                    page.compressType(write.Lzw ? Magick::LZWCompression : Magick::NoCompression);
+                pages.push_back(std::move(page));
+            }
+            Magick::Blob blob;
+            Magick::writeImages(pages.begin(), pages.end(), &blob, true);
+            QByteArray bytes(static_cast<const char*>(blob.data()),
+                             static_cast<qsizetype>(blob.length()));
+            if (bytes.isEmpty())
+                error = ImagingError::ErrorWritingFile;
+            return bytes;
+        } catch (const Magick::ErrorResourceLimit&) {
+            error = ImagingError::NotEnoughMemory;
+        } catch (const Magick::Exception&) {
+            error = ImagingError::ErrorWritingFile;
+        } catch (const std::bad_alloc&) {
+            error = ImagingError::NotEnoughMemory;
+        }
+        return {};
+    }
+
+    int Filter(const QImage& band, const ImageLibraryFilter& filter, int firstRow, int rows,
+               uchar* out) override
+    {
+        try {
+            Magick::Image magick = MagickOf(band);
+            if (filter.Operation == ImageLibraryFilter::Kind::UnsharpMask)
+                magick.unsharpmask(filter.Radius, filter.Sigma, filter.Amount, filter.Threshold);
+            else
+                magick.blur(filter.Radius, filter.Sigma);
+            magick.write(0, static_cast<ssize_t>(firstRow), static_cast<size_t>(band.width()),
+                         static_cast<size_t>(rows), "BGRA", Magick::CharPixel, out);
+        } catch (const Magick::ErrorResourceLimit&) {
+            return ImagingError::NotEnoughMemory;
+        } catch (const Magick::Exception&) {
+            return ImagingError::GeneralFailure;
+        } catch (const std::bad_alloc&) {
+            return ImagingError::NotEnoughMemory;
+        }
+        return 0;
+    }
+
+    int Quantize(const QImage& work, const QList<QRgb>& palette, int colors, bool diffuse,
+                 QImage& reduced) override
+    {
+        try {
+            Magick::Image magick = MagickOf(work);
+            magick.matte(false);
+            magick.quantizeColorSpace(Magick::sRGBColorspace);
+            magick.quantizeDither(diffuse);
+            magick.quantizeDitherMethod(diffuse ? MagickCore::FloydSteinbergDitherMethod
+                                                : MagickCore::NoDitherMethod);
+            if (!palette.isEmpty()) {
+                QImage row(int(palette.size()), 1, QImage::Format_RGB32);
+                for (int i = 0; i < palette.size(); ++i)
+                    row.setPixel(i, 0, palette.at(i));
+                Magick::Image map = MagickOf(row);
+                map.matte(false);
+                magick.map(map, diffuse);
+            } else {
+                magick.quantizeColors(static_cast<size_t>(colors));
+                magick.quantize();
+            }
+            magick.write(0, 0, static_cast<size_t>(reduced.width()),
+                         static_cast<size_t>(reduced.height()), "BGRA", Magick::CharPixel,
+                         reduced.bits());
+        } catch (const Magick::ErrorResourceLimit&) {
+            return ImagingError::NotEnoughMemory;
+        } catch (const Magick::Exception&) {
+            return ImagingError::GeneralFailure;
+        } catch (const std::bad_alloc&) {
+            return ImagingError::NotEnoughMemory;
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+ImageLibrary& LinkedImageLibrary()
+{
+    static MagickImageLibrary library;
+    return library;
+}
