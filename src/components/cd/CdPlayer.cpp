@@ -128,8 +128,6 @@ void CdPlayer::FollowOutput(SoundLevel* level)
 
 void CdPlayer::TakeSoundLevel()
 {
-    if (!player_ || !followed_)
-        return;
-    player_->SetVolume(followed_->Volume());
-    player_->SetMuted(followed_->Muted());
+    if (player_ && followed_)
+        followed_->ApplyTo(*player_);
 }

@@ -13,6 +13,22 @@
 
 namespace {
 
+// Runs step, a use of the library; 0, or the error code of what it threw:
+// failure for the library's own errors.
+template <typename Step> int Guarded(int failure, Step&& step)
+{
+    try {
+        step();
+        return 0;
+    } catch (const Magick::ErrorResourceLimit&) {
+        return ImagingError::NotEnoughMemory;
+    } catch (const Magick::Exception&) {
+        return failure;
+    } catch (const std::bad_alloc&) {
+        return ImagingError::NotEnoughMemory;
+    }
+}
+
 void InitialiseMagick()
 {
     Magick::InitializeMagick(nullptr);
@@ -347,7 +363,8 @@ public:
     QByteArray Write(const ImageLibraryWrite& write, int& error) override
     {
         const QImage& pixels = write.Pixels;
-        try {
+        QByteArray bytes;
+        const int thrown = Guarded(ImagingError::ErrorWritingFile, [&] {
             Magick::Image magick;
             if (write.Depth == 0) {
                 // 16 bits a channel, kept: Qt's 64-bit pixels are R, G, B, A
@@ -360,7 +377,8 @@ public:
                 magick.matte(write.Alpha);
                 if (write.Grey)
                     magick.type(Magick::GrayscaleType);
-                return WriteBlob(magick, write, error);
+                bytes = WriteBlob(magick, write, error);
+                return;
             }
             magick.read(static_cast<size_t>(pixels.width()), static_cast<size_t>(pixels.height()),
                         "BGRA", Magick::CharPixel, pixels.constBits());
@@ -371,7 +389,8 @@ public:
             if (std::string_view(write.Coder) == "PSD" && write.Depth == 8) {
                 magick.matte(false);
                 magick.type(write.Grey ? Magick::GrayscaleType : Magick::TrueColorType);
-                return WriteBlob(magick, write, error);
+                bytes = WriteBlob(magick, write, error);
+                return;
             }
             switch (write.Depth) {
             case 1:
@@ -386,20 +405,18 @@ public:
                 magick.type(Magick::TrueColorType);
                 break;
             }
-            return WriteBlob(magick, write, error);
-        } catch (const Magick::ErrorResourceLimit&) {
-            error = ImagingError::NotEnoughMemory;
-        } catch (const Magick::Exception&) {
-            error = ImagingError::ErrorWritingFile;
-        } catch (const std::bad_alloc&) {
-            error = ImagingError::NotEnoughMemory;
-        }
+            bytes = WriteBlob(magick, write, error);
+        });
+        if (thrown == 0)
+            return bytes;
+        error = thrown;
         return {};
     }
 
     QByteArray WritePages(const ImageLibraryPagesWrite& write, int& error) override
     {
-        try {
+        QByteArray bytes;
+        const int thrown = Guarded(ImagingError::ErrorWritingFile, [&] {
             std::list<Magick::Image> pages;
             for (const QImage& argb : write.Pages) {
                 Magick::Image page(static_cast<size_t>(argb.width()),
@@ -423,25 +440,22 @@ public:
             }
             Magick::Blob blob;
             Magick::writeImages(pages.begin(), pages.end(), &blob, true);
-            QByteArray bytes(static_cast<const char*>(blob.data()),
-                             static_cast<qsizetype>(blob.length()));
-            if (bytes.isEmpty())
-                error = ImagingError::ErrorWritingFile;
-            return bytes;
-        } catch (const Magick::ErrorResourceLimit&) {
-            error = ImagingError::NotEnoughMemory;
-        } catch (const Magick::Exception&) {
-            error = ImagingError::ErrorWritingFile;
-        } catch (const std::bad_alloc&) {
-            error = ImagingError::NotEnoughMemory;
+            bytes = QByteArray(static_cast<const char*>(blob.data()),
+                               static_cast<qsizetype>(blob.length()));
+        });
+        if (thrown != 0) {
+            error = thrown;
+            return {};
         }
-        return {};
+        if (bytes.isEmpty())
+            error = ImagingError::ErrorWritingFile;
+        return bytes;
     }
 
     int Filter(const QImage& band, const ImageLibraryFilter& filter, int firstRow, int rows,
                uchar* out) override
     {
-        try {
+        return Guarded(ImagingError::GeneralFailure, [&] {
             Magick::Image magick = MagickOf(band);
             if (filter.Operation == ImageLibraryFilter::Kind::UnsharpMask)
                 magick.unsharpmask(filter.Radius, filter.Sigma, filter.Amount, filter.Threshold);
@@ -449,20 +463,13 @@ public:
                 magick.blur(filter.Radius, filter.Sigma);
             magick.write(0, static_cast<ssize_t>(firstRow), static_cast<size_t>(band.width()),
                          static_cast<size_t>(rows), "BGRA", Magick::CharPixel, out);
-        } catch (const Magick::ErrorResourceLimit&) {
-            return ImagingError::NotEnoughMemory;
-        } catch (const Magick::Exception&) {
-            return ImagingError::GeneralFailure;
-        } catch (const std::bad_alloc&) {
-            return ImagingError::NotEnoughMemory;
-        }
-        return 0;
+        });
     }
 
     int Quantize(const QImage& work, const QList<QRgb>& palette, int colors, bool diffuse,
                  QImage& reduced) override
     {
-        try {
+        return Guarded(ImagingError::GeneralFailure, [&] {
             Magick::Image magick = MagickOf(work);
             magick.matte(false);
             magick.quantizeColorSpace(Magick::sRGBColorspace);
@@ -483,14 +490,7 @@ public:
             magick.write(0, 0, static_cast<size_t>(reduced.width()),
                          static_cast<size_t>(reduced.height()), "BGRA", Magick::CharPixel,
                          reduced.bits());
-        } catch (const Magick::ErrorResourceLimit&) {
-            return ImagingError::NotEnoughMemory;
-        } catch (const Magick::Exception&) {
-            return ImagingError::GeneralFailure;
-        } catch (const std::bad_alloc&) {
-            return ImagingError::NotEnoughMemory;
-        }
-        return 0;
+        });
     }
 };
 

@@ -185,12 +185,8 @@ bool MediaPlayer::MakeBackEnd()
         return false;
     }
     player_ = factory->MakePlayback(this);
-    const auto followSound = [this] {
-        player_->SetVolume(sound_->Volume());
-        player_->SetMuted(sound_->Muted());
-    };
-    followSound();
-    connect(sound_, &SoundLevel::Changed, this, followSound);
+    sound_->ApplyTo(*player_);
+    connect(sound_, &SoundLevel::Changed, this, [this] { sound_->ApplyTo(*player_); });
     if (videoArea_) {
         video_ = player_->MakeVideoOutput(videoArea_);
         video_->installEventFilter(this);

@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include "components/media/PlaybackBackEnd.h"
+
 void SoundLevel::SetVolume(float volume)
 {
     volume = qBound(0.0F, volume, 1.0F);
@@ -17,4 +19,10 @@ void SoundLevel::SetMuted(bool muted)
         return;
     muted_ = muted;
     emit Changed();
+}
+
+void SoundLevel::ApplyTo(PlaybackBackEnd& backEnd) const
+{
+    backEnd.SetVolume(volume_);
+    backEnd.SetMuted(muted_);
 }

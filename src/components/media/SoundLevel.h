@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class PlaybackBackEnd;
+
 // A player's volume and mute as the user sets them. It is there before any
 // back end is made, which takes it when made and follows its changes; the
 // CD player follows the music player's.
@@ -16,6 +18,8 @@ public:
     bool Muted() const { return muted_; }
     void SetVolume(float volume);
     void SetMuted(bool muted);
+    // Gives backEnd this volume and mute.
+    void ApplyTo(PlaybackBackEnd& backEnd) const;
 
 signals:
     void Changed();
