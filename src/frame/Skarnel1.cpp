@@ -149,7 +149,11 @@ void Skarnel1::Form_Load()
     ToolsPage->Options->SetThumbCmFactors(ThumbCmFactorX, ThumbCmFactorY);
     ToolsPage->ShowSettingsOnPages();
 
-    ClampWindowGeometry(state.Options);
+    QSize freeArea;
+    if (const QScreen* shown = screen())
+        freeArea = shown->availableGeometry().size();
+    ClampWindowGeometry(state.Options, PixelsToTwips(freeArea.width(), DotsPerInch()),
+                        PixelsToTwips(freeArea.height(), DotsPerInch()));
     PlaceWindowFromOptions();
     // The splitter has its width only once the window shows at its size.
     splitterRatioPending_ = true;

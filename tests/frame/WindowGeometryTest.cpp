@@ -15,6 +15,10 @@ TEST(WindowGeometry, StoredPlacesAreKeptOnTheScreen)
         {9000, 7000, 8000, 10500, 8800, 6600, 8000, 10500},
         {8800, 6600, 501, 2501, 8800, 6600, 501, 2501}, // limits themselves pass
         {0, -1, 500, 2500, 0, 600, 7000, 10500},
+        // larger than the free area of a 1280x1024 screen: shrunk to it
+        {0, 0, 2147483647, 2147483647, 0, 0, 15360, 19200},
+        {0, 0, 15361, 19201, 0, 0, 15360, 19200},
+        {0, 0, 15360, 19200, 0, 0, 15360, 19200},
     };
     for (const Case& c : cases) {
         OptionsRecord options;
@@ -22,10 +26,20 @@ TEST(WindowGeometry, StoredPlacesAreKeptOnTheScreen)
         options.MainWindowTop = c.top;
         options.MainWindowHeight = c.height;
         options.MainWindowWidth = c.width;
-        ClampWindowGeometry(options);
+        ClampWindowGeometry(options, 19200, 15360);
         EXPECT_EQ(options.MainWindowLeft, c.wantLeft) << c.left;
         EXPECT_EQ(options.MainWindowTop, c.wantTop) << c.top;
         EXPECT_EQ(options.MainWindowHeight, c.wantHeight) << c.height;
         EXPECT_EQ(options.MainWindowWidth, c.wantWidth) << c.width;
     }
+}
+
+TEST(WindowGeometry, AnUnknownScreenLeavesTheSizeAlone)
+{
+    OptionsRecord options;
+    options.MainWindowHeight = 30000;
+    options.MainWindowWidth = 40000;
+    ClampWindowGeometry(options, 0, 0);
+    EXPECT_EQ(options.MainWindowHeight, 30000);
+    EXPECT_EQ(options.MainWindowWidth, 40000);
 }

@@ -3,12 +3,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
 #include "FuzzInputs.h"
 #include "components/pictures/PictureContainers.h"
+#include "components/web/RtfReader.h"
 #include "fakes/ScriptedMessages.h"
 #include "finding/FavoriteListFiles.h"
 #include "frame/ColorsFile.h"
@@ -49,6 +53,16 @@ const std::map<QString, Reader>& Readers()
          [](const QByteArray& input, const QString&) {
              for (const QSize picture : ReadOwnPictureFuzzInput(input))
                  EXPECT_LE(picture.width(), DecodeLimits::MaxSide);
+         }},
+        {"Documents",
+         [](const QByteArray& input, const QString&) {
+             QTextDocument document;
+             ReadRtf(input, document);
+             for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+                 if (auto* table = qobject_cast<QTextTable*>(frame)) {
+                     EXPECT_LE(table->columns(), 63);
+                 }
+             }
          }},
         {"PictureContainers",
          [](const QByteArray& input, const QString&) { (void)UnwrapPictureContainer(input); }},

@@ -12,8 +12,26 @@
 #include <QTextTable>
 #include <QTextTableFormat>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// Limits against hostile files. Deeper groups are read in the state of the
+// deepest one kept (a file of nothing but braces would otherwise take a
+// state per byte); twips values beyond a page of 22 inches are clamped as
+// read, so no arithmetic on them overflows; a row takes at most as many
+// cells as a word processor's row holds, and its further cells start a new
+// row; a long table goes in as parts of so many rows with a line of no
+// height between them, so it can go on screen a piece at a time.
+constexpr int kMaxGroupDepth = 256;
+constexpr int kMaxTwips = 22 * 1440;
+constexpr int kMaxRowCells = 63;
+constexpr int kTablePartRows = 64;
+
+int Twips(int value)
+{
+    return qBound(-kMaxTwips, value, kMaxTwips);
+}
 
 // The code page a font's character set stands for.
 int CodePageOfCharset(int charset)
@@ -137,6 +155,7 @@ struct Paragraph
 };
 
 using Cell = QList<Paragraph>;
+using Row = QList<Cell>;
 
 bool IsSkippedDestination(const QByteArray& word)
 {
@@ -211,7 +230,10 @@ public:
             const char c = data[i];
             if (c == '{') {
                 FlushBytes();
-                stack_.append(state_);
+                if (stack_.size() < kMaxGroupDepth)
+                    stack_.append(state_);
+                else
+                    ++groupsBeyondDepth_;
                 skipCount_ = 0;
                 ++i;
             } else if (c == '}') {
@@ -319,6 +341,11 @@ private:
         if (state_.Dest == Destination::FontTable && !fontName_.trimmed().isEmpty() &&
             fonts_[fontNumber_].Family.isEmpty())
             fonts_[fontNumber_].Family = fontName_.trimmed();
+        if (groupsBeyondDepth_ > 0) {
+            --groupsBeyondDepth_;
+            skipCount_ = 0;
+            return;
+        }
         if (stack_.isEmpty())
             return; // a stray closing brace
         const Destination leaving = state_.Dest;
@@ -500,17 +527,17 @@ private:
         } else if (word == "qj") {
             pa.Align = Qt::AlignJustify;
         } else if (word == "fi") {
-            pa.FirstIndent = value;
+            pa.FirstIndent = Twips(value);
         } else if (word == "li" || word == "lin") {
-            pa.LeftIndent = value;
+            pa.LeftIndent = Twips(value);
         } else if (word == "ri" || word == "rin") {
-            pa.RightIndent = value;
+            pa.RightIndent = Twips(value);
         } else if (word == "sb") {
-            pa.SpaceBefore = value;
+            pa.SpaceBefore = Twips(value);
         } else if (word == "sa") {
-            pa.SpaceAfter = value;
+            pa.SpaceAfter = Twips(value);
         } else if (word == "sl") {
-            pa.LineSpacing = value;
+            pa.LineSpacing = Twips(value);
         } else if (word == "slmult") {
             pa.LineMultiple = on;
         }
@@ -522,15 +549,18 @@ private:
             rowBorders_ = false;
             rowGap_ = 0;
         } else if (word == "cellx") {
-            rowEdges_.append(value);
+            if (rowEdges_.size() < kMaxRowCells)
+                rowEdges_.append(Twips(value));
         } else if (word == "trgaph") {
-            rowGap_ = value;
+            rowGap_ = Twips(value);
         } else if (word.startsWith("brdr") && word != "brdrnone" && word != "brdrw" &&
                    word != "brdrcf" && word != "brdrsp") {
             rowBorders_ = true;
         } else if (word == "cell") {
             EndCell();
         } else if (word == "row") {
+            if (!paragraph_.Runs.isEmpty())
+                EndCell();
             EndRow();
         } else if (word == "nestcell") {
             Symbol(QLatin1Char('\t'));
@@ -668,14 +698,16 @@ private:
         if (state_.Para.InTable) {
             cell_.append(std::move(paragraph_));
         } else {
-            // Cells read without their row's end are a row of their own.
+            // Cells read without their row's end are a row of their own;
+            // this paragraph follows the table.
+            const Paragraph outside = std::exchange(paragraph_, {});
             if (!cell_.isEmpty() || !cells_.isEmpty()) {
                 if (!cell_.isEmpty())
                     EndCell();
                 EndRow();
             }
             CloseTable();
-            Emit(paragraph_, cursor_, blockFree_);
+            Emit(outside, cursor_, blockFree_);
         }
         paragraph_ = {};
     }
@@ -691,54 +723,67 @@ private:
         }
         cells_.append(std::move(cell_));
         cell_ = {};
+        if (cells_.size() >= kMaxRowCells)
+            EndRow();
     }
 
+    // A row is kept until its table part goes in whole: one table made at
+    // its size, where adding rows one by one would take time for each row
+    // in proportion to the table.
     void EndRow()
     {
         FlushBytes();
-        if (!paragraph_.Runs.isEmpty())
-            EndCell();
         if (cells_.isEmpty())
             return;
-        const int columns = static_cast<int>(qMax(cells_.size(), rowEdges_.size()));
-        if (!table_) {
-            QTextTableFormat format;
-            format.setCellSpacing(0);
-            format.setBorderCollapse(true);
-            format.setBorder(rowBorders_ ? 1 : 0);
-            format.setBorderStyle(rowBorders_ ? QTextFrameFormat::BorderStyle_Solid
-                                              : QTextFrameFormat::BorderStyle_None);
-            format.setCellPadding(Pixels(rowGap_));
-            format.setAlignment(Qt::AlignLeft);
-            QList<QTextLength> widths;
-            int left = 0;
-            for (const int edge : rowEdges_) {
-                widths.append(QTextLength(QTextLength::FixedLength, Pixels(qMax(0, edge - left))));
-                left = edge;
-            }
-            if (!widths.isEmpty() && widths.size() == columns)
-                format.setColumnWidthConstraints(widths);
-            table_ = cursor_.insertTable(1, columns, format);
-        } else {
-            table_->appendRows(1);
-            if (columns > table_->columns())
-                table_->appendColumns(columns - table_->columns());
+        if (rows_.isEmpty()) {
+            tableEdges_ = rowEdges_;
+            tableBorders_ = rowBorders_;
+            tableGap_ = rowGap_;
         }
-        const int row = table_->rows() - 1;
-        for (int column = 0; column < cells_.size(); ++column) {
-            QTextCursor cursor = table_->cellAt(row, column).firstCursorPosition();
-            bool free = true;
-            for (const Paragraph& paragraph : cells_[column])
-                Emit(paragraph, cursor, free);
-        }
+        rows_.append(std::move(cells_));
         cells_.clear();
+        if (rows_.size() >= kTablePartRows) {
+            CloseTable();
+            // The line between two parts takes no height.
+            QTextBlockFormat joint;
+            joint.setLineHeight(0, QTextBlockFormat::FixedHeight);
+            cursor_.setBlockFormat(joint);
+        }
     }
 
     void CloseTable()
     {
-        if (!table_)
+        if (rows_.isEmpty())
             return;
-        table_ = nullptr;
+        int columns = static_cast<int>(tableEdges_.size());
+        for (const Row& row : rows_)
+            columns = qMax(columns, static_cast<int>(row.size()));
+        QTextTableFormat format;
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        format.setBorder(tableBorders_ ? 1 : 0);
+        format.setBorderStyle(tableBorders_ ? QTextFrameFormat::BorderStyle_Solid
+                                            : QTextFrameFormat::BorderStyle_None);
+        format.setCellPadding(Pixels(tableGap_));
+        format.setAlignment(Qt::AlignLeft);
+        QList<QTextLength> widths;
+        int left = 0;
+        for (const int edge : tableEdges_) {
+            widths.append(QTextLength(QTextLength::FixedLength, Pixels(qMax(0, edge - left))));
+            left = edge;
+        }
+        if (!widths.isEmpty() && widths.size() == columns)
+            format.setColumnWidthConstraints(widths);
+        QTextTable* table = cursor_.insertTable(static_cast<int>(rows_.size()), columns, format);
+        for (int row = 0; row < rows_.size(); ++row) {
+            for (int column = 0; column < rows_[row].size(); ++column) {
+                QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
+                bool free = true;
+                for (const Paragraph& paragraph : rows_[row][column])
+                    Emit(paragraph, cursor, free);
+            }
+        }
+        rows_.clear();
         // The document keeps an empty block after a table: the next
         // paragraph takes it.
         cursor_.movePosition(QTextCursor::End);
@@ -781,11 +826,15 @@ private:
     Paragraph paragraph_;
     CharState runState_;
     Cell cell_;
-    QList<Cell> cells_;
+    Row cells_;
     QList<int> rowEdges_;
     bool rowBorders_ = false;
     int rowGap_ = 0;
-    QTextTable* table_ = nullptr;
+    QList<Row> rows_; // of the table part not yet in
+    QList<int> tableEdges_;
+    bool tableBorders_ = false;
+    int tableGap_ = 0;
+    int groupsBeyondDepth_ = 0;
 };
 
 } // namespace

@@ -439,6 +439,22 @@ TEST(DocumentTextView, ARichDocumentShownInPiecesEndsAsTheWholeOfIt)
             << LoggedWarnings::Lines().join('\n').toStdString();
     }
 
+    // A long table is cut too, between parts of its rows, and ends whole.
+    QByteArray longTable = "{\\rtf1 ";
+    for (int row = 0; row < 600; ++row)
+        longTable += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Row " + QByteArray::number(row) +
+                     "\\cell x\\cell\\row\n";
+    longTable += "\\pard End\\par}";
+    std::unique_ptr<QTextDocument> tableReference(
+        DocumentTextView::PrepareRichText(longTable, dpi));
+    SplitRichDocument tableSplit = DocumentTextView::PrepareSplitRichText(longTable, dpi, 30, 500);
+    EXPECT_GE(tableSplit.Rest.size(), 5u);
+    DocumentTextView tableView;
+    tableView.ShowWholeDocument(tableSplit.Start);
+    for (const auto& piece : tableSplit.Rest)
+        tableView.AppendRichPiece(*piece);
+    EXPECT_EQ(tableView.document()->toHtml().toStdString(), tableReference->toHtml().toStdString());
+
     // A document no longer than its start stays whole.
     SplitRichDocument whole = DocumentTextView::PrepareSplitRichText(rtf, dpi, 1 << 20, 10);
     std::unique_ptr<QTextDocument> start(whole.Start);

@@ -209,3 +209,91 @@ TEST(RtfReader, ShowsWhatADamagedOrCutFileHolds)
     ReadRtf(longFile, whole);
     EXPECT_TRUE(whole.toPlainText().contains("Paragraph 9999"));
 }
+
+TEST(RtfReader, ExtremeTwipsValuesAreClampedAsRead)
+{
+    // The smallest whole number as exact line spacing, and cell edges from
+    // the smallest to the largest: no value may wrap round into a negative
+    // height or width.
+    QTextDocument document;
+    ReadRtf("{\\rtf1 \\pard\\sl-2147483648 Spaced\\par"
+            "\\trowd\\cellx-2147483648\\cellx2147483647\\pard\\intbl A\\cell B\\cell\\row}",
+            document);
+    const QTextBlockFormat spaced = document.find(QStringLiteral("Spaced")).blockFormat();
+    EXPECT_EQ(spaced.lineHeightType(), QTextBlockFormat::FixedHeight);
+    EXPECT_GT(spaced.lineHeight(), 0);
+    EXPECT_LE(spaced.lineHeight(), 96 * 22);
+
+    const QList<QTextTable*> tables = Tables(document);
+    ASSERT_EQ(tables.size(), 1);
+    const QList<QTextLength> widths = tables[0]->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_EQ(widths[0].rawValue(), 0);
+    EXPECT_GT(widths[1].rawValue(), 0);
+    EXPECT_LE(widths[1].rawValue(), 2 * 96 * 22);
+}
+
+TEST(RtfReader, GroupsNestedBeyondTheLimitStillReadAndCloseInPlace)
+{
+    QByteArray rtf = "{\\rtf1 {\\b Bold ";
+    rtf += QByteArray(5000, '{') + "{\\i deep}" + QByteArray(5000, '}');
+    rtf += " still bold} plain}";
+    QTextDocument document;
+    ReadRtf(rtf, document);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("Bold deep still bold plain"));
+    EXPECT_TRUE(FormatOf(document, "deep").fontItalic());
+    EXPECT_EQ(FormatOf(document, "still bold").fontWeight(), QFont::Bold);
+    EXPECT_EQ(FormatOf(document, "plain").fontWeight(), QFont::Normal);
+}
+
+TEST(RtfReader, HugeTablesGoInAsPartsOfBoundedRowsAndColumns)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray body;
+        int cells;
+    };
+    // Many two-cell rows; and one row of cells that never ends with \row,
+    // with more cell edges than any row holds.
+    QByteArray rows;
+    for (int row = 0; row < 1000; ++row)
+        rows += "\\trowd\\cellx1000\\cellx2000\\pard\\intbl r" + QByteArray::number(row) +
+                "a\\cell r" + QByteArray::number(row) + "b\\cell\\row\n";
+    QByteArray oneRow = "\\trowd";
+    for (int cell = 0; cell < 5000; ++cell)
+        oneRow += "\\cellx" + QByteArray::number(cell * 10);
+    oneRow += "\\pard\\intbl ";
+    for (int cell = 0; cell < 5000; ++cell)
+        oneRow += "c" + QByteArray::number(cell) + "\\cell ";
+    const Case cases[] = {{"rows", rows, 2000}, {"one row", oneRow, 5000}};
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        ReadRtf("{\\rtf1 " + c.body + "\\pard After\\par}", document);
+        int cells = 0;
+        QStringList texts;
+        for (QTextTable* table : Tables(document)) {
+            EXPECT_LE(table->rows(), 64);
+            EXPECT_LE(table->columns(), 63);
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    QTextCursor cursor = cell.firstCursorPosition();
+                    cursor.setPosition(cell.lastCursorPosition().position(),
+                                       QTextCursor::KeepAnchor);
+                    if (!cursor.selectedText().isEmpty()) {
+                        texts.append(cursor.selectedText());
+                        ++cells;
+                    }
+                }
+        }
+        // Every cell is there, in the order written, and the text after it.
+        EXPECT_EQ(cells, c.cells);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_EQ(texts.last(),
+                  c.cells == 2000 ? QStringLiteral("r999b") : QStringLiteral("c4999"));
+        EXPECT_TRUE(document.toPlainText().endsWith(QStringLiteral("After")));
+    }
+}
