@@ -173,6 +173,9 @@ int main(int argc, char** argv)
                   FlicFrame({FlicCopy(pixels)})})));
     QImage red(16, 16, QImage::Format_ARGB32);
     red.fill(Qt::red);
+    for (const SamplePicture& sample : SamplePictures({24, 16}, false))
+        if (sample.Name.endsWith(QLatin1StringView(".emf")))
+            Seed("Metafiles", "bitmap", sample.Bytes);
     Seed("OwnPictureReaders", "ani", own(4, AnimatedCursorFile({red, red}, 10, {1, 0}, {5, 7})));
     Seed("OwnPictureReaders", "eps", own(5, EpsWithPreview(RedBoxEps(20, 10), red)));
 

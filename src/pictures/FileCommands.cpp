@@ -130,6 +130,7 @@ QList<ImagingSaveFormat> FileCommands::ConversionFormats()
         {102, SaveFormat::Pbm, "pbm"},      {109, SaveFormat::Xpm, "xpm"},
         {113, SaveFormat::Xwd, "xwd"},      {115, SaveFormat::Jbig, "jbg"},
         {129, SaveFormat::Cals, "cal"},     {142, SaveFormat::Sgi, "sgi"},
+        {15, SaveFormat::Wmf, "wmf"},       {116, SaveFormat::Emf, "emf"},
     };
     QList<ImagingSaveFormat> formats;
     for (const Row& row : rows) {

@@ -159,6 +159,8 @@ int FormatCodeOf(PictureFormat format, const QString& upperExt)
         return 115;
     case PictureFormat::Wmf:
         return 15;
+    case PictureFormat::Emf:
+        return 116;
     case PictureFormat::Cut:
         return 108;
     case PictureFormat::Cals:

@@ -322,7 +322,7 @@ TEST_F(EditSessionSaveTest, AFailedOrCancelledSaveChangesNothing)
     EXPECT_TRUE(messages_.Shown().isEmpty());
 
     // A format no library here writes, under the window's own name.
-    dialogs_.Save(SaveAs(file_, SaveFormat::Wmf));
+    dialogs_.Save(SaveAs(file_, SaveFormat::Cmp));
     EXPECT_FALSE(session.Save());
     ASSERT_EQ(messages_.Shown().size(), 1);
     EXPECT_TRUE(messages_.Texts().first().startsWith("Error '20016, "));

@@ -303,12 +303,12 @@ TEST_F(ConvertTest, TheSaveDialogOffersOnlyWhatIsWrittenUnderItsNames)
         EXPECT_FALSE(format.Depths.isEmpty()) << format.Name.toStdString();
         EXPECT_EQ(format.HasQuality, format.Code == SaveFormat::Jpeg);
     }
-    for (const char* name : {"JPEG File Interchange Format", "Portable Network Graphics",
-                             "Tagged Image File Format", "Tagged Image File LZW Compressed Format",
-                             "Graphics Interchange Format", "Multipage PCX"})
-        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
     for (const char* name :
-         {"Meta File Format", "Encapsulated PostScript Format", "Unknown format"})
+         {"JPEG File Interchange Format", "Portable Network Graphics", "Tagged Image File Format",
+          "Tagged Image File LZW Compressed Format", "Graphics Interchange Format", "Multipage PCX",
+          "Meta File Format", "EMF MetaFile Format"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    for (const char* name : {"Encapsulated PostScript Format", "Unknown format"})
         EXPECT_FALSE(names.contains(QString::fromLatin1(name))) << name;
 }
 

@@ -70,11 +70,10 @@ TEST_F(SaveFileAsTest, TheTargetsExtensionNamesTheFormat)
     {
         const char* name;
         PictureFormat format;
-    } const cases[] = {{"c.PNG", PictureFormat::Png},
-                       {"c.bmp", PictureFormat::Bmp},
-                       {"c.tga", PictureFormat::Tga},
-                       {"c.jpeg", PictureFormat::Jpeg},
-                       {"c.tif", PictureFormat::Tiff}};
+    } const cases[] = {{"c.PNG", PictureFormat::Png},  {"c.bmp", PictureFormat::Bmp},
+                       {"c.tga", PictureFormat::Tga},  {"c.jpeg", PictureFormat::Jpeg},
+                       {"c.tif", PictureFormat::Tiff}, {"c.wmf", PictureFormat::Wmf},
+                       {"c.emf", PictureFormat::Emf}};
     for (const auto& c : cases) {
         dialogs_.Choose(Out(QString::fromLatin1(c.name)));
         ASSERT_TRUE(part_->SaveFileAs(source_)) << c.name;
@@ -87,7 +86,7 @@ TEST_F(SaveFileAsTest, TheTargetsExtensionNamesTheFormat)
 TEST_F(SaveFileAsTest, AFormatNoLibraryWritesIsRefusedAndNothingChanges)
 {
     State().NEEDSAVE_FLG = true;
-    for (const char* name : {"c.wmf", "c.fpx", "c.txt"}) {
+    for (const char* name : {"c.cmp", "c.fpx", "c.txt"}) {
         const QString target = Out(QString::fromLatin1(name));
         messages_.Clear();
         dialogs_.Choose(target);

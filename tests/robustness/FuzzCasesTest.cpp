@@ -11,6 +11,7 @@
 #include <map>
 
 #include "FuzzInputs.h"
+#include "components/pictures/MetafileReader.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/web/RtfReader.h"
 #include "fakes/ScriptedMessages.h"
@@ -66,6 +67,13 @@ const std::map<QString, Reader>& Readers()
          }},
         {"PictureContainers",
          [](const QByteArray& input, const QString&) { (void)UnwrapPictureContainer(input); }},
+        {"Metafiles",
+         [](const QByteArray& input, const QString&) {
+             const RasterPicture picture = ReadEmfPicture(input);
+             if (picture.Ok()) {
+                 EXPECT_LE(picture.Image.width(), DecodeLimits::MaxSide);
+             }
+         }},
         {"MediaList",
          [](const QByteArray& input, const QString&) {
              EXPECT_LE(ReadMediaListFuzzInput(input).Entries.size(), kMaxMediaListEntries);

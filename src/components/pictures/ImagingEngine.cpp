@@ -8,21 +8,27 @@
 #include <string_view>
 
 #include "components/pictures/ImageLibrary.h"
+#include "components/pictures/MetafileWriters.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
 namespace {
 
-enum class Library { None, Qt, Magick };
+enum class Library { None, Qt, Magick, Own };
+
+// Our own writers: the picture, already at the depth chosen, to the file's
+// bytes (empty when it cannot be written).
+using OwnWrite = QByteArray (*)(const QImage& image);
 
 // One way of writing a save format: the library, its name for the format
-// and the depths the format holds, smallest first.
+// (or our own writer) and the depths the format holds, smallest first.
 struct Writer
 {
     Library Lib = Library::None;
     const char* Name = nullptr;
     std::array<int, 4> Depths{};
     bool Deep = false; // also holds 16 bits a channel
+    OwnWrite Own = nullptr;
 };
 
 constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep = false)
@@ -33,6 +39,11 @@ constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep
 constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths, bool deep = false)
 {
     return {Library::Magick, name, depths, deep};
+}
+
+constexpr Writer OwnWriter(const char* name, OwnWrite write, std::array<int, 4> depths)
+{
+    return {Library::Own, name, depths, false, write};
 }
 
 bool IsDeep(const QImage& image)
@@ -98,6 +109,10 @@ Writer WriterFor(int code, const QString& ext)
         return MagickWriter("CALS", {1});
     case Sgi:
         return MagickWriter("SGI", {8, 24, 32}, true);
+    case Wmf:
+        return OwnWriter("WMF", WmfOfPicture, {1, 8, 24});
+    case Emf:
+        return OwnWriter("EMF", EmfOfPicture, {1, 8, 24, 32});
     case ByExtension:
         if (ext == QLatin1StringView("JPEG") || ext == QLatin1StringView("JPG") ||
             ext == QLatin1StringView("JPE"))
@@ -106,8 +121,8 @@ Writer WriterFor(int code, const QString& ext)
             return MagickWriter("GIF", {8});
         return {};
     default:
-        // CMP, WMF, EPS, MAC, IMG, MSP, WPG, PCD, DXF, FLI, CGM, FAX, ICA,
-        // FPX, DIC, AWD, CUT, IFF, CLP, EMF, ANI, DGN, FLC, DRW, PLT: no
+        // CMP, EPS, MAC, IMG, MSP, WPG, PCD, DXF, FLI, CGM, FAX, ICA,
+        // FPX, DIC, AWD, CUT, IFF, CLP, ANI, DGN, FLC, DRW, PLT: no
         // library here writes them (or, for PCD and FAX, not at the
         // picture's own size).
         return {};
@@ -387,9 +402,10 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
     int error = 0;
-    QByteArray bytes = writer.Lib == Library::Qt
-                           ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
-                           : WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes =
+        writer.Lib == Library::Qt    ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
+        : writer.Lib == Library::Own ? writer.Own(ConvertToBits(image, depth))
+                                     : WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())

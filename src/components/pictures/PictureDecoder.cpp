@@ -25,6 +25,7 @@
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/ImageLibrary.h"
+#include "components/pictures/MetafileReader.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PostScriptPictures.h"
 #include "components/pictures/RasterReaders.h"
@@ -803,6 +804,8 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadIffPicture;
     case PictureFormat::MacPaint:
         return ReadMacPaintPicture;
+    case PictureFormat::Emf:
+        return ReadEmfPicture;
     default:
         return nullptr;
     }
@@ -976,6 +979,8 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Msp;
     if (LooksLikeIffPicture(b))
         return F::Iff;
+    if (LooksLikeEmfPicture(b))
+        return F::Emf;
 
     // Formats without a signature of their own: the extension names them,
     // and the header must still be plausible where it can be checked.
@@ -1020,6 +1025,8 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("IMG");
     case PictureFormat::Iff:
         return QStringLiteral("IFF");
+    case PictureFormat::Emf:
+        return QStringLiteral("EMF");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()

@@ -72,6 +72,7 @@ const SaveCase kWritable[] = {
     {"jbg", SaveFormat::Jbig, {1}},
     {"cal", SaveFormat::Cals, {1}},
     {"sgi", SaveFormat::Sgi, {8, 24, 32}},
+    {"emf", SaveFormat::Emf, {1, 8, 24, 32}},
 };
 
 class ImagingEngineTest : public ::testing::Test
@@ -107,13 +108,12 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
 TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
 {
     const int refused[] = {
-        SaveFormat::Cmp,    SaveFormat::Wmf, SaveFormat::Eps,   SaveFormat::MacPaint,
-        SaveFormat::GemImg, SaveFormat::Msp, SaveFormat::Wpg,   SaveFormat::PhotoCd,
-        SaveFormat::Dxf,    SaveFormat::Fli, SaveFormat::Cgm,   SaveFormat::Fax,
-        SaveFormat::Ica,    SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd,
-        SaveFormat::Cut,    SaveFormat::Iff, SaveFormat::Clp,   SaveFormat::Emf,
-        SaveFormat::Ani,    SaveFormat::Dgn, SaveFormat::Flc,   SaveFormat::Drw,
-        SaveFormat::Plt};
+        SaveFormat::Cmp, SaveFormat::Eps,   SaveFormat::MacPaint, SaveFormat::GemImg,
+        SaveFormat::Msp, SaveFormat::Wpg,   SaveFormat::PhotoCd,  SaveFormat::Dxf,
+        SaveFormat::Fli, SaveFormat::Cgm,   SaveFormat::Fax,      SaveFormat::Ica,
+        SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd,      SaveFormat::Cut,
+        SaveFormat::Iff, SaveFormat::Clp,   SaveFormat::Ani,      SaveFormat::Dgn,
+        SaveFormat::Flc, SaveFormat::Drw,   SaveFormat::Plt};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);

@@ -250,16 +250,11 @@ TEST_F(PictureDecoderTest, TypesNoReaderTakesAreUnknownFormats)
 {
     const QByteArray compound = QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) +
                                 QByteArray(504, '\0'); // a compound document's header
-    QByteArray emf(88, '\0');
-    emf[0] = 1;  // header record
-    emf[4] = 88; // its size
-    emf.replace(40, 4, " EMF");
     const QByteArray ioca("\x5A\x00\x10\xD3\xA8\xA8\x00\x00\x00", 9);
     for (const auto& [name, bytes] :
          {std::pair{"a.cmp", QByteArray("LEAD") + QByteArray(300, '\x11')},
           {"a.fpx", compound},
           {"a.awd", compound},
-          {"a.emf", emf},
           {"a.ica", ioca + QByteArray(300, '\0')}}) {
         const DecodedPicture decoded = Decode(Write(name, bytes));
         EXPECT_EQ(decoded.Error, ImagingError::InvalidFileFormat) << name;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include "components/pictures/MetafileWriters.h"
 #include "components/pictures/PictureDecoder.h"
 
 namespace {
@@ -127,6 +128,7 @@ QList<SamplePicture> SamplePictures(QSize size, bool withPhotoCd)
         {"a.cut", HaloCut(size)},
         {"a.ani", SampleAnimatedCursor()},
         {"a.clp", SampleClipboardFile(Gradient({20, 10}))},
+        {"a.emf", EmfOfPicture(picture)},
     };
     if (withPhotoCd)
         samples.append({"a.pcd", MagickBytes(picture, "PCD")});

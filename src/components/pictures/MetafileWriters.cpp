@@ -1,0 +1,279 @@
+#include "components/pictures/MetafileWriters.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The reference device of the EMFs written: 96 dots per inch, 1920 by 1440
+// pixels, which are 508 by 381 millimetres exactly.
+constexpr int kDeviceWidth = 1920;
+constexpr int kDeviceHeight = 1440;
+constexpr int kDeviceWidthMm = 508;
+constexpr int kDeviceHeightMm = 381;
+constexpr int kDotsPerInch = 96;
+constexpr quint32 kSrcCopy = 0x00CC0020;
+// A WMF's unit: readers that draw a metafile at their own 72 dots per inch
+// (ImageMagick's default, and so ours) give it the picture's own size.
+constexpr quint16 kWmfUnitsPerInch = 72;
+
+class Bytes
+{
+public:
+    void U8(quint8 v) { data_ += char(v); }
+    void U16(quint16 v)
+    {
+        char le[2];
+        qToLittleEndian(v, le);
+        data_.append(le, 2);
+    }
+    void U32(quint32 v)
+    {
+        char le[4];
+        qToLittleEndian(v, le);
+        data_.append(le, 4);
+    }
+    void I32(qint32 v) { U32(static_cast<quint32>(v)); }
+    void Add(const QByteArray& more) { data_ += more; }
+    qsizetype Size() const { return data_.size(); }
+    const QByteArray& Data() const { return data_; }
+
+private:
+    QByteArray data_;
+};
+
+// A bitmap's header with its colour table (or masks), and its rows, bottom
+// row first, each padded to 4 bytes.
+struct Dib
+{
+    QByteArray Info;
+    QByteArray Bits;
+};
+
+Dib DibOf(const QImage& picture, bool keepAlpha)
+{
+    int bits = 24;
+    QImage image;
+    QList<QRgb> table;
+    switch (picture.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        bits = 1;
+        image = picture.convertToFormat(QImage::Format_Mono);
+        table = image.colorTable();
+        if (table.size() != 2)
+            table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        break;
+    case QImage::Format_Indexed8:
+        bits = 8;
+        image = picture;
+        table = image.colorTable();
+        break;
+    case QImage::Format_Grayscale8:
+        bits = 8;
+        image = picture;
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, i, i));
+        break;
+    default:
+        if (keepAlpha && picture.hasAlphaChannel()) {
+            bits = 32;
+            image = picture.convertToFormat(QImage::Format_ARGB32);
+        } else {
+            image = picture.convertToFormat(QImage::Format_RGB32);
+        }
+        break;
+    }
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = (qsizetype(width) * bits + 31) / 32 * 4;
+
+    Bytes info;
+    const bool masked = bits == 32;
+    info.U32(masked ? 108 : 40); // BITMAPV4HEADER names the alpha mask
+    info.I32(width);
+    info.I32(height); // positive: bottom row first
+    info.U16(1);
+    info.U16(quint16(bits));
+    info.U32(masked ? 3 : 0); // BI_BITFIELDS or BI_RGB
+    info.U32(quint32(rowBytes * height));
+    info.I32(std::max(image.dotsPerMeterX(), 0));
+    info.I32(std::max(image.dotsPerMeterY(), 0));
+    info.U32(quint32(table.size()));
+    info.U32(0);
+    if (masked) {
+        for (const quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            info.U32(mask);
+        info.U32(0x73524742);        // LCS_sRGB
+        for (int i = 0; i < 12; ++i) // no end points or gamma
+            info.U32(0);
+    }
+    for (const QRgb colour : std::as_const(table)) {
+        info.U8(quint8(qBlue(colour)));
+        info.U8(quint8(qGreen(colour)));
+        info.U8(quint8(qRed(colour)));
+        info.U8(0);
+    }
+
+    Dib dib;
+    dib.Info = info.Data();
+    dib.Bits = QByteArray(rowBytes * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        char* out = dib.Bits.data() + qsizetype(height - 1 - y) * rowBytes;
+        const uchar* in = image.constScanLine(y);
+        if (bits <= 8) {
+            std::memcpy(out, in, size_t(std::min<qsizetype>(rowBytes, image.bytesPerLine())));
+            continue;
+        }
+        const auto* pixels = reinterpret_cast<const QRgb*>(in);
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x];
+            if (bits == 32) {
+                qToLittleEndian<quint32>(p, out + 4 * x); // B, G, R, A
+            } else {
+                out[3 * x] = char(qBlue(p));
+                out[3 * x + 1] = char(qGreen(p));
+                out[3 * x + 2] = char(qRed(p));
+            }
+        }
+    }
+    return dib;
+}
+
+} // namespace
+
+QByteArray EmfOfPicture(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    const Dib dib = DibOf(image, true);
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    constexpr qint64 headerBytes = 88;
+    constexpr qint64 bitmapHeaderBytes = 80;
+    constexpr qint64 endBytes = 20;
+    const qint64 bitmapBytes = bitmapHeaderBytes + dib.Info.size() + dib.Bits.size();
+    const qint64 total = headerBytes + bitmapBytes + endBytes;
+    if (total > 0xFFFFFFFFLL)
+        return {};
+    const auto bounds = [&](Bytes& out) {
+        out.I32(0);
+        out.I32(0);
+        out.I32(qint32(width - 1));
+        out.I32(qint32(height - 1));
+    };
+
+    Bytes out;
+    out.U32(1); // EMR_HEADER
+    out.U32(headerBytes);
+    bounds(out);
+    // The frame in hundredths of a millimetre, both edges inside.
+    out.I32(0);
+    out.I32(0);
+    out.I32(qint32(std::max<qint64>(width * 2540 / kDotsPerInch - 1, 0)));
+    out.I32(qint32(std::max<qint64>(height * 2540 / kDotsPerInch - 1, 0)));
+    out.U32(0x464D4520); // " EMF"
+    out.U32(0x00010000); // version
+    out.U32(quint32(total));
+    out.U32(3); // records
+    out.U16(1); // handles: the reserved one
+    out.U16(0);
+    out.U32(0); // no description
+    out.U32(0);
+    out.U32(0); // no palette
+    out.I32(kDeviceWidth);
+    out.I32(kDeviceHeight);
+    out.I32(kDeviceWidthMm);
+    out.I32(kDeviceHeightMm);
+
+    out.U32(81); // EMR_STRETCHDIBITS
+    out.U32(quint32(bitmapBytes));
+    bounds(out);
+    out.I32(0); // destination corner
+    out.I32(0);
+    out.I32(0); // source corner and size
+    out.I32(0);
+    out.I32(qint32(width));
+    out.I32(qint32(height));
+    out.U32(quint32(bitmapHeaderBytes));
+    out.U32(quint32(dib.Info.size()));
+    out.U32(quint32(bitmapHeaderBytes + dib.Info.size()));
+    out.U32(quint32(dib.Bits.size()));
+    out.U32(0); // DIB_RGB_COLORS
+    out.U32(kSrcCopy);
+    out.I32(qint32(width)); // destination size
+    out.I32(qint32(height));
+    out.Add(dib.Info);
+    out.Add(dib.Bits);
+
+    out.U32(14); // EMR_EOF
+    out.U32(endBytes);
+    out.U32(0); // no palette
+    out.U32(16);
+    out.U32(endBytes);
+    return out.Data();
+}
+
+QByteArray WmfOfPicture(const QImage& image)
+{
+    if (image.isNull() || image.width() > 32767 || image.height() > 32767)
+        return {};
+    const Dib dib = DibOf(image, false);
+    const auto width = quint16(image.width());
+    const auto height = quint16(image.height());
+    // Records count their size in 16-bit words.
+    constexpr qint64 headerWords = 9;
+    constexpr qint64 originWords = 5;
+    constexpr qint64 endWords = 3;
+    const qint64 bitmapWords = (28 + dib.Info.size() + dib.Bits.size()) / 2;
+    const qint64 totalWords = headerWords + 2 * originWords + bitmapWords + endWords;
+    if (totalWords > 0xFFFFFFFFLL)
+        return {};
+
+    Bytes out;
+    // The placeable header, its checksum the exclusive or of its words.
+    const quint16 placeable[10] = {0xCDD7, 0x9AC6, 0, 0, 0, width, height, kWmfUnitsPerInch, 0, 0};
+    quint16 checksum = 0;
+    for (const quint16 word : placeable) {
+        out.U16(word);
+        checksum ^= word;
+    }
+    out.U16(checksum);
+
+    out.U16(1); // in memory
+    out.U16(headerWords);
+    out.U16(0x0300);
+    out.U32(quint32(totalWords));
+    out.U16(0); // no objects
+    out.U32(quint32(std::max(bitmapWords, originWords)));
+    out.U16(0);
+
+    out.U32(originWords);
+    out.U16(0x020B); // META_SETWINDOWORG: y, x
+    out.U16(0);
+    out.U16(0);
+    out.U32(originWords);
+    out.U16(0x020C); // META_SETWINDOWEXT: height, width
+    out.U16(height);
+    out.U16(width);
+
+    out.U32(quint32(bitmapWords));
+    out.U16(0x0F43); // META_STRETCHDIB
+    out.U32(kSrcCopy);
+    out.U16(0);      // DIB_RGB_COLORS
+    out.U16(height); // source
+    out.U16(width);
+    out.U16(0);
+    out.U16(0);
+    out.U16(height); // destination
+    out.U16(width);
+    out.U16(0);
+    out.U16(0);
+    out.Add(dib.Info);
+    out.Add(dib.Bits);
+
+    out.U32(endWords);
+    out.U16(0);
+    return out.Data();
+}
