@@ -7,13 +7,20 @@
 #include <array>
 #include <string_view>
 
+#include "components/pictures/DicomPictures.h"
+#include "components/pictures/EpsWriter.h"
 #include "components/pictures/ImageLibrary.h"
+#include "components/pictures/WriterSupport.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
 namespace {
 
-enum class Library { None, Qt, Magick };
+enum class Library { None, Qt, Magick, Own };
+
+// Our own writer: the file's bytes for a picture already reduced to the
+// depth chosen, with the stored JPEG quality; empty when it cannot.
+using OwnWriter = QByteArray (*)(const QImage& image, int storedQuality);
 
 // One way of writing a save format: the library, its name for the format
 // and the depths the format holds, smallest first.
@@ -23,6 +30,7 @@ struct Writer
     const char* Name = nullptr;
     std::array<int, 4> Depths{};
     bool Deep = false; // also holds 16 bits a channel
+    OwnWriter Own = nullptr;
 };
 
 constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep = false)
@@ -33,6 +41,16 @@ constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep
 constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths, bool deep = false)
 {
     return {Library::Magick, name, depths, deep};
+}
+
+Writer OwnWriterOf(const char* name, OwnWriter write, std::array<int, 4> depths)
+{
+    Writer writer;
+    writer.Lib = Library::Own;
+    writer.Name = name;
+    writer.Depths = depths;
+    writer.Own = write;
+    return writer;
 }
 
 bool IsDeep(const QImage& image)
@@ -98,6 +116,16 @@ Writer WriterFor(int code, const QString& ext)
         return MagickWriter("CALS", {1});
     case Sgi:
         return MagickWriter("SGI", {8, 24, 32}, true);
+    case Eps:
+        return OwnWriterOf("EPS", [](const QImage& image, int) { return WriteEpsPicture(image); },
+                           {8, 24});
+    case Dicom:
+        return OwnWriterOf(
+            "DICOM", [](const QImage& image, int) { return WriteDicomPicture(image); }, {8, 24});
+    case PhotoCd:
+        return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
+    case Fax:
+        return MagickWriter("FAX", {1}); // rows of at least the fax width, 1728
     case ByExtension:
         if (ext == QLatin1StringView("JPEG") || ext == QLatin1StringView("JPG") ||
             ext == QLatin1StringView("JPE"))
@@ -106,10 +134,8 @@ Writer WriterFor(int code, const QString& ext)
             return MagickWriter("GIF", {8});
         return {};
     default:
-        // CMP, WMF, EPS, MAC, IMG, MSP, WPG, PCD, DXF, FLI, CGM, FAX, ICA,
-        // FPX, DIC, AWD, CUT, IFF, CLP, EMF, ANI, DGN, FLC, DRW, PLT: no
-        // library here writes them (or, for PCD and FAX, not at the
-        // picture's own size).
+        // CMP, WMF, MAC, IMG, MSP, WPG, DXF, FLI, CGM, AWD, CUT, IFF, CLP,
+        // EMF, ANI, DGN, FLC, DRW, PLT: no library here writes them.
         return {};
     }
 }
@@ -147,7 +173,8 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 }
 
 // Whether bytes the library wrote in the named format read back at the
-// picture's size.
+// picture's size (Photo CD at its base size; a fax, whose rows are at least
+// the fax width, with the picture's rows).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -158,7 +185,14 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
                         : coder == "JBIG" ? QStringLiteral("JBG")
                                           : QString::fromLatin1(name);
     const DecodedPicture back = DecodePictureBytes(bytes, QStringLiteral("check.") + ext, check);
-    return back.Ok() && back.OriginalSize == size;
+    if (!back.Ok())
+        return false;
+    if (coder == "PCD")
+        return back.OriginalSize == QSize(768, 512);
+    if (coder == "FAX")
+        return back.OriginalSize.height() == size.height() &&
+               back.OriginalSize.width() >= size.width();
+    return back.OriginalSize == size;
 }
 
 // The file's bytes in the named format, with the picture's resolution and,
@@ -387,9 +421,16 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
     int error = 0;
-    QByteArray bytes = writer.Lib == Library::Qt
-                           ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
-                           : WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes;
+    if (writer.Lib == Library::Own)
+        // Transparent parts of a picture saved without its transparency
+        // show white, not the colour hidden under them.
+        bytes =
+            writer.Own(depth == 24 ? OverWhite(image) : ConvertToBits(image, depth), storedQuality);
+    else if (writer.Lib == Library::Qt)
+        bytes = WriteWithQt(image, writer.Name, depth, storedQuality, error);
+    else
+        bytes = WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())

@@ -23,6 +23,7 @@
 
 #include "components/pictures/AnimatedCursorReader.h"
 #include "components/pictures/DecodeBudget.h"
+#include "components/pictures/DicomPictures.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/ImageLibrary.h"
 #include "components/pictures/PictureContainers.h"
@@ -803,6 +804,8 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadIffPicture;
     case PictureFormat::MacPaint:
         return ReadMacPaintPicture;
+    case PictureFormat::Dicom:
+        return ReadDicomPicture;
     default:
         return nullptr;
     }
@@ -964,6 +967,8 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Wpg;
     if (StartsWith(b, "PCD_IPI", 7, 2048))
         return F::PhotoCd;
+    if (LooksLikeDicomPicture(b))
+        return F::Dicom;
     if (Be32(b, 4) == 7 && Be32(b, 0) >= 100 && Be32(b, 0) < 4096)
         return F::Xwd;
     if (LooksLikeCals(b))
@@ -1020,6 +1025,8 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("IMG");
     case PictureFormat::Iff:
         return QStringLiteral("IFF");
+    case PictureFormat::Dicom:
+        return QStringLiteral("DIC");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()

@@ -74,6 +74,7 @@ enum class PictureFormat {
     Msp,
     GemImg,
     Iff,
+    Dicom,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus
