@@ -179,6 +179,8 @@ int FormatCodeOf(PictureFormat format, const QString& upperExt)
         return 52;
     case PictureFormat::Iff:
         return 111;
+    case PictureFormat::Dicom:
+        return 90;
     case PictureFormat::Unknown:
         break;
     }

@@ -7,8 +7,11 @@
 #include <array>
 #include <string_view>
 
+#include "components/pictures/DicomPictures.h"
+#include "components/pictures/EpsWriter.h"
 #include "components/pictures/ImageLibrary.h"
 #include "components/pictures/MetafileWriters.h"
+#include "components/pictures/WriterSupport.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
@@ -16,9 +19,9 @@ namespace {
 
 enum class Library { None, Qt, Magick, Own };
 
-// Our own writers: the picture, already at the depth chosen, to the file's
-// bytes (empty when it cannot be written).
-using OwnWrite = QByteArray (*)(const QImage& image);
+// Our own writers: the picture, already at the depth chosen, with the
+// stored JPEG quality, to the file's bytes (empty when it cannot be written).
+using OwnWrite = QByteArray (*)(const QImage& image, int storedQuality);
 
 // One way of writing a save format: the library, its name for the format
 // (or our own writer) and the depths the format holds, smallest first.
@@ -110,9 +113,21 @@ Writer WriterFor(int code, const QString& ext)
     case Sgi:
         return MagickWriter("SGI", {8, 24, 32}, true);
     case Wmf:
-        return OwnWriter("WMF", WmfOfPicture, {1, 8, 24});
+        return OwnWriter("WMF", [](const QImage& image, int) { return WmfOfPicture(image); },
+                         {1, 8, 24});
     case Emf:
-        return OwnWriter("EMF", EmfOfPicture, {1, 8, 24, 32});
+        return OwnWriter("EMF", [](const QImage& image, int) { return EmfOfPicture(image); },
+                         {1, 8, 24, 32});
+    case Eps:
+        return OwnWriter("EPS", [](const QImage& image, int) { return WriteEpsPicture(image); },
+                         {8, 24});
+    case Dicom:
+        return OwnWriter("DICOM", [](const QImage& image, int) { return WriteDicomPicture(image); },
+                         {8, 24});
+    case PhotoCd:
+        return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
+    case Fax:
+        return MagickWriter("FAX", {1}); // rows of at least the fax width, 1728
     case ByExtension:
         if (ext == QLatin1StringView("JPEG") || ext == QLatin1StringView("JPG") ||
             ext == QLatin1StringView("JPE"))
@@ -121,10 +136,8 @@ Writer WriterFor(int code, const QString& ext)
             return MagickWriter("GIF", {8});
         return {};
     default:
-        // CMP, EPS, MAC, IMG, MSP, WPG, PCD, DXF, FLI, CGM, FAX, ICA,
-        // FPX, DIC, AWD, CUT, IFF, CLP, ANI, DGN, FLC, DRW, PLT: no
-        // library here writes them (or, for PCD and FAX, not at the
-        // picture's own size).
+        // CMP, MAC, IMG, MSP, WPG, DXF, FLI, CGM, AWD, CUT, IFF, CLP, ANI,
+        // DGN, FLC, DRW, PLT: no library here writes them.
         return {};
     }
 }
@@ -162,7 +175,8 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 }
 
 // Whether bytes the library wrote in the named format read back at the
-// picture's size.
+// picture's size (Photo CD at its base size; a fax, whose rows are at least
+// the fax width, with the picture's rows).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -173,7 +187,14 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
                         : coder == "JBIG" ? QStringLiteral("JBG")
                                           : QString::fromLatin1(name);
     const DecodedPicture back = DecodePictureBytes(bytes, QStringLiteral("check.") + ext, check);
-    return back.Ok() && back.OriginalSize == size;
+    if (!back.Ok())
+        return false;
+    if (coder == "PCD")
+        return back.OriginalSize == QSize(768, 512);
+    if (coder == "FAX")
+        return back.OriginalSize.height() == size.height() &&
+               back.OriginalSize.width() >= size.width();
+    return back.OriginalSize == size;
 }
 
 // The file's bytes in the named format, with the picture's resolution and,
@@ -402,10 +423,16 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
     int error = 0;
-    QByteArray bytes =
-        writer.Lib == Library::Qt    ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
-        : writer.Lib == Library::Own ? writer.Own(ConvertToBits(image, depth))
-                                     : WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes;
+    if (writer.Lib == Library::Own)
+        // Transparent parts of a picture saved without its transparency
+        // show white, not the colour hidden under them.
+        bytes =
+            writer.Own(depth == 24 ? OverWhite(image) : ConvertToBits(image, depth), storedQuality);
+    else if (writer.Lib == Library::Qt)
+        bytes = WriteWithQt(image, writer.Name, depth, storedQuality, error);
+    else
+        bytes = WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())

@@ -23,6 +23,7 @@
 
 #include "components/pictures/AnimatedCursorReader.h"
 #include "components/pictures/DecodeBudget.h"
+#include "components/pictures/DicomPictures.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/ImageLibrary.h"
 #include "components/pictures/MetafileReader.h"
@@ -806,6 +807,8 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadMacPaintPicture;
     case PictureFormat::Emf:
         return ReadEmfPicture;
+    case PictureFormat::Dicom:
+        return ReadDicomPicture;
     default:
         return nullptr;
     }
@@ -967,6 +970,8 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::Wpg;
     if (StartsWith(b, "PCD_IPI", 7, 2048))
         return F::PhotoCd;
+    if (LooksLikeDicomPicture(b))
+        return F::Dicom;
     if (Be32(b, 4) == 7 && Be32(b, 0) >= 100 && Be32(b, 0) < 4096)
         return F::Xwd;
     if (LooksLikeCals(b))
@@ -1027,6 +1032,8 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("IFF");
     case PictureFormat::Emf:
         return QStringLiteral("EMF");
+    case PictureFormat::Dicom:
+        return QStringLiteral("DIC");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()

@@ -75,6 +75,7 @@ enum class PictureFormat {
     GemImg,
     Iff,
     Emf,
+    Dicom,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus

@@ -108,12 +108,11 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
 TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
 {
     const int refused[] = {
-        SaveFormat::Cmp, SaveFormat::Eps,   SaveFormat::MacPaint, SaveFormat::GemImg,
-        SaveFormat::Msp, SaveFormat::Wpg,   SaveFormat::PhotoCd,  SaveFormat::Dxf,
-        SaveFormat::Fli, SaveFormat::Cgm,   SaveFormat::Fax,      SaveFormat::Ica,
-        SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd,      SaveFormat::Cut,
-        SaveFormat::Iff, SaveFormat::Clp,   SaveFormat::Ani,      SaveFormat::Dgn,
-        SaveFormat::Flc, SaveFormat::Drw,   SaveFormat::Plt};
+        SaveFormat::Cmp, SaveFormat::MacPaint, SaveFormat::GemImg, SaveFormat::Msp,
+        SaveFormat::Wpg, SaveFormat::Dxf,      SaveFormat::Fli,    SaveFormat::Cgm,
+        SaveFormat::Awd, SaveFormat::Cut,      SaveFormat::Iff,    SaveFormat::Clp,
+        SaveFormat::Ani, SaveFormat::Dgn,      SaveFormat::Flc,    SaveFormat::Drw,
+        SaveFormat::Plt, SaveFormat::Ica,      SaveFormat::Fpx};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);

@@ -1,0 +1,210 @@
+// Save As into the formats written by our own writers or through the image
+// library at a fixed size: each picture read back by our decoder and, where
+// this machine has one, by an outside reader.
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "components/pictures/ImagingEngine.h"
+#include "support/FileTestHelpers.h"
+
+namespace {
+
+// A photo-like picture: smooth colour gradients with some detail on them.
+QImage PhotoLike(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double wave = 30 * std::sin(x / 9.0) * std::cos(y / 13.0);
+            const auto clamp = [](double v) { return std::clamp(int(v), 0, 255); };
+            row[x] = qRgb(clamp(40 + 180.0 * x / size.width() + wave),
+                          clamp(60 + 150.0 * y / size.height() - wave),
+                          clamp(200 - 120.0 * (x + y) / (size.width() + size.height())));
+        }
+    }
+    return image;
+}
+
+// Half the picture see-through, with a soft edge between.
+QImage SeeThrough(QSize size)
+{
+    QImage image = PhotoLike(size).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = std::clamp((x - size.width() / 2) * 8, 0, 255);
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), alpha);
+        }
+    }
+    return image;
+}
+
+// A black-and-white drawing: a frame, diagonals and a filled box.
+QImage Drawing(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+        painter.drawLine(0, 0, size.width() - 1, size.height() - 1);
+        painter.drawLine(0, size.height() - 1, size.width() - 1, 0);
+        painter.fillRect(size.width() / 5, size.height() / 4, 17, 9, Qt::black);
+    }
+    return image.convertToFormat(QImage::Format_Mono);
+}
+
+QImage Opaque(const QImage& image)
+{
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat;
+}
+
+// Peak signal-to-noise ratio over red, green and blue.
+double Psnr(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int d[3] = {qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]),
+                              qBlue(p[col]) - qBlue(q[col])};
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+QImage Rgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// Equal pixels, whatever the formats and colour spaces of the two.
+bool SamePixels(const QImage& a, const QImage& b)
+{
+    return a.size() == b.size() && Psnr(a, b) == 99;
+}
+
+PictureValue Loaded(const QString& path, int& error)
+{
+    PictureValue back;
+    int page = 1;
+    error = LoadPictureFile(path, back, 0, page, 1, true);
+    return back;
+}
+
+class OwnFormatWritersTest : public ::testing::Test
+{
+protected:
+    QString PathOf(const QString& name) const { return dir_.filePath(name); }
+    // Saves the picture at its own depth and reads it back.
+    QImage RoundTrip(const QImage& image, const QString& name, int code)
+    {
+        const PictureValue picture = PictureValue::FromImage(image);
+        EXPECT_EQ(SavePictureFile(picture, PathOf(name), code, 0, 9), 0) << name.toStdString();
+        int error = 0;
+        const PictureValue back = Loaded(PathOf(name), error);
+        EXPECT_EQ(error, 0) << name.toStdString();
+        return back.Image();
+    }
+    QTemporaryDir dir_;
+};
+
+const QSize kPhotoSize(640, 480);
+const QSize kDrawingSize(203, 97);
+
+} // namespace
+
+// EPS and DICOM are written exactly: the pictures come back as they were,
+// see-through parts on white, the drawing as black and white.
+TEST_F(OwnFormatWritersTest, LosslessFormatsGiveThePicturesBack)
+{
+    struct Case
+    {
+        const char* ext;
+        int code;
+    };
+    for (const Case c : {Case{"eps", SaveFormat::Eps}, Case{"dic", SaveFormat::Dicom}}) {
+        SCOPED_TRACE(c.ext);
+        const QString ext = QLatin1StringView(c.ext);
+        const QImage photo = PhotoLike(kPhotoSize);
+        EXPECT_TRUE(SamePixels(RoundTrip(photo, "photo." + ext, c.code), photo));
+        const QImage seeThrough = SeeThrough(QSize(120, 90));
+        EXPECT_TRUE(SamePixels(RoundTrip(seeThrough, "clear." + ext, c.code), Opaque(seeThrough)));
+        const QImage drawing = Drawing(kDrawingSize);
+        EXPECT_TRUE(SamePixels(RoundTrip(drawing, "drawing." + ext, c.code), drawing));
+    }
+}
+
+// Photo CD holds its fixed resolutions: any picture comes back at the base
+// size, 768 by 512, the picture fitted inside it on white. (The image
+// library's Photo CD colours do not survive its own round trip exactly, so
+// only the layout and the direction of the colours are checked.)
+TEST_F(OwnFormatWritersTest, PhotoCdComesBackAtItsBaseSize)
+{
+    QImage picture(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture.setPixel(x, y, qRgb(255 - y / 2, 40, y / 2));
+    const QImage back = RoundTrip(picture, QStringLiteral("photo.pcd"), SaveFormat::PhotoCd);
+    ASSERT_EQ(back.size(), QSize(768, 512));
+    EXPECT_EQ(back.pixel(4, 256), qRgb(245, 245, 245) | 0xFF000000u) << "margin";
+    const QRgb top = back.pixel(384, 60);
+    const QRgb bottom = back.pixel(384, 450);
+    EXPECT_GT(qRed(top), qRed(bottom) + 100);
+    EXPECT_GT(qBlue(bottom), qBlue(top) + 100);
+}
+
+// A fax is one bit deep and its rows at least the fax width: the picture's
+// rows come back with the picture on their left, white beyond it.
+TEST_F(OwnFormatWritersTest, FaxKeepsTheRowsOfTheDrawing)
+{
+    const QImage drawing = Drawing(kDrawingSize);
+    const QImage back = RoundTrip(drawing, QStringLiteral("drawing.fax"), SaveFormat::Fax);
+    ASSERT_EQ(back.height(), drawing.height());
+    ASSERT_GE(back.width(), 1728);
+    EXPECT_TRUE(SamePixels(back.copy(QRect(QPoint(0, 0), drawing.size())), drawing));
+    const QImage beyond = Rgb(back.copy(drawing.width(), 0, 64, drawing.height()));
+    EXPECT_TRUE(beyond.allGray() && beyond.pixel(10, 10) == qRgb(255, 255, 255));
+    // A photo becomes black and white of its own size, not an error.
+    const QImage photo = RoundTrip(PhotoLike(QSize(300, 200)), "photo.fax", SaveFormat::Fax);
+    EXPECT_EQ(photo.height(), 200);
+}
+
+// DICOM files are read by the DICOM toolkit, where installed.
+TEST_F(OwnFormatWritersTest, TheDicomToolkitReadsOurFiles)
+{
+    const QString dcm2pnm = QStandardPaths::findExecutable(QStringLiteral("dcm2pnm"));
+    if (dcm2pnm.isEmpty())
+        GTEST_SKIP() << "dcmtk is not installed";
+    const QImage photo = PhotoLike(QSize(96, 64));
+    const QImage grey = photo.convertToFormat(QImage::Format_Grayscale8);
+    for (const QImage& picture : {photo, grey}) {
+        const QString path = PathOf(QStringLiteral("toolkit.dic"));
+        ASSERT_EQ(SavePictureFile(PictureValue::FromImage(picture), path, SaveFormat::Dicom, 0, 9),
+                  0);
+        QProcess process;
+        const QString out = PathOf(QStringLiteral("toolkit.pnm"));
+        process.start(dcm2pnm, {QStringLiteral("--write-raw-pnm"), path, out});
+        ASSERT_TRUE(process.waitForFinished(-1));
+        ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        QImage written(out);
+        ASSERT_FALSE(written.isNull());
+        EXPECT_TRUE(SamePixels(written, picture));
+    }
+}
