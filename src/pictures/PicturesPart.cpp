@@ -31,6 +31,20 @@ bool IsAddress(const QString& text)
            text.startsWith(QLatin1StringView("https:"), Qt::CaseInsensitive);
 }
 
+// Whether a picture is read ahead: animations are read whole when shown,
+// EPS files only when the user opens them.
+bool ReadAheadTakes(const QString& path)
+{
+    const QString ext = GetFileExt(path);
+    return !IsAddress(path) && ext != QLatin1StringView("ANI") && ext != QLatin1StringView("FLC") &&
+           ext != QLatin1StringView("EPS");
+}
+
+int Wrapped(int index, int count)
+{
+    return (index % count + count) % count;
+}
+
 // The picture view's busy pointer while a save runs, put back on every way
 // out.
 class ViewerBusy
@@ -82,10 +96,16 @@ PicturesPart::PicturesPart(PicturesHooks hooks, ViewedFileList* list3, QObject* 
     connect(image1_, &PictureView::Clicked, this, [this] { Image1_Click(); });
     connect(image1_, &PictureView::MouseUp, this,
             [this](Qt::MouseButton button) { Image1_MouseUp(button); });
+    // A read ahead ends on its own thread; the step it ends goes on here.
+    prepared_.SetOnRead([this](const QString& path) {
+        QMetaObject::invokeMethod(
+            this, [this, path] { OnPictureRead(path); }, Qt::QueuedConnection);
+    });
 }
 
 PicturesPart::~PicturesPart()
 {
+    prepared_.SetOnRead({});
     delete page_;
 }
 
@@ -164,6 +184,8 @@ void PicturesPart::LoadImage(const QString& WrkPicturePath, bool openedByUser)
     state.NEEDSAVE_FLG = false;
     state.AcquiredPictureUnsaved = false;
     state.InternetPictureShown = false;
+    // A picture shown otherwise ends a step still waiting for its picture.
+    stepTarget_.clear();
 
     if (state.InternetPictureLoading) {
         // The address branch: the load from an address is handed over and
@@ -244,23 +266,15 @@ void PicturesPart::PrepareNeighbours()
     // in his direction is read as well, beside the next.
     const int count = list3_->ListCount();
     const int shown = list3_->ListIndex;
-    const int step = std::exchange(lastStep_, 0);
+    const int step = std::exchange(waitedStep_, 0);
     QStringList neighbours;
     if (count > 1 && shown >= 0 && shown < count) {
-        const auto along = [count, shown](int by) {
-            return ((shown + by) % count + count) % count;
-        };
-        QList<int> wanted = {along(1), along(-1)};
-        if (step != 0 && prepared_.SteppingFast())
-            wanted = {along(step), along(2 * step), along(-step)};
-        for (const int at : wanted) {
-            const QString& path = list3_->Entries.at(at);
-            const QString ext = GetFileExt(path);
-            // Animations are read whole when shown; EPS files only when
-            // the user opens them.
-            if (!IsAddress(path) && ext != QLatin1StringView("ANI") &&
-                ext != QLatin1StringView("FLC") && ext != QLatin1StringView("EPS") &&
-                !neighbours.contains(path))
+        QList<int> wanted = {1, -1};
+        if (step != 0)
+            wanted = {step, 2 * step, -step};
+        for (const int by : wanted) {
+            const QString& path = list3_->Entries.at(Wrapped(shown + by, count));
+            if (ReadAheadTakes(path) && !neighbours.contains(path))
                 neighbours.append(path);
         }
     }
@@ -313,28 +327,60 @@ bool PicturesPart::FindInPictureList(const QString& path) const
 
 void PicturesPart::ShowPreviousPicture()
 {
-    const int count = list3_->ListCount();
-    const int selected = list3_->ListIndex;
-    if (count == 0 || selected < 0 || selected >= count)
-        return;
-    list3_->ListIndex = selected == 0 ? count - 1 : selected - 1;
-    lastStep_ = -1;
-    State().InternetPictureLoading = false;
-    // A picture shown from the list starts at its first page.
-    State().CurrentPageNumber = 1;
-    if (hooks_.DisplayFile)
-        hooks_.DisplayFile(list3_->SelectedEntry());
+    Step(-1);
 }
 
 void PicturesPart::ShowNextPicture()
 {
+    Step(1);
+}
+
+void PicturesPart::Step(int direction)
+{
     const int count = list3_->ListCount();
-    const int selected = list3_->ListIndex;
-    if (count == 0 || selected < 0 || selected >= count)
+    // While a step waits for its picture, the next one goes on from there.
+    int from = list3_->ListIndex;
+    const int reached = static_cast<int>(list3_->Entries.indexOf(stepTarget_));
+    if (!stepTarget_.isEmpty() && reached >= 0)
+        from = reached;
+    if (count == 0 || from < 0 || from >= count)
         return;
-    list3_->ListIndex = selected == count - 1 ? 0 : selected + 1;
-    lastStep_ = 1;
+    const int to = Wrapped(from + direction, count);
+    const QString& path = list3_->Entries.at(to);
+    if (!prepared_.Enabled() || !ReadAheadTakes(path) || prepared_.Ready(path)) {
+        ShowListedPicture(to, 0);
+        return;
+    }
+    // The picture is read off this thread; the one after it in the same
+    // direction beside it, as the user is likely to step on.
+    stepTarget_ = path;
+    stepDirection_ = direction;
+    QStringList wanted = {path};
+    const QString& further = list3_->Entries.at(Wrapped(to + direction, count));
+    if (further != path && ReadAheadTakes(further))
+        wanted << further;
+    prepared_.Prepare(wanted, true);
+}
+
+void PicturesPart::OnPictureRead(const QString& path)
+{
+    if (stepTarget_.isEmpty() || path != stepTarget_)
+        return;
+    stepTarget_.clear();
+    // Gone from the list meanwhile (closed, or the list cleared): the step
+    // ends where it is.
+    const int index = static_cast<int>(list3_->Entries.indexOf(path));
+    if (index >= 0)
+        ShowListedPicture(index, stepDirection_);
+}
+
+void PicturesPart::ShowListedPicture(int index, int waitedStep)
+{
+    stepTarget_.clear();
+    waitedStep_ = waitedStep;
+    list3_->ListIndex = index;
     State().InternetPictureLoading = false;
+    // A picture shown from the list starts at its first page.
     State().CurrentPageNumber = 1;
     if (hooks_.DisplayFile)
         hooks_.DisplayFile(list3_->SelectedEntry());

@@ -89,10 +89,15 @@ public:
     // that did not happen). The flags are left to the caller.
     bool OfferToSaveChangedPicture();
 
-    // The list of pictures viewed.
+    // The list of pictures viewed. A step whose picture is still being
+    // read returns at once; the picture shows when its read ends, and steps
+    // that come meanwhile go on from the picture the user has reached,
+    // passing over the ones between unread.
     bool FindInPictureList(const QString& path) const;
     void ShowPreviousPicture();
     void ShowNextPicture();
+    // Whether a step waits for its picture to be read.
+    bool StepPending() const { return !stepTarget_.isEmpty(); }
 
     // View state.
     void ResetPicture();
@@ -133,6 +138,9 @@ private:
     void SetTool(const QString& toolId, int state);
     bool IsMainWindowMinimized() const;
     void AddToPictureList(const QString& path);
+    void Step(int direction);
+    void OnPictureRead(const QString& path);
+    void ShowListedPicture(int index, int waitedStep);
     void PrepareNeighbours();
     void OnPanWindowClosed();
     void LeaveStretchForZoom();
@@ -150,9 +158,13 @@ private:
     std::function<void(const QString&)> addressLoader_;
     std::function<void()> addressCancel_;
     PreparedPictures prepared_;
-    // The last step through the list: 1 forward, -1 back, 0 none since the
-    // last picture shown.
-    int lastStep_ = 0;
+    // The picture a step waits for, and the step's direction (1 forward,
+    // -1 back).
+    QString stepTarget_;
+    int stepDirection_ = 0;
+    // The direction of the last step when it had to wait for its picture
+    // (the user steps faster than pictures are read), else 0.
+    int waitedStep_ = 0;
     // The change dialog's bold switch: set by brightness, kept by contrast.
     bool changeDialogBold_ = false;
 };

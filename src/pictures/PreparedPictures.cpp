@@ -76,6 +76,8 @@ struct PreparedPictures::Entry
     PictureValue Picture;
     // Taken before reading: a change during the read shows as a change.
     FileStamp Stamp;
+    // A step waits for this picture: it is kept whatever its size.
+    bool ForStep = false;
 };
 
 PreparedPictures::PreparedPictures() : reader_(ReadFirstPage)
@@ -110,6 +112,12 @@ void PreparedPictures::SetReader(Reader reader)
     reader_ = std::move(reader);
 }
 
+void PreparedPictures::SetOnRead(std::function<void(const QString&)> onRead)
+{
+    const std::lock_guard lock(mutex_);
+    onRead_ = std::move(onRead);
+}
+
 void PreparedPictures::Work()
 {
     std::unique_lock lock(mutex_);
@@ -132,24 +140,45 @@ void PreparedPictures::Work()
         int page = 1;
         const int error =
             reader(entry->Path, picture, page, false, [&entry] { return !entry->Abandoned; });
-        if (error == 0 && TooLargeToKeep(picture))
-            picture.Clear();
 
         lock.lock();
-        // What is kept stays within half the budget.
-        qint64 kept = BytesOf(picture);
-        for (const auto& other : std::as_const(entries_))
-            kept += BytesOf(other->Picture);
-        if (kept > DecodingMemory().Capacity() / 2)
-            picture.Clear();
+        if (!entry->ForStep) {
+            // What is kept stays within half the budget.
+            qint64 kept = BytesOf(picture);
+            for (const auto& other : std::as_const(entries_))
+                kept += BytesOf(other->Picture);
+            if (TooLargeToKeep(picture) || kept > DecodingMemory().Capacity() / 2)
+                picture.Clear();
+        }
         entry->Error = error;
         entry->Page = page;
         if (!entry->Abandoned)
             entry->Picture = std::move(picture);
         entry->Now = Entry::State::Done;
         --reading_;
+        if (!entry->Abandoned && onRead_)
+            onRead_(entry->Path);
         changed_.notify_all();
     }
+}
+
+bool PreparedPictures::Usable(const Entry& entry) const
+{
+    if (entry.Now != Entry::State::Done)
+        return true;
+    // A picture dropped to keep within the budget, or a file changed since.
+    return (entry.Error != 0 || !entry.Picture.IsNull()) && StampOf(entry.Path) == entry.Stamp;
+}
+
+bool PreparedPictures::Ready(const QString& path) const
+{
+    const std::lock_guard lock(mutex_);
+    if (shown_ && shown_->Path == path)
+        return Usable(*shown_);
+    for (const auto& entry : entries_)
+        if (entry->Path == path)
+            return entry->Now == Entry::State::Done && Usable(*entry);
+    return false;
 }
 
 int PreparedPictures::Load(const QString& path, PictureValue& into, int& page, bool openedByUser)
@@ -161,15 +190,13 @@ int PreparedPictures::Load(const QString& path, PictureValue& into, int& page, b
     for (const auto& entry : std::as_const(entries_))
         if (!found && entry->Path == path)
             found = entry;
-    steppingFast_ = found && found->Now != Entry::State::Done;
     if (found && found->Now == Entry::State::Reading) {
         // Read already: waiting for it costs less than reading again.
         stepWaiting_ = true;
         changed_.wait(lock, [&found] { return found->Now == Entry::State::Done; });
         stepWaiting_ = false;
     }
-    const bool served = found && found->Now == Entry::State::Done && found->Error == 0 &&
-                        !found->Picture.IsNull() && StampOf(path) == found->Stamp;
+    const bool served = found && found->Now == Entry::State::Done && Usable(*found);
     std::shared_ptr<Entry> shown = served ? found : std::make_shared<Entry>();
     entries_.removeIf([&path](const auto& entry) { return entry->Path == path; });
     if (!served) {
@@ -188,11 +215,11 @@ int PreparedPictures::Load(const QString& path, PictureValue& into, int& page, b
         shown->Error = reader(path, shown->Picture, shown->Page, openedByUser, {});
         shown->Now = Entry::State::Done;
         lock.lock();
-        if (shown->Error != 0)
-            return shown->Error;
     } else {
         ++hits_;
     }
+    if (shown->Error != 0)
+        return shown->Error;
     into = shown->Picture;
     page = shown->Page;
     if (!enabled_)
@@ -205,7 +232,7 @@ int PreparedPictures::Load(const QString& path, PictureValue& into, int& page, b
     return 0;
 }
 
-void PreparedPictures::Prepare(const QStringList& paths)
+void PreparedPictures::Prepare(const QStringList& paths, bool forStep)
 {
     if (!enabled_)
         return;
@@ -214,13 +241,18 @@ void PreparedPictures::Prepare(const QStringList& paths)
     for (const QString& path : paths) {
         if (path.isEmpty() || (shown_ && shown_->Path == path))
             continue;
+        const bool forThisStep = forStep && wanted.isEmpty();
         const auto known = std::find_if(entries_.cbegin(), entries_.cend(),
                                         [&path](const auto& entry) { return entry->Path == path; });
-        if (known != entries_.cend()) {
+        // A neighbour too large to keep is not read again each time; for
+        // a step it is.
+        if (known != entries_.cend() && (!forThisStep || Usable(**known))) {
+            (*known)->ForStep = (*known)->ForStep || forThisStep;
             wanted.append(*known);
         } else {
             auto entry = std::make_shared<Entry>();
             entry->Path = path;
+            entry->ForStep = forThisStep;
             wanted.append(std::move(entry));
         }
     }

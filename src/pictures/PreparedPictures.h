@@ -21,13 +21,16 @@
 // started again; one not begun is read at once by the step itself; one for
 // a picture that is no longer wanted is abandoned where it stands. The
 // picture a step showed is kept too: the step back to it reads nothing (its
-// pixels are shared with the view while it shows).
+// pixels are shared with the view while it shows). A step need not wait on
+// its thread: it asks for its picture first (Prepare with forStep) and is
+// told when the read has ended (SetOnRead).
 //
 // Decodes keep to the decoding memory budget; a picture larger than a
 // quarter of the budget is not kept, and what is kept never takes more
-// than half of it. Kept pictures hold no share of the budget: other decodes
-// never wait for the user to step. A file changed on disk since it was
-// read is read again.
+// than half of it, except the picture a step waits for. Kept pictures hold
+// no share of the budget: other decodes never wait for the user to step. A
+// file changed on disk since it was read is read again. A read that failed
+// gives its error to the step without reading again.
 class PreparedPictures
 {
 public:
@@ -50,15 +53,23 @@ public:
     // Replaces the file reader (LoadPictureFile by default); set before the
     // first Prepare or Load.
     void SetReader(Reader reader);
+    // Called on a reading thread whenever a read ahead still wanted has
+    // ended, with its file. Once emptied it is never called again.
+    void SetOnRead(std::function<void(const QString& path)> onRead);
 
     // The first page of path for a step to it: the picture prepared or kept
     // (waiting for a read under way), else read now. Returns the ImagingError
     // code; `into` and page change only on success.
     int Load(const QString& path, PictureValue& into, int& page, bool openedByUser);
 
+    // Whether Load of path would neither read nor wait: the picture kept
+    // or read ahead, or a read ahead that failed.
+    bool Ready(const QString& path) const;
+
     // Prepares the first page of each of these files, in this order; the
-    // pictures of other files are dropped and their reads abandoned.
-    void Prepare(const QStringList& paths);
+    // pictures of other files are dropped and their reads abandoned. With
+    // forStep a step waits for the first: it is kept whatever its size.
+    void Prepare(const QStringList& paths, bool forStep = false);
 
     // Drops everything prepared or kept, freeing its memory.
     void Clear();
@@ -70,18 +81,17 @@ public:
     QStringList PreparedPaths() const;
     // Steps served without reading their file.
     int Hits() const { return hits_; }
-    // Whether a step waits for a read ahead under way.
+    // Whether a Load waits for a read ahead under way.
     bool StepWaiting() const { return stepWaiting_; }
-    // Whether the last step came before its picture was read ahead: the
-    // user steps faster than pictures are read.
-    bool SteppingFast() const { return steppingFast_; }
 
     struct Entry;
 
 private:
     void Work();
+    bool Usable(const Entry& entry) const;
 
     Reader reader_;
+    std::function<void(const QString&)> onRead_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     QList<std::shared_ptr<Entry>> entries_;
@@ -90,7 +100,6 @@ private:
     bool stopping_ = false;
     int reading_ = 0; // reads under way, some maybe for entries dropped
     bool enabled_ = true;
-    bool steppingFast_ = false;
     int hits_ = 0;
     std::atomic<bool> stepWaiting_ = false;
     std::thread workers_[2];

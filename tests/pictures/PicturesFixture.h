@@ -16,6 +16,7 @@
 #include "fakes/ScriptedModalDialogs.h"
 #include "pictures/PicturesPart.h"
 #include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
 
 // The pictures part on a window of its own, with the main window's hooks
 // recorded: DisplayFile routes back to LoadImage, and a tool whose state
@@ -100,6 +101,23 @@ protected:
         const QString path = dir_.filePath(name);
         EXPECT_TRUE(image.save(path, format));
         return path;
+    }
+
+    // Back and Forward as the user clicks them, waiting for the picture the
+    // step shows: it is read off the interface thread.
+    void StepForward()
+    {
+        part_->ShowNextPicture();
+        WaitForStep();
+    }
+    void StepBack()
+    {
+        part_->ShowPreviousPicture();
+        WaitForStep();
+    }
+    void WaitForStep()
+    {
+        EXPECT_TRUE(WaitFor([this] { return !part_->StepPending(); }));
     }
 
     QColor ShownColor() const { return part_->Image1()->Picture().Image().pixelColor(5, 5); }

@@ -77,7 +77,7 @@ TEST_F(LoadingTest, ListHoldsEachPathOnceAndFollowsThePictureShown)
     EXPECT_TRUE(part_->FindInPictureList(b));
     EXPECT_FALSE(part_->FindInPictureList(upperA));
 
-    part_->ShowNextPicture();
+    StepForward();
     EXPECT_EQ(displayed_.last(), b);
     EXPECT_EQ(ShownColor(), QColor(Qt::green));
 
@@ -102,8 +102,8 @@ TEST_F(LoadingTest, PreviousAndNextWrapAndStartAtTheFirstPage)
     State().InternetPictureLoading = false;
 
     part_->LoadImage(a);
-    part_->ShowNextPicture(); // one entry: shows itself again
-    part_->ShowPreviousPicture();
+    StepForward(); // one entry: shows itself again
+    StepBack();
     EXPECT_EQ(displayed_, (QStringList{a, a}));
 
     part_->LoadImage(b);
@@ -112,14 +112,14 @@ TEST_F(LoadingTest, PreviousAndNextWrapAndStartAtTheFirstPage)
     part_->List3().ListIndex = 0;
     State().InternetPictureLoading = true;
     State().CurrentPageNumber = 3;
-    part_->ShowPreviousPicture(); // first -> last
+    StepBack(); // first -> last
     EXPECT_EQ(displayed_.last(), c);
     EXPECT_FALSE(State().InternetPictureLoading);
     EXPECT_EQ(State().CurrentPageNumber, 1);
-    part_->ShowNextPicture(); // last -> first
+    StepForward(); // last -> first
     EXPECT_EQ(displayed_.last(), a);
     EXPECT_EQ(ShownColor(), QColor(Qt::red));
-    part_->ShowNextPicture();
+    StepForward();
     EXPECT_EQ(displayed_.last(), b);
     EXPECT_EQ(Selected(), 1);
 
@@ -184,12 +184,9 @@ TEST_F(LoadingTest, BackAndForwardStepPastAFailedEntry)
         std::function<void()> step;     // the step after the failure
         QString expected;
     } const cases[] = {
-        {"forward onto it, forward", [&] { part_->ShowNextPicture(); },
-         [&] { part_->ShowNextPicture(); }, c},
-        {"opened directly, forward", [&] { part_->LoadImage(bad); },
-         [&] { part_->ShowNextPicture(); }, c},
-        {"opened directly, back", [&] { part_->LoadImage(bad); },
-         [&] { part_->ShowPreviousPicture(); }, a},
+        {"forward onto it, forward", [&] { StepForward(); }, [&] { StepForward(); }, c},
+        {"opened directly, forward", [&] { part_->LoadImage(bad); }, [&] { StepForward(); }, c},
+        {"opened directly, back", [&] { part_->LoadImage(bad); }, [&] { StepBack(); }, a},
     };
     for (const Case& test : cases) {
         part_->LoadImage(a);
@@ -543,6 +540,7 @@ TEST_F(LoadingTest, WorksOnTheMainWindowsSharedList)
     shared.Entries = {a, b};
     shared.ListIndex = 0;
     part.ShowNextPicture();
+    EXPECT_TRUE(WaitFor([&] { return !part.StepPending(); }));
     EXPECT_EQ(shown, QStringList{b});
     part.LoadImage(a);
     EXPECT_EQ(shared.ListIndex, 0);

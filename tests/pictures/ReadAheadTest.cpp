@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 #include <QSet>
@@ -29,7 +30,9 @@ TEST_F(ReadAheadTest, TheNeighboursOfThePictureShownAreReadAheadAndShownFromTher
     // Forward to green, Back (wrapping) to grey.
     EXPECT_EQ(part_->ReadAhead().PreparedPaths(), (QStringList{green, grey}));
 
+    // Read already: the step shows it at once.
     part_->ShowNextPicture();
+    EXPECT_FALSE(part_->StepPending());
     EXPECT_EQ(ShownColor(), QColor(Qt::green));
     EXPECT_EQ(part_->ReadAhead().Hits(), 1);
     EXPECT_EQ(State().LoadedPictureFile, green);
@@ -38,6 +41,7 @@ TEST_F(ReadAheadTest, TheNeighboursOfThePictureShownAreReadAheadAndShownFromTher
     EXPECT_EQ(part_->ReadAhead().PreparedPaths(), (QStringList{blue, red}));
 
     part_->ShowPreviousPicture();
+    EXPECT_FALSE(part_->StepPending());
     EXPECT_EQ(ShownColor(), QColor(Qt::red));
     EXPECT_EQ(part_->ReadAhead().Hits(), 2);
     EXPECT_TRUE(messages_.Shown().isEmpty());
@@ -59,9 +63,8 @@ TEST_F(ReadAheadTest, AFileChangedSinceItWasReadAheadIsReadAgain)
     QImage yellow(60, 40, QImage::Format_RGB32);
     yellow.fill(Qt::yellow);
     ASSERT_TRUE(yellow.save(second, "png"));
-    part_->ShowNextPicture();
+    StepForward();
     EXPECT_EQ(ShownColor(), QColor(Qt::yellow));
-    EXPECT_EQ(part_->ReadAhead().Hits(), 0);
 
     part_->ReadAhead().WaitForAll();
     {
@@ -69,7 +72,7 @@ TEST_F(ReadAheadTest, AFileChangedSinceItWasReadAheadIsReadAgain)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("no longer a picture");
     }
-    part_->ShowNextPicture();
+    StepForward();
     EXPECT_EQ(messages_.Texts(),
               QStringList{QStringLiteral("Cannot Display this File - ") + third});
     EXPECT_EQ(ShownColor(), QColor(Qt::yellow));
@@ -94,8 +97,10 @@ namespace {
 
 // The file reader of the read-ahead, counting the reads of each file that
 // ran to their end. A read of a gated file holds until the gate opens or
-// the read is no longer wanted (it is then counted as abandoned). Its
-// counts outlive the test for reads still under way at its end.
+// the read is no longer wanted (it is then counted as abandoned); a gate
+// left shut opens by itself after a while, so that code waiting for a read
+// on the test's thread fails the test instead of hanging it. Its counts
+// outlive the test for reads still under way at its end.
 class CountingReader
 {
 public:
@@ -107,7 +112,9 @@ public:
             {
                 std::unique_lock lock(counts->Mutex);
                 counts->Started[path] += 1;
-                while (counts->Gated.contains(path) && wanted())
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (counts->Gated.contains(path) && wanted() &&
+                       std::chrono::steady_clock::now() < giveUp)
                     counts->Opened.wait_for(lock, std::chrono::milliseconds(1));
             }
             page = 1;
@@ -130,6 +137,12 @@ public:
     {
         const std::lock_guard lock(counts_->Mutex);
         counts_->Gated.clear();
+        counts_->Opened.notify_all();
+    }
+    void Open(const QString& path)
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        counts_->Gated.remove(path);
         counts_->Opened.notify_all();
     }
     int Started(const QString& path) const
@@ -187,7 +200,7 @@ TEST_F(ReadAheadTest, SteppingOnReadsEachPictureOnce)
         for (int i = 1; i <= 4; ++i) {
             if (pausing)
                 part_->ReadAhead().WaitForAll();
-            part_->ShowNextPicture();
+            StepForward();
             EXPECT_EQ(ShownColor(), colors[i]);
         }
         part_->ReadAhead().WaitForAll();
@@ -195,6 +208,7 @@ TEST_F(ReadAheadTest, SteppingOnReadsEachPictureOnce)
             EXPECT_EQ(reader.Finished(paths[i]), 1) << "picture " << i;
         // And back: the picture just left needs no read.
         part_->ShowPreviousPicture();
+        EXPECT_FALSE(part_->StepPending());
         EXPECT_EQ(ShownColor(), colors[3]);
         part_->ReadAhead().WaitForAll();
         EXPECT_EQ(reader.Finished(paths[3]), 1);
@@ -224,7 +238,7 @@ TEST_F(ReadAheadTest, AStepAbandonsAReadAheadNoLongerWanted)
     ASSERT_TRUE(WaitFor([&] { return reader.Started(paths[1]) == 1; }));
 
     // Back instead, wrapping to the last picture.
-    part_->ShowPreviousPicture();
+    StepBack();
     EXPECT_EQ(ShownColor(), colors[4]);
     ASSERT_TRUE(WaitFor([&] { return reader.Abandoned().contains(paths[1]); }));
     part_->ReadAhead().WaitForAll();
@@ -238,14 +252,17 @@ TEST_F(ReadAheadTest, AStepAbandonsAReadAheadNoLongerWanted)
 
     // Forward again to the first picture, kept from before.
     part_->ShowNextPicture();
+    EXPECT_FALSE(part_->StepPending());
     EXPECT_EQ(ShownColor(), colors[0]);
     EXPECT_EQ(reader.Finished(paths[0]), 1);
     reader.Open();
 }
 
-// A step to the picture whose read ahead is under way waits for that read
-// instead of reading the file a second time. Stepping faster than pictures
-// are read, the one after the next is read as well.
+// A step to the picture whose read ahead is under way takes that read
+// instead of reading the file a second time, and waits for it off this
+// thread: the window goes on answering while the picture is read.
+// Stepping faster than pictures are read, the one after the next is read
+// as well.
 TEST_F(ReadAheadTest, AStepToThePictureBeingReadAheadTakesThatRead)
 {
     const QString red = MakePicture("red.png", QSize(60, 40), Qt::red);
@@ -261,19 +278,110 @@ TEST_F(ReadAheadTest, AStepToThePictureBeingReadAheadTakesThatRead)
     part_->LoadImage(red);
     ASSERT_TRUE(WaitFor([&] { return reader.Started(green) == 1; }));
 
-    // The gate opens once the step waits for the read, or once the file is
-    // read a second time (which the step must not do).
-    std::thread opener([&] {
-        while (!part_->ReadAhead().StepWaiting() && reader.Started(green) < 2)
-            std::this_thread::yield();
-        reader.Open();
-    });
     part_->ShowNextPicture();
-    opener.join();
+    EXPECT_TRUE(part_->StepPending());
+    EXPECT_EQ(ShownColor(), QColor(Qt::red));
+    EXPECT_EQ(Selected(), 0);
+    reader.Open();
+    WaitForStep();
     EXPECT_EQ(ShownColor(), QColor(Qt::green));
     EXPECT_EQ(reader.Started(green), 1);
     EXPECT_EQ(part_->ReadAhead().Hits(), 1);
     EXPECT_EQ(part_->ReadAhead().PreparedPaths(), (QStringList{blue, grey, red}));
     part_->ReadAhead().WaitForAll();
     EXPECT_EQ(reader.Finished(red), 1);
+}
+
+// Steps that come while a picture is read each count: they move the step
+// on from the picture reached, the pictures passed over are never shown
+// (nor named in the caption or the history, which come with DisplayFile),
+// and the picture finally reached is shown with the state every load gives
+// as soon as its own read ends.
+TEST_F(ReadAheadTest, StepsWhileAPictureIsReadMoveOnAndPassOverThePicturesBetween)
+{
+    const QList<QColor> colors = {Qt::red, Qt::green, Qt::blue, Qt::gray, Qt::magenta, Qt::cyan};
+    QStringList paths;
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        paths << MakePicture(QStringLiteral("p%1.png").arg(i), QSize(60, 40), colors[i]);
+    for (const int direction : {1, -1}) {
+        SCOPED_TRACE(direction);
+        TearDown();
+        SetUp();
+        CountingReader reader;
+        part_->ReadAhead().SetReader(reader.Reader());
+        for (qsizetype i = 1; i < paths.size(); ++i)
+            reader.Gate(paths[i]);
+        part_->List3().Entries = paths;
+        part_->List3().ListIndex = 0;
+        part_->LoadImage(paths[0]);
+        displayed_.clear();
+
+        for (int i = 0; i < 3; ++i) {
+            if (direction > 0)
+                part_->ShowNextPicture();
+            else
+                part_->ShowPreviousPicture();
+        }
+        // Nothing changed yet: the picture shown is still the current one.
+        EXPECT_TRUE(part_->StepPending());
+        EXPECT_EQ(Selected(), 0);
+        EXPECT_EQ(State().CurrentFile, paths[0]);
+        EXPECT_TRUE(displayed_.isEmpty());
+
+        const int reached = 3; // three steps either way round six pictures
+        reader.Open(paths[reached]);
+        WaitForStep();
+        EXPECT_EQ(displayed_, QStringList{paths[reached]});
+        EXPECT_EQ(ShownColor(), colors[reached]);
+        EXPECT_EQ(Selected(), reached);
+        EXPECT_EQ(State().CurrentFile, paths[reached]);
+        EXPECT_EQ(State().LoadedPictureFile, paths[reached]);
+        EXPECT_EQ(toolStates_.value(paths[reached]), 1);
+        EXPECT_TRUE(messages_.Shown().isEmpty());
+        reader.Open();
+    }
+}
+
+// A step waiting for its picture ends without showing it when something
+// else comes first: a picture shown from elsewhere, or the list emptied.
+TEST_F(ReadAheadTest, AStepEndsUnshownWhenAnotherPictureOrAnEmptyListComesFirst)
+{
+    const QString red = MakePicture("red.png", QSize(60, 40), Qt::red);
+    const QString green = MakePicture("green.png", QSize(60, 40), Qt::green);
+    const QString blue = MakePicture("blue.png", QSize(60, 40), Qt::blue);
+    const struct
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+        QColor shown;
+    } cases[] = {
+        {"another picture", [&] { part_->LoadImage(blue); }, Qt::blue},
+        {"list cleared", [&] { part_->List3().Clear(); }, Qt::red},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TearDown();
+        SetUp();
+        CountingReader reader;
+        part_->ReadAhead().SetReader(reader.Reader());
+        reader.Gate(green);
+        part_->List3().Entries = {red, green, blue};
+        part_->List3().ListIndex = 0;
+        part_->LoadImage(red);
+        displayed_.clear();
+        part_->ShowNextPicture();
+        ASSERT_TRUE(part_->StepPending());
+        test.meanwhile();
+        reader.Open();
+        part_->ReadAhead().WaitForAll();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(part_->StepPending());
+        EXPECT_FALSE(displayed_.contains(green));
+        EXPECT_EQ(ShownColor(), test.shown);
+        // The next step starts from the picture shown.
+        if (!part_->List3().Entries.isEmpty()) {
+            StepForward();
+            EXPECT_EQ(ShownColor(), QColor(Qt::red)); // blue wraps to red
+        }
+    }
 }
