@@ -3,16 +3,44 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "components/dialogs/FileDialogs.h"
 #include "components/dialogs/ImagingDialogs.h"
 #include "components/dialogs/MessageBoxes.h"
 #include "components/dialogs/ModalDialogs.h"
+#include "components/media/PlaybackBackEnd.h"
 #include "components/web/WebEngineSetup.h"
 #include "components/window/IconsOnDemand.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
 #include "shared/TextFiles.h"
+
+namespace {
+
+// Once the window has painted, the media back end is prepared on a thread
+// of its own, so the first file played starts at once and start-up waits
+// for none of it.
+class PrepareAfterFirstPaint : public QObject
+{
+public:
+    explicit PrepareAfterFirstPaint(QWidget* window) : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { PreparePlayback(); });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -39,6 +67,7 @@ int main(int argc, char** argv)
     messageBoxes.SetParent(&window);
     imagingDialogs.SetParent(&window);
     window.Form_Load();
+    new PrepareAfterFirstPaint(&window);
     window.show();
     return QApplication::exec();
 }

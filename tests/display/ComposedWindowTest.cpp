@@ -330,6 +330,8 @@ TEST_F(ComposedWindowTest, TheMediaBackEndLoadsWithTheFirstFilePlayed)
         << "Qt Multimedia loaded with a tab's first showing";
 
     Show(FileOf(QStringLiteral("sound")));
+    // It is loaded off the interface thread.
+    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, 20000));
     EXPECT_TRUE(MappedFiles().contains("libQt6Multimedia"));
     EXPECT_TRUE(MappedFiles().contains(kPlaybackModule));
     // The module's back end plays, reporting through the player.

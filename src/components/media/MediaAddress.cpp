@@ -1,13 +1,43 @@
 #include "components/media/MediaAddress.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
 namespace {
+
+// File systems whose files are the kernel's: reads of them may never end.
+bool OnPseudoFileSystem(const char* path)
+{
+    struct statfs system = {};
+    if (::statfs(path, &system) != 0)
+        return true;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool IsWebScheme(const QString& scheme)
 {
@@ -114,7 +144,32 @@ bool IsMediaListName(const QString& pathOrAddress)
            ext == QLatin1String("ASX");
 }
 
-MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation)
+std::optional<QString> LocalMediaProblem(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (name.isEmpty() || ::stat(name.constData(), &status) != 0)
+        return QStringLiteral("File not found");
+    if (!S_ISREG(status.st_mode) || ::access(name.constData(), R_OK) != 0 ||
+        OnPseudoFileSystem(name.constData()))
+        return QStringLiteral("The file cannot be read");
+    return std::nullopt;
+}
+
+MediaListEntries ReadMediaListFile(const QString& path)
+{
+    const FileContents read = ReadWholeFile(path, kMaxMediaListBytes);
+    if (read.Error) {
+        MediaListEntries failed;
+        failed.Failure = read.Refusal == FileRefusal::TooLarge
+                             ? QStringLiteral("The list is too large")
+                             : QStringLiteral("The list cannot be read");
+        return failed;
+    }
+    return ReadMediaList(read.Bytes, QUrl::fromLocalFile(path), true);
+}
+
+MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation, bool checkFiles)
 {
     MediaListEntries result;
     const QString text = DecodeText(bytes);
@@ -123,6 +178,7 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
         text.trimmed().startsWith(QLatin1Char('<')) ? AsxReferences(text, broken) : M3uLines(text);
     int refused = 0;
     int nested = 0;
+    int unreadable = 0;
     for (const QString& item : items) {
         if (result.Entries.size() >= kMaxMediaListEntries)
             break;
@@ -131,6 +187,8 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
             ++refused;
         else if (IsMediaListName(entry.toString()))
             ++nested;
+        else if (checkFiles && entry.isLocalFile() && LocalMediaProblem(entry.toLocalFile()))
+            ++unreadable;
         else
             result.Entries.append(entry);
     }
@@ -140,6 +198,8 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
         notes.append(QStringLiteral("the list is damaged"));
     if (refused > 0)
         notes.append(QStringLiteral("%1 entries refused (not a file or web address)").arg(refused));
+    if (unreadable > 0)
+        notes.append(QStringLiteral("%1 entries not found or not readable files").arg(unreadable));
     if (nested > 0)
         notes.append(QStringLiteral("%1 lists inside the list not followed").arg(nested));
     if (items.size() > kMaxMediaListEntries)

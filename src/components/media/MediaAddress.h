@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <optional>
 
 // What the players accept as a file: local files (a path or a file: address)
 // and http or https addresses. Anything else is refused before it reaches
@@ -14,6 +15,13 @@
 // and for an http address without a host. A path is taken relative to the
 // current folder.
 QUrl PlayableUrl(const QString& text);
+
+// Why the local file at path cannot be handed to the back end, or nothing
+// when it can: it must be a regular, readable file outside the pseudo file
+// systems (/proc, /sys and the like), so that opening it cannot block (a
+// FIFO) and reading it ends (a device, /proc/self/mem). Never opens it.
+// "File not found" or "The file cannot be read".
+std::optional<QString> LocalMediaProblem(const QString& path);
 
 // On for M3U, M3U8 and ASX lists, which the back end does not expand.
 bool IsMediaListName(const QString& pathOrAddress);
@@ -34,5 +42,13 @@ struct MediaListEntries
 // entry a line ("#" lines are comments); an ASX list gives each <entry>'s
 // first <ref href>. Relative entries are taken against the folder (or
 // address) of listLocation. Entries of another scheme, and lists named in a
-// list, are left out; at most kMaxMediaListEntries are taken.
-MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation);
+// list, are left out; at most kMaxMediaListEntries are taken. With
+// checkFiles on, so are local entries that LocalMediaProblem refuses; that
+// looks at each file, so it belongs off the interface thread.
+MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation,
+                               bool checkFiles = false);
+
+// The list file at path read as ReadMediaList reads bytes, its entries
+// checked. Opening never blocks, and at most kMaxMediaListBytes are read.
+// Safe on any thread.
+MediaListEntries ReadMediaListFile(const QString& path);

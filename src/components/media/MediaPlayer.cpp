@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "components/media/MediaAddress.h"
 #include "components/media/PlaybackBackEnd.h"
@@ -162,6 +164,7 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
 
 MediaPlayer::~MediaPlayer()
 {
+    SetBusy(false);
     CancelList();
     if (!player_)
         return;
@@ -263,16 +266,52 @@ void MediaPlayer::Open()
         return;
     }
     if (url.isLocalFile()) {
-        const QFileInfo file(url.toLocalFile());
-        if (!file.exists()) {
-            Close(QStringLiteral("File not found"));
-            return;
-        }
-        if (!file.isFile() || !file.isReadable()) {
-            Close(QStringLiteral("The file cannot be read"));
+        if (const auto problem = LocalMediaProblem(url.toLocalFile())) {
+            Close(*problem);
             return;
         }
     }
+    if (!player_ && !PlaybackPrepared()) {
+        SetState(Stopped);
+        UpdateStatusText();
+        UpdateTimes();
+        if (!backEndPending_) {
+            backEndPending_ = true;
+            SetBusy(true);
+            PreparePlayback(this, [this] { BackEndReady(); });
+        }
+        return;
+    }
+    OpenWithBackEnd(url);
+}
+
+void MediaPlayer::BackEndReady()
+{
+    // A file put meanwhile, or a close, decided what opens now.
+    if (!backEndPending_)
+        return;
+    backEndPending_ = false;
+    SetBusy(false);
+    OpenWithBackEnd(PlayableUrl(fileName_));
+    if (playRequested_ && !listPending_ && state_ != Closed) {
+        playRequested_ = false;
+        PlayMedia();
+    }
+}
+
+void MediaPlayer::SetBusy(bool on)
+{
+    if (on == busy_)
+        return;
+    busy_ = on;
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void MediaPlayer::OpenWithBackEnd(const QUrl& url)
+{
     if (!MakeBackEnd()) {
         const QString name =
             url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.fileName();
@@ -292,17 +331,10 @@ void MediaPlayer::Open()
 
 void MediaPlayer::OpenList(const QUrl& list)
 {
+    listPending_ = true;
+    SetState(Stopped);
     if (list.isLocalFile()) {
-        QFile file(list.toLocalFile());
-        if (file.size() > kMaxMediaListBytes) {
-            Close(QStringLiteral("The list is too large"));
-            return;
-        }
-        if (!file.open(QIODevice::ReadOnly)) {
-            Close(QStringLiteral("The list cannot be read"));
-            return;
-        }
-        ListArrived(file.read(kMaxMediaListBytes), list);
+        ReadListOffThread([path = list.toLocalFile()] { return ReadMediaListFile(path); });
         return;
     }
 
@@ -311,9 +343,7 @@ void MediaPlayer::OpenList(const QUrl& list)
     QNetworkRequest request(list);
     request.setTransferTimeout(listTimeoutMs_);
     listReply_ = network_->get(request);
-    listPending_ = true;
     listTimer_.start(listTimeoutMs_);
-    SetState(Stopped);
     QNetworkReply* reply = listReply_;
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64) {
         if (received > kMaxMediaListBytes && reply == listReply_)
@@ -329,14 +359,32 @@ void MediaPlayer::OpenList(const QUrl& list)
             ListFailed(reply->errorString());
             return;
         }
-        const QByteArray bytes = reply->read(kMaxMediaListBytes + 1);
+        QByteArray bytes = reply->read(kMaxMediaListBytes + 1);
         if (bytes.size() > kMaxMediaListBytes) {
             ListFailed(QStringLiteral("The list is too large"));
             return;
         }
-        listPending_ = false;
-        ListArrived(bytes, reply->url());
+        ReadListOffThread([bytes = std::move(bytes), url = reply->url()] {
+            return ReadMediaList(bytes, url, true);
+        });
     });
+}
+
+// A long list, or one whose entries sit on a slow disk, takes long to read
+// and check; the result counts only for the file it was read for.
+void MediaPlayer::ReadListOffThread(std::function<MediaListEntries()> read)
+{
+    auto* watcher = new QFutureWatcher<MediaListEntries>(this);
+    const quint64 generation = generation_;
+    connect(watcher, &QFutureWatcher<MediaListEntries>::finished, this,
+            [this, watcher, generation] {
+                watcher->deleteLater();
+                if (generation == generation_ && listPending_) {
+                    listPending_ = false;
+                    ListRead(watcher->result());
+                }
+            });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
 }
 
 void MediaPlayer::CancelList()
@@ -355,9 +403,8 @@ void MediaPlayer::ListFailed(const QString& why)
     Close(why);
 }
 
-void MediaPlayer::ListArrived(const QByteArray& bytes, const QUrl& list)
+void MediaPlayer::ListRead(const MediaListEntries& read)
 {
-    const MediaListEntries read = ReadMediaList(bytes, list);
     if (read.Entries.isEmpty()) {
         Close(read.Failure);
         return;
@@ -377,7 +424,7 @@ void MediaPlayer::PlayMedia()
 {
     if (state_ == Closed)
         return;
-    if (listPending_) {
+    if (listPending_ || backEndPending_) {
         playRequested_ = true;
         return;
     }
@@ -415,7 +462,8 @@ void MediaPlayer::StopMedia()
         return;
     awaitingPlay_ = false;
     sizeWait_.stop();
-    player_->Stop();
+    if (player_)
+        player_->Stop();
     // A list starts again at its first entry.
     if (entries_.size() > 1)
         entry_ = -1;
@@ -430,6 +478,14 @@ void MediaPlayer::StartEntry(int index)
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
+    // Checked when put, and again now: the back end opens it on this thread,
+    // and a FIFO or a device put in the file's place since would hold it.
+    if (url.isLocalFile()) {
+        if (const auto problem = LocalMediaProblem(url.toLocalFile())) {
+            EntryFailed(*problem);
+            return;
+        }
+    }
     // The same source again starts over from a fresh load.
     if (player_->Source() == url)
         player_->SetSource(QUrl());
@@ -573,6 +629,8 @@ void MediaPlayer::Close(const QString& why)
     entries_.clear();
     entry_ = -1;
     listPending_ = false;
+    backEndPending_ = false;
+    SetBusy(false);
     playRequested_ = false;
     awaitingPlay_ = false;
     failure_ = why;

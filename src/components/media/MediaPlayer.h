@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
 class PlaybackBackEnd;
 class QLabel;
@@ -13,6 +14,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSlider;
 class SoundLevel;
+struct MediaListEntries;
 
 // A media player: one file (or address) at a time, played through the
 // media back end (PlaybackBackEnd.h), with display parts of our own under the
@@ -35,6 +37,13 @@ class SoundLevel;
 //
 // A file with the extension CDA stands for an audio CD track: the player
 // keeps its name and opens nothing (state 6, no failure shown).
+//
+// The back end is loaded and prepared on a thread of its own (the first
+// time, seconds on a busy machine), and lists are read and their entries
+// checked off the interface thread: meanwhile the player shows the busy
+// pointer and stays stopped, a PlayMedia waits for them, and the file put
+// last is the one that opens. Every entry of a list gets the same check as
+// a file put directly, before it reaches the back end.
 //
 // A Sound player has no picture and works without ever being shown, as
 // the slide-show runner uses it.
@@ -106,8 +115,12 @@ protected:
 
 private:
     void Open();
+    void OpenWithBackEnd(const QUrl& url);
+    void BackEndReady();
+    void SetBusy(bool on);
     void OpenList(const QUrl& list);
-    void ListArrived(const QByteArray& bytes, const QUrl& list);
+    void ReadListOffThread(std::function<MediaListEntries()> read);
+    void ListRead(const MediaListEntries& read);
     void ListFailed(const QString& why);
     void StartEntry(int index);
     void EntryFailed(const QString& why);
@@ -148,6 +161,8 @@ private:
     QList<QUrl> entries_;
     int entry_ = -1;
     bool listPending_ = false;
+    bool backEndPending_ = false; // the file opens once the back end is prepared
+    bool busy_ = false;           // the busy pointer shows meanwhile
     bool playRequested_ = false;
     bool awaitingPlay_ = false; // play asked for, state 2 not yet reported
     bool entryDone_ = false;    // the current entry ended or failed

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 #include <QUrl>
+#include <functional>
 
 class QIODevice;
 class QWidget;
@@ -74,6 +75,10 @@ class PlaybackFactory
 public:
     // The back end is a child of parent.
     virtual PlaybackBackEnd* MakePlayback(QObject* parent) = 0;
+    // Loads what the first back end needs (libraries, plugins, sound
+    // devices), so that making one on the interface thread is quick. Called
+    // once, off the interface thread, before any back end is made.
+    virtual void Prepare() {}
 
 protected:
     virtual ~PlaybackFactory() = default;
@@ -85,8 +90,20 @@ protected:
 // why, naming the module's file.
 PlaybackFactory* Playback(QString* error = nullptr);
 
-// A back end linked into this program instead of the module (tests).
-void UsePlayback(PlaybackFactory* factory);
+// Loading the module and preparing it take seconds on a busy machine, so
+// they run on a thread of their own: started by the first call, once per
+// process. ready runs on the interface thread, in receiver's context, once
+// the back ends are prepared or failed to load (Playback(&error) says why);
+// not at all when receiver is gone by then. A player waits for this before
+// it makes its back end, so the window keeps answering meanwhile.
+void PreparePlayback(QObject* receiver = nullptr, std::function<void()> ready = {});
+// On once PreparePlayback finished, or a linked back end is in use.
+bool PlaybackPrepared();
+
+// A back end linked into this program instead of the module (tests); it
+// counts as prepared at once unless prepareOffThread is on, when it is
+// prepared as the module is.
+void UsePlayback(PlaybackFactory* factory, bool prepareOffThread = false);
 // Loads the module from path (tests run outside the program's folder).
 void UsePlaybackModule(const QString& path);
 

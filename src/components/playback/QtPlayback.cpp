@@ -110,6 +110,18 @@ public:
     {
         return new QtPlaybackBackEnd(parent);
     }
+
+    // The first player made loads Qt's media plugin, starts GStreamer (its
+    // plugin registry, rebuilt when stale), loads the elements a player is
+    // built of and lists the sound devices: seconds on a busy machine. A
+    // player made and dropped here leaves all of that loaded, and the
+    // players made later on the interface thread start at once.
+    void Prepare() override
+    {
+        QAudioOutput audio;
+        QMediaPlayer player;
+        player.setAudioOutput(&audio);
+    }
 };
 
 } // namespace

@@ -1,4 +1,7 @@
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/media/MediaAddress.h"
 
@@ -95,6 +98,73 @@ TEST(ReadMediaList, DamagedAndHostileLists)
     const MediaListEntries capped =
         ReadMediaList(many, QUrl::fromLocalFile(QStringLiteral("/lists/x.m3u")));
     EXPECT_EQ(capped.Entries.size(), kMaxMediaListEntries);
+}
+
+// Only a regular file outside the kernel's file systems reaches the back
+// end: opening a FIFO blocks until a writer comes, and a device or
+// /proc/self/mem reads without end.
+TEST(LocalMediaProblem, OnlyRegularReadableFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString song = dir.filePath(QStringLiteral("song.wav"));
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("RIFF");
+    file.close();
+    const QString fifo = dir.filePath(QStringLiteral("fifo.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("z.wav"))));
+
+    const QString missing = QStringLiteral("File not found");
+    const QString unreadable = QStringLiteral("The file cannot be read");
+    const struct
+    {
+        QString Path;
+        std::optional<QString> Problem;
+    } cases[] = {
+        {song, std::nullopt},
+        {dir.filePath(QStringLiteral("none.wav")), missing},
+        {dir.path(), unreadable},
+        {fifo, unreadable},
+        {dir.filePath(QStringLiteral("z.wav")), unreadable},
+        {QStringLiteral("/dev/urandom"), unreadable},
+        {QStringLiteral("/proc/self/mem"), unreadable},
+        {QStringLiteral("/proc/self/status"), unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path.toStdString());
+        EXPECT_EQ(LocalMediaProblem(c.Path), c.Problem);
+    }
+}
+
+// A list file's entries are checked as a file put directly is; the list
+// itself is opened without blocking.
+TEST(ReadMediaListFile, LeavesOutEntriesThatAreNoReadableFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile song(dir.filePath(QStringLiteral("song.wav")));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo.wav"))).constData(), 0600), 0);
+    QFile list(dir.filePath(QStringLiteral("list.m3u")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("fifo.wav\n/dev/zero\n/proc/self/mem\nsong.wav\nhttp://example.org/a.mp3\n");
+    list.close();
+
+    const MediaListEntries read = ReadMediaListFile(list.fileName());
+    EXPECT_EQ(read.Entries, (QList<QUrl>{QUrl::fromLocalFile(song.fileName()),
+                                         QUrl(QStringLiteral("http://example.org/a.mp3"))}));
+    EXPECT_TRUE(read.Failure.contains(QStringLiteral("3 entries not found or not readable")))
+        << read.Failure.toStdString();
+
+    const QString fifoList = dir.filePath(QStringLiteral("fifo.m3u"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoList).constData(), 0600), 0);
+    const MediaListEntries none = ReadMediaListFile(fifoList);
+    EXPECT_TRUE(none.Entries.isEmpty());
+    EXPECT_EQ(none.Failure, QStringLiteral("The list cannot be read"));
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QSemaphore>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/media/MediaPlayer.h"
 #include "components/media/PlaybackBackEnd.h"
@@ -327,6 +329,8 @@ TEST_F(MediaPlayerTest, WithoutTheBackEndAFileClosesSayingWhy)
     player.show();
     player.SetMediaFileName(Path("tone.wav"));
     player.PlayMedia();
+    // The module is looked for off the interface thread.
+    EXPECT_TRUE(WaitFor([&] { return player.PlayState() == MediaPlayer::Closed; }, kPlayWait));
     UsePlayback(&LinkedPlayback());
 
     EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
@@ -343,6 +347,146 @@ TEST_F(MediaPlayerTest, WithoutTheBackEndAFileClosesSayingWhy)
     player.SetMediaFileName(Path("other.wav"));
     EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
     EXPECT_TRUE(player.FailureText().contains(QStringLiteral("other.wav")));
+}
+
+// The linked back end, prepared off the interface thread only once the test
+// opens the gate: the players wait as they wait for the module.
+class GatedPlayback : public PlaybackFactory
+{
+public:
+    GatedPlayback() { UsePlayback(this, true); }
+    ~GatedPlayback() { UsePlayback(&LinkedPlayback()); }
+    GatedPlayback(const GatedPlayback&) = delete;
+    GatedPlayback& operator=(const GatedPlayback&) = delete;
+    PlaybackBackEnd* MakePlayback(QObject* parent) override
+    {
+        return LinkedPlayback().MakePlayback(parent);
+    }
+    void Prepare() override
+    {
+        gate_.acquire();
+        LinkedPlayback().Prepare();
+    }
+    void Open() { gate_.release(); }
+
+private:
+    QSemaphore gate_;
+};
+
+bool BusyPointerShown()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::BusyCursor;
+}
+
+// While the back end is prepared the player waits with the busy pointer;
+// what the user did meanwhile holds once it is ready: the file put last
+// plays, once, and a stop or a refused file leaves nothing playing.
+TEST_F(MediaPlayerTest, WhileTheBackEndIsPreparedTheLastRequestHolds)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(MediaPlayer&)> Meanwhile;
+        int EndState;
+        int Ends;
+        QString Played; // the file the back end was given, if any
+    };
+    const QList<Case> cases = {
+        {"another file",
+         [&](MediaPlayer& p) {
+             p.SetMediaFileName(Path("other.wav"));
+             p.PlayMedia();
+         },
+         MediaPlayer::Stopped, 1, Path("other.wav")},
+        {"stop", [](MediaPlayer& p) { p.StopMedia(); }, MediaPlayer::Stopped, 0, {}},
+        {"refused file",
+         [](MediaPlayer& p) { p.SetMediaFileName(QStringLiteral("ftp://x/a.wav")); },
+         MediaPlayer::Closed,
+         0,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GatedPlayback gated;
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path("tone.wav"));
+        player.PlayMedia();
+        EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+        EXPECT_TRUE(BusyPointerShown());
+        c.Meanwhile(player);
+        gated.Open();
+        if (c.Ends > 0)
+            ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait));
+        else
+            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+        Settle();
+        EXPECT_EQ(log.Ends, c.Ends);
+        EXPECT_EQ(player.PlayState(), c.EndState);
+        EXPECT_EQ(log.States.count(MediaPlayer::Playing), c.Ends);
+        EXPECT_FALSE(BusyPointerShown());
+        auto* backEnd = player.findChild<QMediaPlayer*>();
+        const QString played = backEnd ? backEnd->source().toLocalFile() : QString();
+        if (!c.Played.isEmpty()) {
+            EXPECT_EQ(played, c.Played);
+        }
+    }
+}
+
+// A player closed while it waits leaves no pointer behind and is not
+// called back.
+TEST_F(MediaPlayerTest, APlayerGoneBeforeTheBackEndIsReady)
+{
+    GatedPlayback gated;
+    {
+        MediaPlayer player(MediaPlayer::Kind::Video);
+        player.SetAutoStart(true);
+        player.SetMediaFileName(Path("tone.wav"));
+        EXPECT_TRUE(BusyPointerShown());
+    }
+    EXPECT_FALSE(BusyPointerShown());
+    gated.Open();
+    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+    Settle();
+}
+
+// An entry that is a FIFO, a device or a kernel file never reaches the back
+// end, which would open it on the interface thread and wait there for good.
+TEST_F(MediaPlayerTest, ListEntriesThatCouldHoldTheWindowArePassedOver)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("fifo.wav")).constData(), 0600), 0);
+    ASSERT_TRUE(
+        WriteBytes(Path("list.m3u"), "fifo.wav\n/dev/zero\n/proc/self/mem\ntone.wav\nfifo.wav\n"));
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(Path("list.m3u"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait))
+        << player.FailureText().toStdString();
+    Settle();
+    EXPECT_EQ(log.Ends, 1);
+    EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
+    EXPECT_TRUE(player.FailureText().contains(QStringLiteral("not readable")))
+        << player.FailureText().toStdString();
+
+    // A file that turns into a FIFO after the list was read is refused when
+    // its turn comes.
+    ASSERT_TRUE(WriteBytes(Path("later.wav"), ToneWav(200)));
+    ASSERT_TRUE(WriteBytes(Path("two.m3u"), "tone.wav\nlater.wav\n"));
+    player.SetMediaFileName(Path("two.m3u"));
+    bool swapped = false;
+    QObject::connect(&player, &MediaPlayer::PlayStateChange, &player, [&](int, int state) {
+        if (state == MediaPlayer::Playing && !swapped) {
+            swapped = QFile::remove(Path("later.wav")) &&
+                      ::mkfifo(QFile::encodeName(Path("later.wav")).constData(), 0600) == 0;
+        }
+    });
+    const int endsBefore = log.Ends;
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return log.Ends > endsBefore; }, kPlayWait));
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(player.FailureText(), QStringLiteral("The file cannot be read"));
 }
 
 TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
