@@ -1,10 +1,12 @@
 #include "frame/ToolsTabPage.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "components/window/HelpWindow.h"
 #include "frame/ColorPage.h"
@@ -55,27 +57,88 @@ ToolsTabPage::ToolsTabPage(QWidget* parent) : QWidget(parent)
 
     // The date and time keep to the top right; everything else keeps to
     // the bottom left and moves down as the page grows.
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(12, 12, 12, 24);
-    grid->setHorizontalSpacing(24);
+    grid_ = new QGridLayout(this);
+    grid_->setContentsMargins(12, 12, 12, 24);
+    grid_->setHorizontalSpacing(24);
     auto* clock = new QHBoxLayout;
     clock->addStretch(1);
     clock->addWidget(Label2[6]);
     clock->addSpacing(40);
     clock->addWidget(Label2[7]);
-    grid->addLayout(clock, 0, 0, 1, 3);
-    grid->setRowStretch(1, 1);
-    grid->addWidget(colorsHeading, 2, 0);
-    grid->addWidget(optionsHeading, 2, 1);
-    grid->addWidget(Colors, 3, 0, 2, 1, Qt::AlignTop);
-    grid->addWidget(Options, 3, 1, Qt::AlignTop);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(OptApplyBtn);
-    buttons->addWidget(OptCancelBtn);
-    buttons->addWidget(OptHelpBtn);
-    buttons->addStretch(1);
-    grid->addLayout(buttons, 4, 1);
-    grid->setColumnStretch(2, 1);
+    grid_->addLayout(clock, 0, 0, 1, 3);
+    grid_->setRowStretch(1, 1);
+    buttons_ = new QHBoxLayout;
+    buttons_->addWidget(OptApplyBtn);
+    buttons_->addWidget(OptCancelBtn);
+    buttons_->addWidget(OptHelpBtn);
+    buttons_->addStretch(1);
+    grid_->setColumnStretch(2, 1);
+    PlaceGroups(true);
+}
+
+void ToolsTabPage::PlaceGroups(bool sideBySide)
+{
+    QLabel* colorsHeading = Label2[5];
+    QLabel* optionsHeading = Label2[4];
+    for (QWidget* widget :
+         {static_cast<QWidget*>(colorsHeading), static_cast<QWidget*>(optionsHeading),
+          static_cast<QWidget*>(Colors), static_cast<QWidget*>(Options)})
+        grid_->removeWidget(widget);
+    grid_->removeItem(buttons_);
+    if (sideBySide) {
+        grid_->addWidget(colorsHeading, 2, 0);
+        grid_->addWidget(optionsHeading, 2, 1);
+        grid_->addWidget(Colors, 3, 0, 2, 1, Qt::AlignTop);
+        grid_->addWidget(Options, 3, 1, Qt::AlignTop);
+        grid_->addLayout(buttons_, 4, 1);
+    } else {
+        grid_->addWidget(colorsHeading, 2, 0);
+        grid_->addWidget(Colors, 3, 0, Qt::AlignTop);
+        grid_->addWidget(optionsHeading, 4, 0);
+        grid_->addWidget(Options, 5, 0, Qt::AlignTop);
+        grid_->addLayout(buttons_, 6, 0);
+    }
+    sideBySide_ = sideBySide;
+}
+
+int ToolsTabPage::SideBySideWidth() const
+{
+    const QMargins margins = grid_->contentsMargins();
+    const int colors = std::max(Label2[5]->sizeHint().width(), Colors->sizeHint().width());
+    const int options = std::max(
+        {Label2[4]->sizeHint().width(), Options->sizeHint().width(), buttons_->sizeHint().width()});
+    return margins.left() + colors + grid_->horizontalSpacing() + options + margins.right();
+}
+
+void ToolsTabPage::ArrangeGroups()
+{
+    // The room is what the scroll area shows, not the page's own width,
+    // which grows to whatever its groups ask for.
+    const QWidget* view = parentWidget();
+    const int room = view ? view->width() : width();
+    const bool sideBySide = SideBySideWidth() <= room;
+    if (sideBySide != sideBySide_)
+        PlaceGroups(sideBySide);
+}
+
+bool ToolsTabPage::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange && parentWidget())
+        parentWidget()->installEventFilter(this);
+    // Bold type or another font changes what the groups ask for.
+    if (event->type() == QEvent::LayoutRequest)
+        ArrangeGroups();
+    return handled;
+}
+
+bool ToolsTabPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        ArrangeGroups();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ToolsTabPage::SetHooks(Hooks hooks)

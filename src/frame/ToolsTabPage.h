@@ -9,6 +9,8 @@
 #include "shared/HelpPage.h"
 
 class ColorPage;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 struct MainWindowColorTargets;
@@ -18,6 +20,9 @@ struct MainWindowColorTargets;
 // "Window and Program Options", the Apply, Cancel and Help buttons below
 // the options, and the date and time at the top right. The groups keep
 // their left places and stay at the bottom of the page when it grows.
+// Where the room the page is shown in cannot hold the two side by side,
+// the options stand under the colours, so the page scrolls only up and
+// down and the clock stays in view.
 class ToolsTabPage : public QWidget
 {
     Q_OBJECT
@@ -65,9 +70,19 @@ public:
     // The help context of the Tools tab's Help button.
     static constexpr int HelpContext = HelpTools;
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void PlaceGroups(bool sideBySide);
+    int SideBySideWidth() const;
+    void ArrangeGroups();
     QString OptionsFilePath() const;
     QString ColorsFilePath() const;
 
     Hooks hooks_;
+    QGridLayout* grid_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    bool sideBySide_ = true;
 };

@@ -173,6 +173,11 @@ bool MediaProcedures::HoldsFirstEntry(int kind)
     return lists.EntriesIndex == 0 && Player(kind).MediaFileName() == lists.Entries.value(0);
 }
 
+void MediaProcedures::ShowPlayingCaption(const QString& fileName)
+{
+    MainWindow().SetCaption(kCaptionStart + fileName);
+}
+
 void MediaProcedures::PlayCurrentFile(int index)
 {
     if (index != 0 && index != 1)
@@ -181,7 +186,7 @@ void MediaProcedures::PlayCurrentFile(int index)
     playAsked_[index] = true;
     const bool closed = player.PlayState() == 6;
     if (index == 0) {
-        MainWindow().SetCaption(kCaptionStart + player1_.MediaFileName());
+        ShowPlayingCaption(player1_.MediaFileName());
         player1_.SetShowDisplayPanel(true);
         player1_.PlayMedia();
         VideoChanged();
@@ -189,7 +194,7 @@ void MediaProcedures::PlayCurrentFile(int index)
         Music.MusicLabelText = player2_.MediaFileName();
         Music.MusicLabel1.Visible = true;
         player2_.SetAutoStart(true);
-        MainWindow().SetCaption(kCaptionStart + player2_.MediaFileName());
+        ShowPlayingCaption(player2_.MediaFileName());
         player2_.PlayMedia();
         if (MusicFailed())
             ShowMusicFailure();

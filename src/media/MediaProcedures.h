@@ -60,6 +60,8 @@ public:
 
     // Player buttons (index 0 video, 1 music; other values do nothing).
     void PlayBtn_Click(int index);
+    // The caption Play gives: the program's name and the file played.
+    void ShowPlayingCaption(const QString& fileName);
     void PauseBtn_Click(int index);
     void StopBtn_Click(int index);
     void SoundBtn_Click(int index);

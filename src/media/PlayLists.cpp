@@ -391,6 +391,10 @@ void PlayLists::List_DblClick(int kind, int Index)
         const int row = lists.EntriesIndex;
         if (row < 0 || row >= lists.Entries.size())
             return;
+        // Putting the entry into its player again can hold the window a
+        // moment: the caption Play gives names it from the double-click on.
+        if (State().ActivePlayerIndex.toInt() == kind)
+            media_.ShowPlayingCaption(lists.SelectedEntry());
         Player(kind).SetMediaFileName(lists.SelectedEntry());
         // The list plays on from the entry double-clicked: Play then does
         // not start it again at its first entry.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtConcurrent>
 #include <limits>
 
@@ -26,6 +26,7 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
+#include "shared/Twips.h"
 #include "web/DocumentList.h"
 
 namespace {
@@ -92,14 +93,12 @@ DocumentsPart::DocumentsPart(DocumentsHooks hooks, ViewedFileList* list6,
 {
     page_ = new QWidget;
     page_->setObjectName(QStringLiteral("DocumentsPage"));
-    auto* layout = new QVBoxLayout(page_);
-    layout->setContentsMargins(0, 0, 0, 0);
     webBrowser1_ = new DocumentBrowserView(page_);
     webBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
     text1_ = new DocumentTextView(page_);
     text1_->setObjectName(QStringLiteral("Text1"));
-    layout->addWidget(webBrowser1_);
-    layout->addWidget(text1_);
+    page_->installEventFilter(this);
+    PlaceViews();
     // Both views are hidden until the first document shows.
     webBrowser1_->hide();
     text1_->hide();
@@ -109,6 +108,31 @@ DocumentsPart::DocumentsPart(DocumentsHooks hooks, ViewedFileList* list6,
     });
     connect(webBrowser1_, &DocumentBrowserView::LocalLinkFollowed, this,
             &DocumentsPart::FollowLocalLink);
+}
+
+bool DocumentsPart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == page_ && event->type() == QEvent::Resize)
+        PlaceViews();
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentsPart::PlaceViews()
+{
+    // The views follow the page with the margins the tab has always had:
+    // the browser view 50 twips from the page's sides and top (100 below),
+    // the text view 200 (210 below). A page too small for a view leaves
+    // the view as it was.
+    const qreal dpi = page_->logicalDpiX();
+    const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
+    const auto place = [&](QWidget* view, int margin, int across, int down) {
+        const QRect room(px(margin), px(margin), page_->width() - px(across),
+                         page_->height() - px(down));
+        if (room.width() > 0 && room.height() > 0)
+            view->setGeometry(room);
+    };
+    place(webBrowser1_, 50, 100, 150);
+    place(text1_, 200, 400, 410);
 }
 
 DocumentsPart::~DocumentsPart()
@@ -206,8 +230,23 @@ QString DocumentsPart::CaptionText() const
         text = shownPath_;
     // The page's title replaces the file's name.
     if (!webBrowser1_->isHidden())
-        text = webBrowser1_->Title();
+        text = PageTitle();
     return text;
+}
+
+QString DocumentsPart::PageTitle() const
+{
+    const QString title = webBrowser1_->Title();
+    // A page without a title is named after its address by the engine; a
+    // page made from the document is our own copy, so the document's name
+    // stands in for the copy's.
+    if (shownAs_ == DocumentShownAs::ServerPage || shownAs_ == DocumentShownAs::ConvertedPage) {
+        const QUrl copy = webBrowser1_->Address();
+        if (!title.isEmpty() && (title == copy.fileName() || title == copy.toString() ||
+                                 title == copy.toDisplayString() || title == copy.toLocalFile()))
+            return QFileInfo(shownPath_).fileName();
+    }
+    return title;
 }
 
 void DocumentsPart::ReportLoadError(int number, const QString& description, bool textLoad)
@@ -768,7 +807,7 @@ void DocumentsPart::ShowDocumentProperties()
     if (path.isEmpty())
         return;
     if (CurrentDocumentInBrowser(path) && IsBrowserCommandType(GetFileExt(path))) {
-        const QString text = QStringLiteral("Title: ") + webBrowser1_->Title() +
+        const QString text = QStringLiteral("Title: ") + PageTitle() +
                              QStringLiteral("\nAddress: ") +
                              QUrl::fromLocalFile(path).toDisplayString() + QStringLiteral("\n\n") +
                              DocumentFileFacts(path);

@@ -97,8 +97,17 @@ signals:
     // load, a PDF file showed, or a document showed in the text view.
     void CaptionTextChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Conversion;
+
+    // Places both views inside the page with their margins.
+    void PlaceViews();
+    // The browser view's title; a page made from the document that has no
+    // title of its own is named by the document's file name.
+    QString PageTitle() const;
 
     int BeginLoad();
     bool IsCurrent(int serial) const { return serial == loadSerial_; }

@@ -5,6 +5,7 @@
 
 #include "frame/Skarnel1.h"
 #include "shared/SharedState.h"
+#include "support/EventLoopHelpers.h"
 
 QString SavePlainPicture(const QString& folder, const QString& name, QSize size, QColor color)
 {
@@ -43,4 +44,12 @@ void MainWindowTest::ActivateWindow()
 {
     State().Options.ShowTipsAtStartup = false;
     window->Form_Activate();
+}
+
+void ShownMainWindowTest::SetUp()
+{
+    ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
+    State().Options.ShowTipsAtStartup = false;
+    window->show();
+    ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
 }

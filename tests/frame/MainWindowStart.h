@@ -40,3 +40,11 @@ protected:
     ScriptedMessages messages;
     std::unique_ptr<Skarnel1> window;
 };
+
+// The main window shown on the screen with its start-up over, the tips
+// of the day turned off.
+class ShownMainWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override;
+};

@@ -23,17 +23,9 @@
 
 namespace {
 
-class Skarnel1ResizeTest : public MainWindowTest
+class Skarnel1ResizeTest : public ShownMainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(MainWindowTest::SetUp());
-        State().Options.ShowTipsAtStartup = false;
-        window->show();
-        ASSERT_TRUE(WaitFor([] { return !State().FirstActivationPending; }));
-    }
-
     int Twips(int pixels) const
     {
         return PixelsToTwips(pixels, window->screen()->logicalDotsPerInchY());

@@ -134,6 +134,25 @@ TEST_F(PlayListPlayingTest, ADoubleClickPlaysThatEntryAndTheListGoesOnFromIt)
     }
 }
 
+// The caption names the entry double-clicked before its player takes it
+// again, which on the real back end holds the window a moment.
+TEST_F(PlayListPlayingTest, ADoubleClickNamesTheEntryBeforeThePlayerTakesIt)
+{
+    window_.OnSetCaption = [this](const QString& caption) { log_.append("caption " + caption); };
+    for (int kind : {Video, Music}) {
+        SCOPED_TRACE(kind);
+        OpenList(kind, kFive);
+        Click(kind, 2);
+        log_.clear();
+        lists_->List_DblClick(kind, 1);
+        const QString put = (kind == Video ? "video" : "music") + QStringLiteral(".put /l/3.avi");
+        const qsizetype named = log_.indexOf("caption Lumivex 2.0 - /l/3.avi");
+        ASSERT_GE(named, 0) << log_.join(" | ").toStdString();
+        EXPECT_LT(named, log_.indexOf(put)) << log_.join(" | ").toStdString();
+        EXPECT_EQ(window_.Caption(), "Lumivex 2.0 - /l/3.avi");
+    }
+}
+
 TEST_F(PlayListPlayingTest, AClickOnAnEntryThatCannotPlayOnlySelectsIt)
 {
     // Whatever state the player is in when the entry is clicked, and however

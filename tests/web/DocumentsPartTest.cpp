@@ -636,3 +636,39 @@ TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
         DocumentTextView::PrepareRichText(rtf, DocumentTextView::LayoutDotsPerInch()));
     EXPECT_TRUE(doc->toHtml() == whole->toHtml());
 }
+
+// A page the program makes from a document (a server page's copy, a
+// converted Works or Word file) that has no title of its own is named by
+// the document's file name, in the caption and in the properties, never
+// by the copy's; a title of its own still wins.
+TEST_F(DocumentsPartTest, APageMadeFromADocumentWithoutATitleIsNamedByTheDocument)
+{
+    ConverterPrograms converters;
+    converters.Wps2Html = Script("wps2html", "echo '<html><body>Converted</body></html>'\n");
+    auto part = MakePart(converters);
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Caption;
+    } cases[] = {
+        {"untitled.php", "<html><body>No title</body></html>", "untitled.php"},
+        {"letter.wps", "works bytes", "letter.wps"},
+        {"titled.php", "<html><head><title>Its own</title></head></html>", "Its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Show(*part, Write(c.Name, c.Bytes), false);
+        ASSERT_NE(part->ShownAs(), DocumentShownAs::Text);
+        EXPECT_TRUE(WaitFor([&] { return part->CaptionText() == c.Caption; }, 20000))
+            << part->CaptionText().toStdString();
+    }
+
+    // Described by the browser view, with the document's name as its title.
+    Show(*part, dir.filePath("letter.wps"), false);
+    ASSERT_TRUE(WaitFor([&] { return part->CaptionText() == "letter.wps"; }, 20000));
+    messages.Clear();
+    part->ShowDocumentProperties();
+    EXPECT_TRUE(messages.Texts().value(0).startsWith("Title: letter.wps\n"))
+        << messages.Texts().value(0).toStdString();
+}
