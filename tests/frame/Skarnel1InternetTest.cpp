@@ -75,10 +75,9 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
         QApplication::sendEvent(box->lineEdit(), &enter);
         ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("Typed page"); }));
         EXPECT_EQ(State().CurrentURL, typed);
-        ASSERT_TRUE(WaitFor(
-            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; },
-            20000))
-            << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2;
+        })) << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
         EXPECT_EQ(toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")),
                   (QStringList{server.Url(QStringLiteral("/home.html")), typed}));
 
