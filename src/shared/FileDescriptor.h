@@ -21,3 +21,11 @@ public:
 private:
     int fd_;
 };
+
+// True when the file is on a pseudo file system (proc, sysfs, debugfs and
+// the like). Such a file looks regular, but the kernel makes its contents
+// on each read and some block or consume what they give (/proc/kmsg), so
+// the places that read only regular files refuse it too. By descriptor
+// where the file is open, else by path.
+bool IsOnPseudoFileSystem(int fd);
+bool IsOnPseudoFileSystem(const char* path);

@@ -237,8 +237,9 @@ FileContents ReadWholeFile(const QString& path, qint64 maxBytes)
     const AppError refused{ErrorNumber::PathFileAccessError,
                            ErrorDescription(ErrorNumber::PathFileAccessError)};
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > maxBytes) {
-        const bool regular = S_ISREG(status.st_mode);
+    const bool regular =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && !IsOnPseudoFileSystem(fd);
+    if (!regular || status.st_size > maxBytes) {
         return {{}, refused, regular ? FileRefusal::TooLarge : FileRefusal::NotRegular};
     }
     FileContents contents;

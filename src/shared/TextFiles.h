@@ -113,8 +113,9 @@ constexpr qint64 Texts = 4LL << 20;      // tips, lists
 } // namespace TextFileCap
 
 // The whole file at path, when it is a regular file of at most maxBytes
-// (a list's cap unless told). Opening never blocks: a FIFO, a device or a
-// socket of that name is refused unread, as is a file past the cap (error
+// (a list's cap unless told). Opening never blocks: a FIFO, a device, a
+// socket or a file of a pseudo file system such as /proc of that name is
+// refused unread, as is a file past the cap (error
 // 75, Path/File access error). A missing file gives error 53 (File not
 // found).
 FileContents ReadWholeFile(const QString& path, qint64 maxBytes = TextFileCap::Texts);

@@ -57,7 +57,7 @@ TEST(Skarnel1InternetPictureTest, AnAddressOpenedInItsWindowShowsThePictureUnsav
         EXPECT_EQ(window.TabStrip1->SelectedIndex(), PicturesTab);
         EXPECT_TRUE(window.InternetLoad().InternetLoadPending());
 
-        ASSERT_TRUE(WaitFor([] { return State().InternetPictureShown; }, 20000));
+        ASSERT_TRUE(WaitFor([] { return State().InternetPictureShown; }));
         EXPECT_EQ(State().CurrentFile, address);
         EXPECT_TRUE(State().NEEDSAVE_FLG);
         EXPECT_FALSE(window.InternetLoad().InternetLoadPending());

@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "MainWindowStart.h"
 #include "components/web/WebBrowserView.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -73,10 +75,9 @@ TEST(Skarnel1InternetTest, TheTabGoesHomeOpensTypedAddressesAndShowsItsBandOnReq
         QApplication::sendEvent(box->lineEdit(), &enter);
         ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("Typed page"); }));
         EXPECT_EQ(State().CurrentURL, typed);
-        ASSERT_TRUE(WaitFor(
-            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; },
-            20000))
-            << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
+        ASSERT_TRUE(WaitFor([&] {
+            return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2;
+        })) << toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).join(' ').toStdString();
         EXPECT_EQ(toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")),
                   (QStringList{server.Url(QStringLiteral("/home.html")), typed}));
 
@@ -126,6 +127,79 @@ TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
             << shown[0].Text.toStdString();
         EXPECT_EQ(CountPixels(shown[0].Look, kMarkupPictureColor), 0);
         EXPECT_EQ(CountPixels(shown[0].Look, QColor(255, 0, 0)), 0);
+    }
+    QSettings().remove(QStringLiteral("Internet/HomePage"));
+}
+
+// Qt's list box takes its edit field losing the focus, with a text one of
+// its entries has, as a choice from the list: the page typed and opened
+// with Enter would be asked for again by the next click into the page or
+// on a tool.
+TEST(Skarnel1InternetTest, AnAddressOpensOncePerEnterAndNotAgainWhenTheBoxLosesTheFocus)
+{
+    QTemporaryDir programDir, dataDir;
+    ScriptedMessages messages;
+    LocalHttpServer server;
+    for (const char* path : {"/home.html", "/typed.html", "/next.html"})
+        server.Serve(QString::fromLatin1(path),
+                     LocalHttpServer::Answer(200, "text/html",
+                                             QByteArray("<title>") + path + "</title>page"));
+    QSettings().setValue(QStringLiteral("Internet/HomePage"), server.Url("/home.html"));
+    {
+        Skarnel1 window({}, {programDir.path(), dataDir.path()});
+        window.show();
+        StartMainWindow(window);
+        WebBrowserView& browser = *window.Internet().WebBrowser2();
+        ToolBarComponent& toolbar = *window.ToolBarComp1;
+        window.TabStrip1->Select(InternetTab);
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/home.html"); }))
+            << window.windowTitle().toStdString() << " " << browser.Title().toStdString();
+        toolbar.SetState(QStringLiteral("ID_IntVisited"), 1);
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntVisited"));
+        QComboBox* box = toolbar.ComboBox(QStringLiteral("ID_IntURLEnter"));
+        ASSERT_NE(box, nullptr);
+
+        QStringList navigations;
+        QObject::connect(&browser, &WebBrowserView::BeforeNavigate2,
+                         [&](const QUrl& address) { navigations.append(address.path()); });
+        const auto typeAndEnter = [&](const QString& path) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), server.Url(path));
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+            return WaitFor([&] { return window.windowTitle() == path; });
+        };
+        ASSERT_TRUE(typeAndEnter(QStringLiteral("/typed.html")));
+        ASSERT_TRUE(WaitFor(
+            [&] { return toolbar.ComboItems(QStringLiteral("ID_IntURLEnter")).size() == 2; }));
+
+        // A click into the page and one on Properties take the focus away.
+        window.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return window.isActiveWindow(); }));
+        int choices = 0;
+        QObject::connect(&toolbar, &ToolBarComponent::toolComboSelect, [&] { ++choices; });
+        for (int click = 0; click < 2; ++click) {
+            box->lineEdit()->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(box->lineEdit()->hasFocus());
+            browser.setFocus(Qt::MouseFocusReason);
+            ASSERT_FALSE(box->lineEdit()->hasFocus());
+        }
+        EXPECT_EQ(choices, 0);
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
+
+        // The next page typed shows after anything the clicks set going.
+        ASSERT_TRUE(typeAndEnter(QStringLiteral("/next.html")));
+        ASSERT_TRUE(WaitFor([&] { return server.RequestsFor(QStringLiteral("/next.html")) == 1; }));
+        EXPECT_EQ(navigations,
+                  (QStringList{QStringLiteral("/typed.html"), QStringLiteral("/next.html")}));
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/typed.html")), 1);
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/home.html")), 1);
+
+        // A choice from the list still opens its page, once.
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+        EXPECT_EQ(choices, 1);
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/home.html"); }));
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/home.html")), 2);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
 }

@@ -358,8 +358,11 @@ TEST(ReadWholeFile, RefusesWhatIsNoRegularFileOrTooLarge)
     WriteRaw(large, QByteArray(1001, 'x'));
     const QString linkToLarge = dir.filePath(QStringLiteral("link.txt"));
     ASSERT_TRUE(QFile::link(large, linkToLarge));
+    // Files of /proc look regular, but the kernel makes them on each read.
+    const QString proc = dir.filePath(QStringLiteral("proc.txt"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/version"), proc));
 
-    for (const QString& path : {fifo, zero, large, linkToLarge}) {
+    for (const QString& path : {fifo, zero, large, linkToLarge, proc}) {
         SCOPED_TRACE(path.toStdString());
         const FileContents read = ReadWholeFile(path, 1000);
         ASSERT_TRUE(read.Error.has_value());

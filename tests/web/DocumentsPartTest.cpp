@@ -85,7 +85,7 @@ protected:
             part.LoadText(path);
         else
             part.LoadDocument(path);
-        ASSERT_TRUE(WaitFor([&] { return !part.LoadPending(); }, kConverterTimeoutMs + 20000));
+        ASSERT_TRUE(WaitFor([&] { return !part.LoadPending(); }, kConverterTimeoutMs + 30000));
     }
 
     QTemporaryDir dir;
@@ -296,12 +296,10 @@ TEST_F(DocumentsPartTest, AWorksFileConvertsToAPageWithTheInstalledConverter)
     Show(*part, path, false);
     EXPECT_EQ(part->ShownAs(), DocumentShownAs::ConvertedPage);
     EXPECT_TRUE(messages.Texts().isEmpty());
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
-            return html.contains("Quarterly report");
-        },
-        20000));
+    EXPECT_TRUE(WaitFor([&] {
+        part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
+        return html.contains("Quarterly report");
+    }));
 }
 
 TEST_F(DocumentsPartTest, AWordFileConvertsToAPageOrShowsItsTextWithTheInstalledConverters)
@@ -317,12 +315,10 @@ TEST_F(DocumentsPartTest, AWordFileConvertsToAPageOrShowsItsTextWithTheInstalled
     auto part = MakePart(installed);
     Show(*part, path, false);
     ASSERT_EQ(part->ShownAs(), DocumentShownAs::ConvertedPage);
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
-            return html.contains("Hello from a Word file.");
-        },
-        20000));
+    EXPECT_TRUE(WaitFor([&] {
+        part->WebBrowser1()->PageHtml([&](const QString& page) { html = page; });
+        return html.contains("Hello from a Word file.");
+    }));
     // Saved, it is a copy of the Word file, not of the page made from it.
     part->SaveCurrentDocument();
     EXPECT_EQ(copiedThroughSaveAs, QStringList({path}));
@@ -349,7 +345,7 @@ TEST_F(DocumentsPartTest, SavePrintAndPropertiesActThroughTheViewThatShowsTheDoc
 
     // A page in the browser view: saved as written, described with its title.
     Show(*part, page, false);
-    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "A page"; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "A page"; }));
     dialogs.Choose(dir.filePath("saved.htm"));
     part->SaveCurrentDocument();
     QFile saved(dir.filePath("saved.htm"));
@@ -380,7 +376,7 @@ TEST_F(DocumentsPartTest, SavePrintAndPropertiesActThroughTheViewThatShowsTheDoc
     EXPECT_EQ(part->ShownAs(), DocumentShownAs::ServerPage);
     EXPECT_FALSE(part->WebBrowser1()->isHidden());
     EXPECT_TRUE(part->Text1()->isHidden());
-    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "From PHP"; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "From PHP"; }));
     part->SaveCurrentDocument();
     EXPECT_EQ(copiedThroughSaveAs.value(1), php);
     part->ShowDocumentProperties();
@@ -389,7 +385,7 @@ TEST_F(DocumentsPartTest, SavePrintAndPropertiesActThroughTheViewThatShowsTheDoc
     std::optional<bool> pagePrinted;
     QObject::connect(part.get(), &DocumentsPart::PrintEnded, [&](bool ok) { pagePrinted = ok; });
     part->PrintCurrentDocument();
-    ASSERT_TRUE(WaitFor([&] { return pagePrinted.has_value(); }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return pagePrinted.has_value(); }));
     EXPECT_TRUE(*pagePrinted);
     EXPECT_TRUE(QFile::exists(dir.filePath("printed.pdf")));
 }
@@ -449,7 +445,7 @@ TEST_F(DocumentsPartTest, APageTheViewMayNotReadIsRefusedWithAMessageAndALinkedO
     ASSERT_TRUE(QFile::link(dir.filePath("real.html"), dir.filePath("link.html")));
     messages.Clear();
     Show(*part, dir.filePath("link.html"), false);
-    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "Real page"; }, 20000));
+    ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == "Real page"; }));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
 

@@ -227,17 +227,15 @@ TEST_F(InternetPartTest, ScriptDialogsWindowsAndDownloadsStaySilentInThisView)
     QWidget* view = View().EngineWidget();
     QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     const QPointF centre(target->width() / 2.0, target->height() / 2.0);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
-                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-            return WaitFor([&] { return View().Title() == QStringLiteral("Page B"); }, 1000);
-        },
-        20000));
+    ASSERT_TRUE(WaitFor([&] {
+        QMouseEvent press(QEvent::MouseButtonPress, centre, target->mapToGlobal(centre),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        return WaitFor([&] { return View().Title() == QStringLiteral("Page B"); }, 1000);
+    }));
     // The script's window.open opened nothing.
     EXPECT_EQ(server.RequestsFor(QStringLiteral("/c.html")), 0);
 

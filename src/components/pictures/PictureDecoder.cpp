@@ -30,6 +30,7 @@
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PostScriptPictures.h"
 #include "components/pictures/RasterReaders.h"
+#include "shared/FileDescriptor.h"
 #include "shared/FileTypes.h"
 
 namespace {
@@ -1142,7 +1143,7 @@ DecodedPicture DecodePicture(const DecodeRequest& request)
     }
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat status = {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || IsOnPseudoFileSystem(fd)) {
         result.Error = ImagingError::CannotOpenFile;
         return result;
     }

@@ -63,7 +63,7 @@ DocumentStart ReadDocumentStart(const QString& path, qint64 maxBytes)
     }
     struct stat info
     {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || IsOnPseudoFileSystem(fd.Get())) {
         start.Error =
             AppError{ErrorNumber::BadFileNameOrNumber, QStringLiteral("Not a regular file")};
         return start;
@@ -102,7 +102,7 @@ std::optional<AppError> CheckDocumentFile(const QString& path)
     {};
     if (::fstat(fd.Get(), &info) != 0)
         return ErrorFromErrno(errno);
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode) || IsOnPseudoFileSystem(fd.Get()))
         return AppError{ErrorNumber::BadFileNameOrNumber, QStringLiteral("Not a regular file")};
     return std::nullopt;
 }

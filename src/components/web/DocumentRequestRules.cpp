@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shared/FileDescriptor.h"
+
 LocalFileState CheckLocalFile(const QString& path, qint64 maxBytes)
 {
     if (path.isEmpty())
@@ -15,7 +17,7 @@ LocalFileState CheckLocalFile(const QString& path, qint64 maxBytes)
     // stat, not open: opening some devices already acts on them.
     if (::stat(name.constData(), &info) != 0)
         return errno == EACCES ? LocalFileState::Unreadable : LocalFileState::Missing;
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(info.st_mode) || IsOnPseudoFileSystem(name.constData()))
         return LocalFileState::NotRegular;
     if (info.st_size > maxBytes)
         return LocalFileState::TooLarge;

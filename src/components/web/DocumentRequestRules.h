@@ -17,7 +17,7 @@
 enum class LocalFileState {
     Readable,
     Missing,
-    NotRegular, // a folder, device, FIFO or socket
+    NotRegular, // a folder, device, FIFO, socket or file of /proc, /sys and the like
     TooLarge,
     Unreadable,
 };

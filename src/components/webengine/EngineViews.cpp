@@ -1,5 +1,6 @@
 #include "components/webengine/EngineViews.h"
 
+#include <QPrinter>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QWebEngineCertificateError>
@@ -10,6 +11,7 @@
 
 #include "components/webengine/BrowserProfile.h"
 #include "components/webengine/DocumentProfile.h"
+#include "shared/TextFiles.h"
 
 namespace {
 
@@ -22,6 +24,18 @@ void DrawInSoftware()
 // Hands done the result of the view's next print job.
 void PrintView(QWebEngineView& view, QPrinter& printer, std::function<void(bool)> done)
 {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a PDF file takes the engine's own PDF of the page:
+        // print() would draw every page as a picture at the printer's
+        // resolution (1200 dpi: half a gigabyte and a minute a page).
+        const QString path = printer.outputFileName();
+        view.printToPdf(
+            [path, done = std::move(done)](const QByteArray& pdf) {
+                done(!pdf.isEmpty() && !WriteFileAtomically(path, pdf));
+            },
+            printer.pageLayout());
+        return;
+    }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(&view, &QWebEngineView::printFinished, &view,
                                    [connection, done = std::move(done)](bool ok) {

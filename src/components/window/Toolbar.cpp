@@ -107,6 +107,10 @@ bool ToolBarComponent::AddTool(const QString& id, ToolKind kind)
         auto* combo = new QComboBox(host);
         combo->setObjectName(id);
         combo->setEditable(true);
+        // Qt takes the edit field losing the focus with the text of an entry
+        // as a choice of that entry; here only the list chooses, and Enter
+        // goes to the key handlers, so a click elsewhere opens nothing.
+        QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setMinimumContentsLength(48);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -65,6 +65,11 @@ TEST(DocumentFile, ReadsRegularFilesOnlyAndWithinTheCap)
     EXPECT_EQ(missing.Error->Number, 53);
     EXPECT_TRUE(ReadDocumentStart(fifo, 4).Error);
     EXPECT_TRUE(ReadDocumentStart(dir.path(), 4).Error);
+
+    // A file of /proc looks regular but is made by the kernel as it is read.
+    EXPECT_TRUE(ReadDocumentFile("/proc/self/status").Error);
+    EXPECT_TRUE(ReadDocumentStart("/proc/self/status", 4).Error);
+    EXPECT_TRUE(CheckDocumentFile("/proc/self/status"));
 }
 
 TEST(DocumentFile, TakesTheTextOfAWriteFileAndNothingElse)

@@ -36,6 +36,7 @@ TEST(DocumentRequestRules, PassReadableRegularFilesAnywhereAndTheEnginesOwnPages
     const QString fifo = root.filePath("fifo.png");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QFile::link(fifo, docs + "/fifo-link.png");
+    QFile::link("/proc/self/status", docs + "/proc-link.txt");
     const QString socketPath = root.filePath("socket.png");
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM, 0));
     sockaddr_un address{};
@@ -66,6 +67,8 @@ TEST(DocumentRequestRules, PassReadableRegularFilesAnywhereAndTheEnginesOwnPages
         {QUrl::fromLocalFile(socketPath), false},
         {QUrl::fromLocalFile("/dev/zero"), false},
         {QUrl::fromLocalFile("/dev/null"), false},
+        {QUrl::fromLocalFile("/proc/self/status"), false}, // made by the kernel on each read
+        {QUrl::fromLocalFile(docs + "/proc-link.txt"), false},
         {QUrl("file://server/share" + docs + "/page.html"), false},
         {QUrl("http://127.0.0.1/pic.png"), false},
         {QUrl("https://example.org/"), false},

@@ -133,10 +133,17 @@ TEST(DocumentBrowserView, APageReachesNeitherTheNetworkNorDevices)
     DocumentBrowserView view;
     view.resize(400, 300);
     ASSERT_TRUE(LoadAndWait(view, [&] { view.ShowFile(page); }));
-    // Give stray requests time to arrive.
-    WaitFor([] { return false; }, 500);
-    EXPECT_EQ(connections, 0);
+    // The page's requests go out in its order, and the last ones it has end
+    // at the interceptor (the engine drops the other remote ones before):
+    // once they are there, an earlier request that got out would have
+    // connected.
     const QList<QUrl>& blocked = DocumentProfileOf(view.WebView())->Interceptor().RecentlyBlocked();
+    const QUrl frame(QStringLiteral("http://127.0.0.1:%1/frame.html").arg(server.serverPort()));
+    ASSERT_TRUE(WaitFor([&] {
+        return blocked.contains(frame) &&
+               blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/img/below.png")));
+    })) << QUrl::toStringList(blocked).join(' ').toStdString();
+    EXPECT_EQ(connections, 0);
     EXPECT_TRUE(blocked.contains(QUrl::fromLocalFile("/dev/zero")));
     EXPECT_FALSE(blocked.contains(QUrl::fromLocalFile(dir.filePath("docs/beside.png"))));
 
