@@ -75,6 +75,8 @@ enum class PictureFormat {
     GemImg,
     Iff,
     Dicom,
+    Fpx,
+    Ica,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus

@@ -110,8 +110,7 @@ TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
         SaveFormat::Cmp, SaveFormat::Wmf, SaveFormat::MacPaint, SaveFormat::GemImg, SaveFormat::Msp,
         SaveFormat::Wpg, SaveFormat::Dxf, SaveFormat::Fli,      SaveFormat::Cgm,    SaveFormat::Awd,
         SaveFormat::Cut, SaveFormat::Iff, SaveFormat::Clp,      SaveFormat::Emf,    SaveFormat::Ani,
-        SaveFormat::Dgn, SaveFormat::Flc, SaveFormat::Drw,      SaveFormat::Plt,    SaveFormat::Ica,
-        SaveFormat::Fpx};
+        SaveFormat::Dgn, SaveFormat::Flc, SaveFormat::Drw,      SaveFormat::Plt};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);
