@@ -181,6 +181,10 @@ int FormatCodeOf(PictureFormat format, const QString& upperExt)
         return 111;
     case PictureFormat::Dicom:
         return 90;
+    case PictureFormat::Fpx:
+        return 80;
+    case PictureFormat::Ica:
+        return 73;
     case PictureFormat::Unknown:
         break;
     }

@@ -9,8 +9,10 @@
 
 #include "components/pictures/DicomPictures.h"
 #include "components/pictures/EpsWriter.h"
+#include "components/pictures/FlashPix.h"
 #include "components/pictures/ImageLibrary.h"
 #include "components/pictures/MetafileWriters.h"
+#include "components/pictures/Ioca.h"
 #include "components/pictures/WriterSupport.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
@@ -124,6 +126,16 @@ Writer WriterFor(int code, const QString& ext)
     case Dicom:
         return OwnWriter("DICOM", [](const QImage& image, int) { return WriteDicomPicture(image); },
                          {8, 24});
+    case Fpx:
+        return OwnWriter("FPX",
+                         [](const QImage& image, int quality) {
+                             return WriteFlashPixPicture(image, LibraryJpegQuality(quality));
+                         },
+                         {8, 24, 32});
+    case Ica:
+        // Thresholded to black and white at the picture's own size.
+        return OwnWriter("ICA", [](const QImage& image, int) { return WriteIocaPicture(image, 0); },
+                         {1});
     case PhotoCd:
         return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
     case Fax:
@@ -424,12 +436,12 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
     }
     int error = 0;
     QByteArray bytes;
-    if (writer.Lib == Library::Own)
+    if (writer.Lib == Library::Own) {
         // Transparent parts of a picture saved without its transparency
         // show white, not the colour hidden under them.
-        bytes =
-            writer.Own(depth == 24 ? OverWhite(image) : ConvertToBits(image, depth), storedQuality);
-    else if (writer.Lib == Library::Qt)
+        const QImage flat = depth == 32 ? image : OverWhite(image);
+        bytes = writer.Own(depth >= 24 ? flat : ConvertToBits(flat, depth), storedQuality);
+    } else if (writer.Lib == Library::Qt)
         bytes = WriteWithQt(image, writer.Name, depth, storedQuality, error);
     else
         bytes = WriteWithMagick(image, writer.Name, depth, error);

@@ -24,9 +24,11 @@
 #include "components/pictures/AnimatedCursorReader.h"
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/DicomPictures.h"
+#include "components/pictures/FlashPix.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/ImageLibrary.h"
 #include "components/pictures/MetafileReader.h"
+#include "components/pictures/Ioca.h"
 #include "components/pictures/PictureContainers.h"
 #include "components/pictures/PostScriptPictures.h"
 #include "components/pictures/RasterReaders.h"
@@ -810,6 +812,10 @@ OwnReader OwnReaderOf(PictureFormat format)
         return ReadEmfPicture;
     case PictureFormat::Dicom:
         return ReadDicomPicture;
+    case PictureFormat::Fpx:
+        return ReadFlashPixPicture;
+    case PictureFormat::Ica:
+        return ReadIocaPicture;
     default:
         return nullptr;
     }
@@ -973,6 +979,10 @@ PictureFormat DetectPictureFormat(const QByteArray& b, const QString& upperExt)
         return F::PhotoCd;
     if (LooksLikeDicomPicture(b))
         return F::Dicom;
+    if (LooksLikeFlashPixPicture(b))
+        return F::Fpx;
+    if (LooksLikeIocaPicture(b))
+        return F::Ica;
     if (Be32(b, 4) == 7 && Be32(b, 0) >= 100 && Be32(b, 0) < 4096)
         return F::Xwd;
     if (LooksLikeCals(b))
@@ -1035,6 +1045,10 @@ QString PictureFormatName(PictureFormat format)
         return QStringLiteral("EMF");
     case PictureFormat::Dicom:
         return QStringLiteral("DIC");
+    case PictureFormat::Fpx:
+        return QStringLiteral("FPX");
+    case PictureFormat::Ica:
+        return QStringLiteral("ICA");
     default: {
         const char* qt = QtFormatName(format);
         return qt ? QString::fromLatin1(qt).toUpper()

@@ -76,6 +76,8 @@ enum class PictureFormat {
     Iff,
     Emf,
     Dicom,
+    Fpx,
+    Ica,
 };
 
 // The format of a file from its leading bytes (at least the first 2 KiB plus

@@ -112,7 +112,7 @@ TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
         SaveFormat::Wpg, SaveFormat::Dxf,      SaveFormat::Fli,    SaveFormat::Cgm,
         SaveFormat::Awd, SaveFormat::Cut,      SaveFormat::Iff,    SaveFormat::Clp,
         SaveFormat::Ani, SaveFormat::Dgn,      SaveFormat::Flc,    SaveFormat::Drw,
-        SaveFormat::Plt, SaveFormat::Ica,      SaveFormat::Fpx};
+        SaveFormat::Plt};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);

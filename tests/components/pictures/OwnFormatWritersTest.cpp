@@ -208,3 +208,121 @@ TEST_F(OwnFormatWritersTest, TheDicomToolkitReadsOurFiles)
         EXPECT_TRUE(SamePixels(written, picture));
     }
 }
+
+// FlashPix: a photo through JPEG tiles with shared tables, a see-through
+// picture and a drawing stored plainly, exactly.
+TEST_F(OwnFormatWritersTest, FlashPixKeepsPhotosCloseAndDrawingsExact)
+{
+    const QImage photo = PhotoLike(kPhotoSize);
+    const QImage back = RoundTrip(photo, QStringLiteral("photo.fpx"), SaveFormat::Fpx);
+    ASSERT_EQ(back.size(), photo.size());
+    EXPECT_GE(Psnr(back, photo), 35);
+
+    const QImage seeThrough = SeeThrough(QSize(150, 70));
+    const QImage clear = RoundTrip(seeThrough, QStringLiteral("clear.fpx"), SaveFormat::Fpx);
+    ASSERT_TRUE(clear.hasAlphaChannel());
+    EXPECT_EQ(clear.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              seeThrough.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    const QImage drawing = Drawing(kDrawingSize);
+    EXPECT_TRUE(
+        SamePixels(RoundTrip(drawing, QStringLiteral("drawing.fpx"), SaveFormat::Fpx), drawing));
+}
+
+// Damaged files of our own formats give an error, never a picture or a
+// crash: cut short, or with their sizes and offsets overwritten.
+TEST_F(OwnFormatWritersTest, DamagedFilesGiveAnError)
+{
+    const QImage photo = PhotoLike(QSize(150, 100));
+    for (const auto& [ext, code] :
+         {std::pair{"fpx", SaveFormat::Fpx}, std::pair{"dic", SaveFormat::Dicom}}) {
+        SCOPED_TRACE(ext);
+        const QString path = PathOf(QStringLiteral("whole.") + QLatin1StringView(ext));
+        ASSERT_EQ(SavePictureFile(PictureValue::FromImage(photo), path, code, 0, 9), 0);
+        const QByteArray whole = ReadBack(path);
+        const QString damaged = PathOf(QStringLiteral("damaged.") + QLatin1StringView(ext));
+        const auto loadFails = [&](const QByteArray& bytes) {
+            QFile file(damaged);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            int error = 0;
+            Loaded(damaged, error);
+            return error != 0;
+        };
+        EXPECT_TRUE(loadFails(whole.left(whole.size() / 2)));
+        EXPECT_TRUE(loadFails(whole.left(600)));
+        // Every 4-byte field in turn set to a huge value: an error or the
+        // picture, never more.
+        for (qsizetype at = 0; at + 4 <= std::min<qsizetype>(whole.size(), 8192); at += 4) {
+            QByteArray bytes = whole;
+            bytes.replace(at, 4, QByteArray("\xF0\xFF\xFF\x7F", 4));
+            QFile file(damaged);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            int error = 0;
+            const PictureValue back = Loaded(damaged, error);
+            if (error == 0) {
+                EXPECT_LE(back.Size().width() * qint64(back.Size().height()), 30000 * 30000LL);
+            }
+        }
+    }
+}
+
+// ICA holds one bit a pixel: a drawing comes back exactly, a photo as black
+// and white of its own size, see-through parts white.
+TEST_F(OwnFormatWritersTest, IcaKeepsDrawingsAndMakesPhotosBlackAndWhite)
+{
+    const QImage drawing = Drawing(kDrawingSize);
+    EXPECT_TRUE(
+        SamePixels(RoundTrip(drawing, QStringLiteral("drawing.ica"), SaveFormat::Ica), drawing));
+    const QImage photo =
+        RoundTrip(PhotoLike(kPhotoSize), QStringLiteral("photo.ica"), SaveFormat::Ica);
+    EXPECT_EQ(photo.size(), kPhotoSize);
+    const QImage clear = Rgb(RoundTrip(SeeThrough(QSize(120, 90)), "clear.ica", SaveFormat::Ica));
+    EXPECT_EQ(clear.pixel(10, 45), qRgb(255, 255, 255));
+}
+
+namespace {
+
+void AppendBe16(QByteArray& bytes, int value)
+{
+    bytes += char(value >> 8);
+    bytes += char(value & 0xFF);
+}
+
+// A bare image segment of the given size holding data coded as named.
+QByteArray IocaSegment(QSize size, char compression, const QByteArray& data)
+{
+    QByteArray s("\x70\x00\x91\x01\xFF\x94\x09\x00", 8);
+    AppendBe16(s, 2000);
+    AppendBe16(s, 2000);
+    AppendBe16(s, size.width());
+    AppendBe16(s, size.height());
+    s += QByteArray("\x95\x02", 2) + compression + '\x01';
+    s += QByteArray("\x96\x01\x01", 3);
+    for (qsizetype at = 0; at < data.size(); at += 1000) {
+        const QByteArray part = data.mid(at, 1000);
+        s += QByteArray("\xFE\x92", 2);
+        AppendBe16(s, int(part.size()));
+        s += part;
+    }
+    return s + QByteArray("\x93\x00\x71\x00", 4);
+}
+
+} // namespace
+
+// An ICA segment whose rows end early is an error, not a picture.
+TEST_F(OwnFormatWritersTest, IcaDataEndingEarlyIsAnError)
+{
+    const QSize size = kDrawingSize;
+    const QByteArray rows((size.width() + 7) / 8 * 10, '\0');
+    EXPECT_EQ(DecodePictureBytes(IocaSegment(size, '\x03', rows), "cut.ica", DecodeRequest()).Error,
+              ImagingError::ErrorReadingFile);
+    const QByteArray all((size.width() + 7) / 8 * size.height(), '\0');
+    const DecodedPicture whole =
+        DecodePictureBytes(IocaSegment(size, '\x03', all), "bare.ica", DecodeRequest());
+    EXPECT_TRUE(whole.Ok());
+    EXPECT_EQ(whole.OriginalSize, size);
+}
