@@ -52,6 +52,10 @@ void HistoryAndFavorites::ProvideServices(FindingServices& services)
 {
     services.ShowHistoryWindow = [this] { ShowHistoryWindow(); };
     services.AddToHistory = [this](const QString& path) { AddToHistory(path); };
+    services.FileRenamed = [this](const QString& from, const QString& to) {
+        if (history_)
+            history_->RenameEntry(from, to);
+    };
     services.ShowFavoriteListDialog = [this] { ShowFavoriteListDialog(); };
     services.ShowFavoriteListEditor = [this] { ShowFavoriteListEditor(); };
     services.ShowFavoriteChooser = [this] { ShowFavoriteChooser(); };

@@ -204,6 +204,19 @@ QString Select1::Entry(int row) const
     return item ? item->text() : QString();
 }
 
+void Select1::RenameEntry(const QString& from, const QString& to)
+{
+    const bool listed = Entries().contains(to);
+    for (int i = List1->count() - 1; i >= 0; --i) {
+        if (List1->item(i)->text() != from)
+            continue;
+        if (listed)
+            delete List1->takeItem(i);
+        else
+            List1->item(i)->setText(to);
+    }
+}
+
 QStringList Select1::Entries() const
 {
     return ListTexts(List1);

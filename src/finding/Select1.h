@@ -47,6 +47,8 @@ public:
     // exactly that path.
     void AddShownFile(const QString& path);
     void AppendEntry(const QString& path);
+    // Entries naming a renamed file take its new path (one entry a path).
+    void RenameEntry(const QString& from, const QString& to);
     int EntryCount() const;
     QString Entry(int row) const;
     QStringList Entries() const;

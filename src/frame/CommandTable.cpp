@@ -1,6 +1,7 @@
 #include "frame/CommandTable.h"
 
 #include <QIcon>
+#include <QRegularExpression>
 
 #include "components/window/IconsOnDemand.h"
 
@@ -810,6 +811,44 @@ QIcon ToolPicture(QLatin1StringView name)
     return PictureFileOnDemand(QStringLiteral(":/tools/") + name + QStringLiteral(".svg"));
 }
 
+QKeySequence ToolTipKey(QStringView toolTip)
+{
+    const qsizetype dash = toolTip.lastIndexOf(u" - ");
+    if (dash < 0)
+        return {};
+    static const QRegularExpression separators(QStringLiteral("[ +]"));
+    const QStringList words =
+        toolTip.mid(dash + 3).toString().split(separators, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return {};
+    Qt::KeyboardModifiers modifiers;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] == QLatin1StringView("Shift"))
+            modifiers |= Qt::ShiftModifier;
+        else if (words[i] == QLatin1StringView("Ctrl"))
+            modifiers |= Qt::ControlModifier;
+        else if (words[i] == QLatin1StringView("Alt"))
+            modifiers |= Qt::AltModifier;
+        else
+            return {};
+    }
+    const QString& name = words.last();
+    int key = 0;
+    bool number = false;
+    const int function = name.mid(1).toInt(&number);
+    if (name == QLatin1StringView("Del"))
+        key = Qt::Key_Delete;
+    else if (name == QLatin1StringView("Ins"))
+        key = Qt::Key_Insert;
+    else if (name.size() > 1 && name.front() == u'F' && number && function >= 1 && function <= 12)
+        key = Qt::Key_F1 + function - 1;
+    else if (name.size() == 1 && name.front() >= u'A' && name.front() <= u'Z')
+        key = Qt::Key_A + (name.front().unicode() - u'A');
+    else
+        return {};
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
 void BuildCommandTable(ToolBarComponent& toolbar)
 {
     // The pictures are compiled into this static library; make sure they are
@@ -847,5 +886,10 @@ void BuildCommandTable(ToolBarComponent& toolbar)
             else
                 toolbar.AppendToBand(index, entry);
         }
+    }
+    for (const ToolDefinition& definition : DefinedTools()) {
+        const QKeySequence key = ToolTipKey(QString(definition.ToolTip));
+        if (!key.isEmpty())
+            toolbar.SetKey(definition.Id, key);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QLatin1StringView>
 #include <QString>
 #include <vector>
@@ -64,6 +65,13 @@ const std::vector<PlacementDefinition>& DefinedMenus();
 // resource ":/tools/find.svg").
 QIcon ToolPicture(QLatin1StringView name);
 
+// The key a tooltip names after its last " - " ("Go to next Picture -
+// Shift F8" gives Shift+F8; "Collapse ... - Shift+Del" Shift+Delete), or
+// none where the tooltip names no key. The tooltips are the one place the
+// tools' keys are written.
+QKeySequence ToolTipKey(QStringView toolTip);
+
 // Fills an empty toolbar with the table: the tools in collection order, the
-// bands and the menu tools with their entries, and every picture.
+// bands and the menu tools with their entries, every picture, and the keys
+// the tooltips name.
 void BuildCommandTable(ToolBarComponent& toolbar);

@@ -32,6 +32,15 @@ void CheckRecentViewMenuItem(ToolBarComponent& toolbar, const QString& path)
     toolbar.SetState(path, 1);
 }
 
+void RenameRecentViewMenuItem(ToolBarComponent& toolbar, const QString& programFolder,
+                              const QString& from, const QString& to)
+{
+    if (toolbar.Category(from) != kMenuViewListCategory)
+        return;
+    toolbar.RemoveTool(from);
+    AddRecentViewMenuItem(toolbar, programFolder, to);
+}
+
 void RemoveRecentViewMenuItems(ToolBarComponent& toolbar)
 {
     const QStringList ids = toolbar.ToolIds();

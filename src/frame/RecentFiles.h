@@ -16,5 +16,10 @@ void AddRecentViewMenuItem(ToolBarComponent& toolbar, const QString& programFold
 // Ticks the entry of path, running no command; nothing when it has none.
 void CheckRecentViewMenuItem(ToolBarComponent& toolbar, const QString& path);
 
+// The entry of a renamed file names its new path (at the menu's end);
+// nothing when the old path has no entry.
+void RenameRecentViewMenuItem(ToolBarComponent& toolbar, const QString& programFolder,
+                              const QString& from, const QString& to);
+
 // Removes every entry that AddRecentViewMenuItem added, and no other tool.
 void RemoveRecentViewMenuItems(ToolBarComponent& toolbar);

@@ -59,6 +59,7 @@
 #include "pictures/PrintCommands.h"
 #include "pictures/Scanning.h"
 #include "shared/ColorValues.h"
+#include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/Twips.h"
 #include "slideshow/SlideShowPart.h"
@@ -430,6 +431,16 @@ void Skarnel1::ComposePicturesTab()
         list->setFocus();
     };
     files.DisplayFile = [this](const QString& path) { router_->DisplayFile(path); };
+    // The pictures part follows a renamed file itself; the names the window
+    // and the other parts keep follow here.
+    files.FileRenamed = [this](const QString& from, const QString& to) {
+        if (windowTitle() == kProgramTitle + QStringLiteral(" - ") + from)
+            setWindowTitle(kProgramTitle + QStringLiteral(" - ") + to);
+        Services.List6.Rename(from, to);
+        CallIfProvided(Services.Finding.FileRenamed, from, to);
+        RenameRecentViewMenuItem(*toolbar_, State().ProgramFolder, from, to);
+        dispatcher_->UpdateToolAvailability(to);
+    };
     auto* commands = new FileCommands(std::move(files), *pictures_, this);
     commands->setObjectName(QStringLiteral("FileCommands"));
     commands->ProvideServices(Services.Pictures);

@@ -340,6 +340,11 @@ void FileCommands::RenameFile()
 {
     Rename1::Hooks hooks;
     hooks.RefreshFileList = [this] { RefreshFileList(); };
+    hooks.Renamed = [this](const QString& from, const QString& to) {
+        pictures_.FollowRenamedFile(from, to);
+        if (hooks_.FileRenamed)
+            hooks_.FileRenamed(from, to);
+    };
     Rename1 window(std::move(hooks), Window());
     ModalDialogs().Run(window);
 }

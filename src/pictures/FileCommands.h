@@ -26,6 +26,8 @@ struct FileCommandHooks
     // Selects the item and gives it the list's focus mark.
     std::function<void(int index)> SelectFileListItem;
     std::function<void(const QString& path)> DisplayFile;
+    // A file the rename window renamed; the main window follows it.
+    std::function<void(const QString& from, const QString& to)> FileRenamed;
 };
 
 // The File menu's commands on files: Open and Close, conversion, delete to

@@ -319,6 +319,20 @@ void PicturesPart::FinishInternetLoad()
 
 // --- The list of pictures viewed -------------------------------------------
 
+void PicturesPart::FollowRenamedFile(const QString& from, const QString& to)
+{
+    list3_->Rename(from, to);
+    if (stepTarget_ == from)
+        stepTarget_ = to;
+    if (loadPictureFile_ == from)
+        loadPictureFile_ = to;
+    SharedState& state = State();
+    for (QString* name : {&state.CurrentFile, &state.LoadedPictureFile, &state.EditorPictureFile}) {
+        if (*name == from)
+            *name = to;
+    }
+}
+
 bool PicturesPart::FindInPictureList(const QString& path) const
 {
     // Exact comparison: paths differing in case are two files.

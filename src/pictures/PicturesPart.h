@@ -96,6 +96,9 @@ public:
     bool FindInPictureList(const QString& path) const;
     void ShowPreviousPicture();
     void ShowNextPicture();
+    // A file renamed: the names the part keeps of it (the list of pictures
+    // viewed, the picture shown, the current file) take its new path.
+    void FollowRenamedFile(const QString& from, const QString& to);
     // Whether a step waits for its picture to be read.
     bool StepPending() const { return !stepTarget_.isEmpty(); }
 

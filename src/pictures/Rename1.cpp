@@ -62,6 +62,8 @@ void Rename1::OKBtn_Click()
     };
     switch (outcome.Status) {
     case RenameStatus::Renamed:
+        if (hooks_.Renamed)
+            hooks_.Renamed(oldPath_, outcome.NewPath);
         refresh();
         ShowMessage(QStringLiteral("File Rename Successful"));
         accept();

@@ -19,6 +19,8 @@ public:
     struct Hooks
     {
         std::function<void()> RefreshFileList; // the Find tab's file list
+        // The file was renamed: what names it follows to its new path.
+        std::function<void(const QString& from, const QString& to)> Renamed;
     };
 
     // The file to rename is CurrentFile at the time of the call.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QToolBar>
@@ -160,6 +161,10 @@ bool ToolBarComponent::RemoveTool(const QString& id)
     }
     if (tool->MenuWidget)
         tool->MenuWidget->deleteLater();
+    for (const QPointer<QShortcut>& shortcut : tool->Shortcuts) {
+        if (shortcut)
+            shortcut->deleteLater();
+    }
     if (tool->ComboHost && !tool->ComboHost->parent())
         tool->ComboHost->deleteLater();
 
@@ -526,6 +531,8 @@ bool ToolBarComponent::AppendToBand(int index, const QString& id)
     host->addAction(action);
     if (IsDropDownKind(tool->Kind))
         ArmDropDown(band->Bar, action, id);
+    if (!tool->Key.isEmpty() && host == band->Bar)
+        ArmKey(*tool, band->Bar, action);
     band->Entries.push_back({id, action});
     Refresh(*tool);
     return true;
@@ -803,6 +810,10 @@ void ToolBarComponent::Refresh(Tool& tool)
                 shown->setEnabled(enabled);
         }
     }
+    for (const QPointer<QShortcut>& shortcut : tool.Shortcuts) {
+        if (shortcut)
+            shortcut->setEnabled(enabled && tool.Visible);
+    }
 }
 
 void ToolBarComponent::OnUserTriggered(const QString& id)
@@ -816,6 +827,53 @@ void ToolBarComponent::OnUserTriggered(const QString& id)
         SetState(id, newState);
     }
     emit toolClick(id);
+}
+
+bool ToolBarComponent::SetKey(const QString& id, const QKeySequence& key)
+{
+    Tool* tool = Find(id);
+    if (!tool)
+        return false;
+    for (const QPointer<QShortcut>& shortcut : tool->Shortcuts)
+        delete shortcut.data();
+    tool->Shortcuts.clear();
+    tool->Key = key;
+    if (!key.isEmpty()) {
+        for (const Placement& place : tool->Placements) {
+            if (auto* bar = qobject_cast<QToolBar*>(place.Host.data()); bar && place.Action)
+                ArmKey(*tool, bar, place.Action);
+        }
+    }
+    Refresh(*tool);
+    return true;
+}
+
+QKeySequence ToolBarComponent::Key(const QString& id) const
+{
+    const Tool* tool = Find(id);
+    return tool ? tool->Key : QKeySequence();
+}
+
+void ToolBarComponent::ArmKey(Tool& tool, QToolBar* bar, QAction* action)
+{
+    // Held by the band, not the button: a button the band has no room for
+    // is hidden, and its key must still work.
+    auto* shortcut = new QShortcut(tool.Key, bar);
+    shortcut->setContext(Qt::WindowShortcut);
+    const QString id = tool.Id;
+    const QPointer<QAction> placed(action);
+    connect(shortcut, &QShortcut::activated, this, [this, id, bar, placed] {
+        const Tool* keyed = Find(id);
+        if (!keyed || !placed)
+            return;
+        if (IsDropDownKind(keyed->Kind)) {
+            lastArrowButton_ = qobject_cast<QToolButton*>(bar->widgetForAction(placed));
+            emit toolDropDown(id);
+            return;
+        }
+        OnUserTriggered(id);
+    });
+    tool.Shortcuts.push_back(shortcut);
 }
 
 void ToolBarComponent::ArmDropDown(QToolBar* bar, QAction* action, const QString& id)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QIcon>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QShortcut;
 class QToolBar;
 class QToolButton;
 class QWidget;
@@ -85,6 +87,12 @@ public:
     // whatever code sets as its enabled flag.
     bool Available(const QString& id) const;
     bool SetAvailable(const QString& id, bool available);
+
+    // The key that clicks the tool where it stands on a band, as the user's
+    // click does: while the band shows and the tool is visible and enabled.
+    // A drop-down tool's key opens its drop-down (toolDropDown).
+    bool SetKey(const QString& id, const QKeySequence& key);
+    QKeySequence Key(const QString& id) const;
 
     // Display settings: a blank tool shows as an empty gap (the spacers of
     // the bands); a plain caption is shown as written, "&" included, where
@@ -196,6 +204,8 @@ private:
         QPointer<QWidget> ComboHost; // combo tools: prompt and list
         QPointer<QLabel> PromptLabel;
         QPointer<QComboBox> Combo;
+        QKeySequence Key;
+        std::vector<QPointer<QShortcut>> Shortcuts; // one per band it stands on
     };
     struct Entry
     {
@@ -220,6 +230,7 @@ private:
     void Refresh(Tool& tool);
     void RefreshBand(BandData& band);
     void OnUserTriggered(const QString& id);
+    void ArmKey(Tool& tool, QToolBar* bar, QAction* action);
     void ArmDropDown(QToolBar* bar, QAction* action, const QString& id);
     QString ShownCaption(const Tool& tool) const;
 

@@ -25,6 +25,8 @@ struct FindingServices
     Procedure ShowFavoriteChooser;    // SelFavorites1
     // Records a file shown in the history window.
     PathProcedure AddToHistory;
+    // The history window's entries of a renamed file take its new path.
+    RenamedProcedure FileRenamed;
     // The program wrote this file: the Find tab's file list shows it at once
     // when it lists the file's folder.
     PathProcedure ShowWrittenFile;

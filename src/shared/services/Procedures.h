@@ -7,3 +7,5 @@
 using Procedure = std::function<void()>;
 using PathProcedure = std::function<void(const QString&)>;
 using PlayerProcedure = std::function<void(int playerIndex)>; // 0 video, 1 music
+// A file the program renamed: its old path and its new one.
+using RenamedProcedure = std::function<void(const QString& from, const QString& to)>;

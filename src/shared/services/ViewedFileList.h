@@ -26,4 +26,22 @@ struct ViewedFileList
         Entries.clear();
         ListIndex = -1;
     }
+    // A file renamed: its entry takes the new path; where the new path is
+    // listed already, the old entry goes and the selection follows.
+    void Rename(const QString& from, const QString& to)
+    {
+        const int at = static_cast<int>(Entries.indexOf(from));
+        if (at < 0)
+            return;
+        const int listed = static_cast<int>(Entries.indexOf(to));
+        if (listed < 0) {
+            Entries[at] = to;
+            return;
+        }
+        Entries.removeAt(at);
+        if (ListIndex == at)
+            ListIndex = listed > at ? listed - 1 : listed;
+        else if (ListIndex > at)
+            --ListIndex;
+    }
 };
