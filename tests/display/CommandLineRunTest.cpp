@@ -178,7 +178,10 @@ TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
 #if defined(__SANITIZE_ADDRESS__)
     constexpr auto kPingLimit = 10s;
 #else
-    constexpr auto kPingLimit = 1500ms;
+    // Past what a busy machine holds the window up for anyway; loading the
+    // back end on the interface thread took 5 s and more there, and a FIFO
+    // held it for good.
+    constexpr auto kPingLimit = 3s;
 #endif
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
