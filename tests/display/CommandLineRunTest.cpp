@@ -14,6 +14,9 @@
 
 #include "DisplayFiles.h"
 #include "XWindows.h"
+#include "support/MediaFiles.h"
+
+#include <sys/stat.h>
 
 extern "C" {
 // Present in the checked build's test programs; the program run here gets
@@ -76,6 +79,16 @@ bool WaitWhileRunning(QProcess& process, int ms, const std::function<bool()>& co
 
 class CommandLineRunTest : public ::testing::TestWithParam<int>
 {};
+
+// Whether the process holds path open.
+bool HoldsOpen(qint64 pid, const QString& path)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -154,6 +167,89 @@ TEST_P(CommandLineRunTest, ShowsTheFileAnswersAndEndsCleanly)
     const QByteArray output = program.readAll();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << Tail(output);
     EXPECT_EQ(program.exitCode(), 0) << Tail(output);
+}
+
+// The media back end loads, and lists are read and their entries checked,
+// off the interface thread: the window answers a window manager's pings all
+// the while, through lists that are long, odd or name a FIFO, until the
+// last entry of each, a sound, is open in the back end.
+TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto kPingLimit = 10s;
+#else
+    // Past what a busy machine holds the window up for anyway; loading the
+    // back end on the interface thread took 5 s and more there, and a FIFO
+    // held it for good.
+    constexpr auto kPingLimit = 3s;
+#endif
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(MakeProgramFolder(programFolder));
+    const QString tone = work.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(WriteBytes(tone, ToneWav(3000)));
+    const QString fifo = work.filePath(QStringLiteral("fifo.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray last = tone.toUtf8();
+
+    QByteArray asx = "<asx version=\"3.0\">";
+    for (int i = 0; i < 4999; ++i)
+        asx += "<entry><ref href=\"missing" + QByteArray::number(i) + ".wav\"/></entry>";
+    asx += "<entry><ref href=\"" + last + "\"/></entry></asx>";
+    QByteArray m3u;
+    for (int i = 0; i < 19999; ++i)
+        m3u += "missing" + QByteArray::number(i) + ".mp3\r\n";
+    m3u += last + "\r\n";
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+    } lists[] = {
+        {"fifo.m3u", fifo.toUtf8() + "\n/dev/zero\n/dev/urandom\n/proc/self/mem\n" + last},
+        {"long.asx", asx},
+        {"long.m3u", m3u},
+        {"nested.m3u", "fifo.m3u\n" + last},
+        {"nul.m3u", QByteArray("a\0b.wav\n\0\0\0\n", 12) + last},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.Name);
+        const QString path = work.filePath(QString::fromLatin1(list.Name));
+        ASSERT_TRUE(WriteBytes(path, list.Bytes));
+        const QString home = work.filePath(QStringLiteral("home-") + QLatin1String(list.Name));
+        ASSERT_TRUE(QDir().mkpath(home));
+        XWindows display;
+        ASSERT_TRUE(display.Connected()) << "no X display";
+        QProcess program;
+        program.setProcessEnvironment(FreshEnvironment(home));
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(programFolder + QStringLiteral("/tolvanex"), {path});
+        ASSERT_TRUE(program.waitForStarted());
+        const qint64 pid = program.processId();
+
+        std::uint32_t main = 0;
+        WaitWhileRunning(program, kStartLimitMs, [&] {
+            for (const auto& window : display.ShownWindowsOf(pid))
+                if (window.Name.startsWith(kTitle))
+                    main = window.Id;
+            return main != 0;
+        });
+        ASSERT_NE(main, 0u) << Tail(program.readAll());
+
+        std::chrono::steady_clock::duration longest{};
+        const bool reached = WaitWhileRunning(program, kStartLimitMs, [&] {
+            const auto asked = std::chrono::steady_clock::now();
+            const bool answered = display.Answers(main, kPingLimit);
+            longest = std::max(longest, std::chrono::steady_clock::now() - asked);
+            return !answered || HoldsOpen(pid, tone);
+        });
+        EXPECT_TRUE(reached && HoldsOpen(pid, tone)) << "the last entry never opened";
+        EXPECT_LT(longest, kPingLimit)
+            << "the window did not answer for "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, CommandLineRunTest, ::testing::Range(0, kDisplayFileKinds));

@@ -88,6 +88,11 @@ TEST(ReadMediaList, DamagedAndHostileLists)
     ASSERT_EQ(broken.Entries.size(), 1);
     EXPECT_TRUE(broken.Failure.contains(QStringLiteral("damaged")));
 
+    // Lines holding NUL bytes are refused; the lines after them still count.
+    const MediaListEntries nul = ReadMediaList(QByteArray("a\0b.wav\n\0\0\0\n/m/tone.wav\n", 25),
+                                               QUrl::fromLocalFile(QStringLiteral("/lists/x.m3u")));
+    EXPECT_EQ(nul.Entries, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/m/tone.wav"))});
+
     const MediaListEntries garbage = ReadMediaList(QByteArray("\x01\x02\x03<<<>>>", 9), list);
     EXPECT_TRUE(garbage.Entries.isEmpty());
     EXPECT_FALSE(garbage.Failure.isEmpty());
