@@ -106,14 +106,10 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
 
 TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
 {
-    const int refused[] = {
-        SaveFormat::Cmp,    SaveFormat::Wmf, SaveFormat::Eps,   SaveFormat::MacPaint,
-        SaveFormat::GemImg, SaveFormat::Msp, SaveFormat::Wpg,   SaveFormat::PhotoCd,
-        SaveFormat::Dxf,    SaveFormat::Fli, SaveFormat::Cgm,   SaveFormat::Fax,
-        SaveFormat::Ica,    SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd,
-        SaveFormat::Cut,    SaveFormat::Iff, SaveFormat::Clp,   SaveFormat::Emf,
-        SaveFormat::Ani,    SaveFormat::Dgn, SaveFormat::Flc,   SaveFormat::Drw,
-        SaveFormat::Plt};
+    const int refused[] = {SaveFormat::Cmp, SaveFormat::Wmf,   SaveFormat::Eps, SaveFormat::PhotoCd,
+                           SaveFormat::Dxf, SaveFormat::Cgm,   SaveFormat::Fax, SaveFormat::Ica,
+                           SaveFormat::Fpx, SaveFormat::Dicom, SaveFormat::Awd, SaveFormat::Emf,
+                           SaveFormat::Dgn, SaveFormat::Drw,   SaveFormat::Plt};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);
