@@ -355,3 +355,49 @@ TEST_F(SaveEveryTypeTest, EveryTypeReadsBackAsSaved)
         }
     }
 }
+
+TEST_F(SaveEveryTypeTest, AnimationsKeepEveryFrameWithItsDelay)
+{
+    QImage red(64, 48, QImage::Format_ARGB32);
+    red.fill(QColor(220, 30, 30));
+    QImage blue = red;
+    blue.fill(QColor(30, 30, 220));
+    PictureValue picture = PictureValue::FromImage(red);
+    picture.Pages.append(blue);
+    picture.FrameDelaysMs = {200, 200};
+    for (const auto& [ext, code] : {std::pair{"flc", SaveFormat::Flc}, {"ani", SaveFormat::Ani}}) {
+        const QString file = PathOf(QStringLiteral("moving.") + QLatin1StringView(ext));
+        ASSERT_EQ(SavePictureFile(picture, file, code, 0, 9), 0) << ext;
+        PictureValue back;
+        int page = 0;
+        ASSERT_EQ(LoadPictureFile(file, back, 0, page, -1), 0) << ext;
+        ASSERT_EQ(back.Pages.size(), 2) << ext;
+        EXPECT_EQ(back.Pages.at(0).pixel(10, 10), red.pixel(10, 10)) << ext;
+        EXPECT_EQ(back.Pages.at(1).pixel(10, 10), blue.pixel(10, 10)) << ext;
+        ASSERT_EQ(back.FrameDelaysMs.size(), 2) << ext;
+        // Animated cursors count in 60ths of a second.
+        EXPECT_NEAR(back.FrameDelaysMs.at(1), 200, 17) << ext;
+    }
+}
+
+TEST_F(SaveEveryTypeTest, ACutPictureIsWrittenWithItsPaletteAndLeavesOtherFilesAlone)
+{
+    const PictureValue picture = PictureValue::FromImage(ClearDrawing());
+    ASSERT_EQ(SavePictureFile(picture, PathOf("pair.CUT"), SaveFormat::Cut, 0, 9), 0);
+    EXPECT_TRUE(ReadBack(PathOf("pair.PAL")).startsWith("AH"));
+    // Saved again, the palette beside it is replaced with the picture.
+    ASSERT_EQ(SavePictureFile(PictureValue::FromImage(Photo()), PathOf("pair.CUT"), SaveFormat::Cut,
+                              0, 9),
+              0);
+
+    // A file of the palette's name that is something else is not ours.
+    {
+        QFile other(PathOf("notes.pal"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("my own notes");
+    }
+    EXPECT_EQ(SavePictureFile(picture, PathOf("notes.cut"), SaveFormat::Cut, 0, 9),
+              ImagingError::ErrorWritingFile);
+    EXPECT_EQ(ReadBack(PathOf("notes.pal")), QByteArray("my own notes"));
+    EXPECT_FALSE(QFile::exists(PathOf("notes.cut")));
+}
