@@ -316,12 +316,17 @@ void ExpectClose(const TypeRow& row, const Subject& subject, const QImage& expec
 
 } // namespace
 
-TEST_F(SaveEveryTypeTest, EveryTypeReadsBackAsSaved)
+// One test per type, so that each stays short on a loaded machine.
+class SaveTypeTest : public SaveEveryTypeTest, public ::testing::WithParamInterface<int>
+{};
+
+TEST_P(SaveTypeTest, ReadsBackAsSaved)
 {
     const Subject subjects[] = {{"photo", Photo(), true},
                                 {"clear", ClearDrawing(), false},
                                 {"onebit", OneBitDrawing(), false}};
-    for (const TypeRow& row : Types()) {
+    {
+        const TypeRow& row = Types().at(GetParam());
         ASSERT_TRUE(CanWriteFormat(row.Code, QString::fromLatin1(row.Ext).toUpper())) << row.Ext;
         for (const Subject& subject : subjects) {
             const std::string where = std::string(row.Ext) + " " + subject.Name;
@@ -355,6 +360,12 @@ TEST_F(SaveEveryTypeTest, EveryTypeReadsBackAsSaved)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryType, SaveTypeTest,
+                         ::testing::Range(0, static_cast<int>(Types().size())),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return std::string(Types().at(param.param).Ext);
+                         });
 
 TEST_F(SaveEveryTypeTest, AnimationsKeepEveryFrameWithItsDelay)
 {
