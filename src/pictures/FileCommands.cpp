@@ -131,6 +131,11 @@ QList<ImagingSaveFormat> FileCommands::ConversionFormats()
         {113, SaveFormat::Xwd, "xwd"},      {115, SaveFormat::Jbig, "jbg"},
         {129, SaveFormat::Cals, "cal"},     {142, SaveFormat::Sgi, "sgi"},
         {15, SaveFormat::Wmf, "wmf"},       {116, SaveFormat::Emf, "emf"},
+        {51, SaveFormat::MacPaint, "mac"},  {52, SaveFormat::GemImg, "img"},
+        {53, SaveFormat::Msp, "msp"},       {54, SaveFormat::Wpg, "wpg"},
+        {108, SaveFormat::Cut, "cut"},      {112, SaveFormat::Iff, "iff"},
+        {114, SaveFormat::Clp, "clp"},      {119, SaveFormat::Ani, "ani"},
+        {134, SaveFormat::Flc, "flc"},      {61, SaveFormat::Fli, "fli"},
     };
     QList<ImagingSaveFormat> formats;
     for (const Row& row : rows) {

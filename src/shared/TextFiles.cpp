@@ -9,8 +9,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -190,32 +192,43 @@ bool NumberReader::AtEnd() const
 
 std::optional<AppError> WriteFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    // Never fall back to writing the target in place: a failure must leave
-    // the old file whole.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    // Unbuffered, so a failing write shows here: Qt 6.4 loses an error
-    // that first shows when commit() flushes, and would rename a cut-off
-    // file over the old one.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        int saved = errno;
-        // QSaveFile refuses a write-protected file by its own check, which
-        // need not leave an errno behind.
-        const QFileInfo existing(path);
-        if (saved == 0 && existing.exists() && !existing.isWritable())
-            saved = EACCES;
-        return WriteError(saved);
+    return WriteFilesAtomically({{path, bytes}});
+}
+
+std::optional<AppError> WriteFilesAtomically(const QList<std::pair<QString, QByteArray>>& files)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const auto& [path, bytes] : files) {
+        // Never fall back to writing the target in place: a failure must
+        // leave the old file whole.
+        auto file = std::make_unique<QSaveFile>(path);
+        file->setDirectWriteFallback(false);
+        // Unbuffered, so a failing write shows here: Qt 6.4 loses an error
+        // that first shows when commit() flushes, and would rename a cut-off
+        // file over the old one.
+        errno = 0;
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            int saved = errno;
+            // QSaveFile refuses a write-protected file by its own check,
+            // which need not leave an errno behind.
+            const QFileInfo existing(path);
+            if (saved == 0 && existing.exists() && !existing.isWritable())
+                saved = EACCES;
+            return WriteError(saved);
+        }
+        errno = 0;
+        if (file->write(bytes) != bytes.size()) {
+            const int saved = errno;
+            file->cancelWriting();
+            return WriteError(saved);
+        }
+        written.push_back(std::move(file));
     }
-    errno = 0;
-    if (file.write(bytes) != bytes.size()) {
-        const int saved = errno;
-        file.cancelWriting();
-        return WriteError(saved);
+    for (const std::unique_ptr<QSaveFile>& file : written) {
+        errno = 0;
+        if (!file->commit())
+            return WriteError(errno);
     }
-    errno = 0;
-    if (!file.commit())
-        return WriteError(errno);
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "shared/AppError.h"
 
@@ -87,6 +88,11 @@ std::optional<int32_t> ParseWholeNumber(QStringView token);
 // atomic rename, so a failed write leaves the old file whole. Nothing on
 // success; the error (a missing folder is "Path not found") on failure.
 std::optional<AppError> WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Files that belong together, each replaced as above: every one is written
+// in full to its temporary file before the first is renamed into place, in
+// the order given, so a failed write leaves all of them as they were.
+std::optional<AppError> WriteFilesAtomically(const QList<std::pair<QString, QByteArray>>& files);
 
 // A write past the process's file-size limit would kill the program with
 // SIGXFSZ; ignored, the write fails with EFBIG and is reported like a full

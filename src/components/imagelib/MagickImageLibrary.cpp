@@ -248,9 +248,9 @@ void SetResolution(Magick::Image& magick, const QSize& dpi)
 // The picture in a colour map of 2 or 256 colours in RGB: the writers then
 // store 1 or 8 bits a pixel (asked for a grey or black-and-white type, they
 // fall back to 24).
-void ToColourMap(Magick::Image& magick, int depth)
+void ToColourMap(Magick::Image& magick, int depth, bool alpha)
 {
-    magick.matte(false);
+    magick.matte(alpha && depth == 8); // a palette with a clear colour
     magick.quantizeColorSpace(Magick::sRGBColorspace);
     magick.quantizeColors(depth == 1 ? 2 : 256);
     magick.quantizeDither(false);
@@ -395,7 +395,7 @@ public:
             switch (write.Depth) {
             case 1:
             case 8:
-                ToColourMap(magick, write.Depth);
+                ToColourMap(magick, write.Depth, write.Alpha);
                 break;
             case 32:
                 magick.type(Magick::TrueColorMatteType);
@@ -425,7 +425,7 @@ public:
                 page.quiet(true);
                 page.depth(8);
                 if (write.Depth <= 8) {
-                    ToColourMap(page, write.Depth);
+                    ToColourMap(page, write.Depth, false);
                 } else if (write.Depth == 32) {
                     page.type(Magick::TrueColorMatteType);
                 } else {

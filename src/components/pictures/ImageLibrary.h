@@ -49,7 +49,7 @@ struct ImageLibraryWrite
     // already reduced to the depth.
     QImage Pixels;
     int Depth = 0;         // 0, 1, 8, 24 or 32
-    bool Alpha = false;    // depth 0: the alpha channel is kept
+    bool Alpha = false;    // depth 0: the alpha channel is kept; depth 8: a clear colour
     bool Grey = false;     // depth 0: grey pixels; depth 8 PSD: a grey picture
     QSize DotsPerInch;     // empty: none stored
     QByteArray IccProfile; // stored where the format keeps it readably

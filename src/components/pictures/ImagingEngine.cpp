@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <algorithm>
 #include <array>
@@ -11,8 +14,10 @@
 #include "components/pictures/EpsWriter.h"
 #include "components/pictures/FlashPix.h"
 #include "components/pictures/ImageLibrary.h"
-#include "components/pictures/MetafileWriters.h"
 #include "components/pictures/Ioca.h"
+#include "components/pictures/MetafileWriters.h"
+#include "components/pictures/PictureEffects.h"
+#include "components/pictures/RasterWriters.h"
 #include "components/pictures/WriterSupport.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
@@ -21,9 +26,11 @@ namespace {
 
 enum class Library { None, Qt, Magick, Own };
 
-// Our own writers: the picture, already at the depth chosen, with the
-// stored JPEG quality, to the file's bytes (empty when it cannot be written).
-using OwnWrite = QByteArray (*)(const QImage& image, int storedQuality);
+// Our own writers: the frames (one, the page shown, for a still format),
+// already reduced to the depth, with their delays and the stored JPEG
+// quality.
+using OwnWriter = QByteArray (*)(const QList<QImage>& frames, const QList<int>& delaysMs,
+                                 int storedQuality);
 
 // One way of writing a save format: the library, its name for the format
 // (or our own writer) and the depths the format holds, smallest first.
@@ -33,7 +40,8 @@ struct Writer
     const char* Name = nullptr;
     std::array<int, 4> Depths{};
     bool Deep = false; // also holds 16 bits a channel
-    OwnWrite Own = nullptr;
+    OwnWriter Own = nullptr;
+    bool Animated = false; // every page is a frame
 };
 
 constexpr Writer QtWriter(const char* name, std::array<int, 4> depths, bool deep = false)
@@ -46,9 +54,27 @@ constexpr Writer MagickWriter(const char* name, std::array<int, 4> depths, bool 
     return {Library::Magick, name, depths, deep};
 }
 
-constexpr Writer OwnWriter(const char* name, OwnWrite write, std::array<int, 4> depths)
+template <QByteArray (*Write)(const QImage&)>
+QByteArray StillPicture(const QList<QImage>& frames, const QList<int>&, int)
 {
-    return {Library::Own, name, depths, false, write};
+    return Write(frames.first());
+}
+
+constexpr Writer OwnStill(OwnWriter write, std::array<int, 4> depths)
+{
+    return {Library::Own, nullptr, depths, false, write, false};
+}
+
+constexpr Writer OwnAnimation(OwnWriter write, std::array<int, 4> depths)
+{
+    return {Library::Own, nullptr, depths, false, write, true};
+}
+
+// A CUT picture's palette file goes beside it; SavePictureFile writes the
+// pair.
+QByteArray CutPictureAlone(const QImage& image)
+{
+    return WriteCutPicture(image).Picture;
 }
 
 bool IsDeep(const QImage& image)
@@ -115,27 +141,24 @@ Writer WriterFor(int code, const QString& ext)
     case Sgi:
         return MagickWriter("SGI", {8, 24, 32}, true);
     case Wmf:
-        return OwnWriter("WMF", [](const QImage& image, int) { return WmfOfPicture(image); },
-                         {1, 8, 24});
+        return OwnStill(StillPicture<WmfOfPicture>, {1, 8, 24});
     case Emf:
-        return OwnWriter("EMF", [](const QImage& image, int) { return EmfOfPicture(image); },
-                         {1, 8, 24, 32});
+        return OwnStill(StillPicture<EmfOfPicture>, {1, 8, 24, 32});
     case Eps:
-        return OwnWriter("EPS", [](const QImage& image, int) { return WriteEpsPicture(image); },
-                         {8, 24});
+        return OwnStill(StillPicture<WriteEpsPicture>, {8, 24});
     case Dicom:
-        return OwnWriter("DICOM", [](const QImage& image, int) { return WriteDicomPicture(image); },
-                         {8, 24});
+        return OwnStill(StillPicture<WriteDicomPicture>, {8, 24});
     case Fpx:
-        return OwnWriter("FPX",
-                         [](const QImage& image, int quality) {
-                             return WriteFlashPixPicture(image, LibraryJpegQuality(quality));
-                         },
-                         {8, 24, 32});
+        return OwnStill(
+            [](const QList<QImage>& frames, const QList<int>&, int storedQuality) {
+                return WriteFlashPixPicture(frames.first(), LibraryJpegQuality(storedQuality));
+            },
+            {8, 24, 32});
     case Ica:
         // Thresholded to black and white at the picture's own size.
-        return OwnWriter("ICA", [](const QImage& image, int) { return WriteIocaPicture(image, 0); },
-                         {1});
+        return OwnStill([](const QList<QImage>& frames, const QList<int>&,
+                           int) { return WriteIocaPicture(frames.first(), 0); },
+                        {1});
     case PhotoCd:
         return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
     case Fax:
@@ -147,9 +170,36 @@ Writer WriterFor(int code, const QString& ext)
         if (ext == QLatin1StringView("GIF"))
             return MagickWriter("GIF", {8});
         return {};
+    case MacPaint:
+        return OwnStill(StillPicture<WriteMacPaintPicture>, {1});
+    case GemImg:
+        return OwnStill(StillPicture<WriteGemPicture>, {1, 8});
+    case Msp:
+        return OwnStill(StillPicture<WriteMspPicture>, {1});
+    case Wpg:
+        return OwnStill(StillPicture<WriteWpgPicture>, {8});
+    case Cut:
+        return OwnStill(StillPicture<CutPictureAlone>, {8});
+    case Iff:
+        return OwnStill(StillPicture<WriteIffPicture>, {1, 8});
+    case Clp:
+        return OwnStill(StillPicture<WriteClipboardFile>, {24, 32});
+    case Ani:
+        return OwnAnimation(WriteAnimatedCursor, {32});
+    case Flc:
+        return OwnAnimation(
+            [](const QList<QImage>& frames, const QList<int>& delaysMs, int) {
+                return WriteFlic(frames, delaysMs, false);
+            },
+            {8});
+    case Fli:
+        return OwnAnimation(
+            [](const QList<QImage>& frames, const QList<int>& delaysMs, int) {
+                return WriteFlic(frames, delaysMs, true);
+            },
+            {8});
     default:
-        // CMP, MAC, IMG, MSP, WPG, DXF, FLI, CGM, AWD, CUT, IFF, CLP, ANI,
-        // DGN, FLC, DRW, PLT: no library here writes them.
+        // CMP, DXF, CGM, AWD, DGN, DRW, PLT: nothing here writes them.
         return {};
     }
 }
@@ -178,7 +228,10 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
     if (format == "jpeg")
         writer.setQuality(LibraryJpegQuality(storedQuality));
     // depth 0: the picture as it is, 16 bits a channel.
-    const QImage converted = depth == 0 ? image : ConvertToBits(image, depth);
+    QImage converted = depth == 0 ? image : ConvertToBits(image, depth);
+    // Qt writes a palette picture as XPM without its clear colour.
+    if (format == "xpm" && converted.hasAlphaChannel())
+        converted = converted.convertToFormat(QImage::Format_ARGB32);
     if (!writer.write(converted)) {
         error = ImagingError::ErrorWritingFile;
         return {};
@@ -231,6 +284,7 @@ QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int
         // palette and the same black and white.
         const QImage reduced = ConvertToBits(image, depth);
         write.Pixels = reduced.convertToFormat(QImage::Format_ARGB32);
+        write.Alpha = std::string_view(name) == "GIF" && reduced.hasAlphaChannel();
         write.Grey = std::string_view(name) == "PSD" && depth == 8 && reduced.allGray();
     }
     write.DotsPerInch =
@@ -292,6 +346,125 @@ QByteArray WithExif(const QByteArray& file, const QByteArray& exif)
     return file;
 }
 
+// The palette colour of clear pixels: white, as a format without
+// transparency shows them.
+constexpr QRgb kClearColour = 0x00FFFFFF;
+
+// The picture with at most 256 colours, clear pixels (alpha below half)
+// sharing one clear colour, as a palette picture; null when it has more.
+QImage ExactPalette(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(pixels.size(), QImage::Format_Indexed8);
+    if (out.isNull())
+        return out;
+    QHash<QRgb, int> index;
+    QList<QRgb> colours;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        uchar* target = out.scanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            const QRgb pixel = qAlpha(line[x]) < 128 ? kClearColour : line[x] | 0xFF000000u;
+            auto found = index.constFind(pixel);
+            if (found == index.constEnd()) {
+                if (colours.size() == 256)
+                    return {};
+                found = index.insert(pixel, int(colours.size()));
+                colours.append(pixel);
+            }
+            target[x] = static_cast<uchar>(found.value());
+        }
+    }
+    out.setColorTable(colours);
+    return out;
+}
+
+// The picture through a palette made for its own colours (a fixed palette
+// loses a photo's shades), each pixel its nearest colour: error diffusion
+// would add noise that costs a photo several dB; one palette entry is kept
+// for clear pixels when it has any.
+QImage PaletteOf(const QImage& image)
+{
+    QImage exact = ExactPalette(image);
+    if (!exact.isNull()) {
+        exact.setDotsPerMeterX(image.dotsPerMeterX());
+        exact.setDotsPerMeterY(image.dotsPerMeterY());
+        return exact;
+    }
+    const bool clear = image.hasAlphaChannel();
+    QImage reduced = image.convertToFormat(QImage::Format_RGB32);
+    if (ReduceColorResolution(reduced, 8, ColorPalette::Optimized, ColorDither::None,
+                              clear ? 255 : 256) != 0 ||
+        reduced.format() != QImage::Format_Indexed8)
+        return image.convertToFormat(QImage::Format_Indexed8); // no image library here
+    if (clear) {
+        QList<QRgb> colours = reduced.colorTable();
+        const auto clearIndex = static_cast<uchar>(colours.size());
+        colours.append(kClearColour);
+        reduced.setColorTable(colours);
+        const QImage alpha = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < alpha.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+            uchar* target = reduced.scanLine(y);
+            for (int x = 0; x < alpha.width(); ++x)
+                if (qAlpha(line[x]) < 128)
+                    target[x] = clearIndex;
+        }
+    }
+    return reduced;
+}
+
+// The palette file beside a CUT picture: its name with the extension PAL,
+// in the case of the picture's own extension.
+QString CutPalettePath(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString pal =
+        suffix.isEmpty() || suffix.at(0).isUpper() ? QStringLiteral("PAL") : QStringLiteral("pal");
+    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + pal);
+}
+
+int WriteWithOwn(const Writer& writer, const PictureValue& picture, const QImage& shown,
+                 const QString& path, int formatCode, int depth, int storedQuality)
+{
+    // Transparent parts of a picture saved to a depth without transparency
+    // show white (the paper of a one-bit drawing), not the colour hidden
+    // under them; eight bits keep a clear palette entry instead.
+    const auto reduced = [depth](const QImage& page) {
+        return ConvertToBits(depth == 24 || depth == 1 ? OverWhite(page) : page, depth);
+    };
+    QList<QImage> frames;
+    QList<int> delays;
+    if (writer.Animated && picture.Pages.size() > 1) {
+        for (const QImage& page : picture.Pages)
+            frames.append(reduced(page));
+        delays = picture.FrameDelaysMs;
+    } else {
+        frames.append(reduced(shown));
+        if (picture.CurrentPage < picture.FrameDelaysMs.size())
+            delays.append(picture.FrameDelaysMs.at(picture.CurrentPage));
+    }
+    if (formatCode == SaveFormat::Cut) {
+        // The picture and its palette are one: both are written in full
+        // before either replaces a file, and a file of the palette's name
+        // that is no palette is left alone.
+        const CutFiles files = WriteCutPicture(frames.first());
+        const QString palettePath = CutPalettePath(path);
+        if (files.Picture.isEmpty() ||
+            (QFileInfo::exists(palettePath) &&
+             !LooksLikeCutPalette(ReadWholeFile(palettePath, 64 << 10).Bytes)))
+            return ImagingError::ErrorWritingFile;
+        return WriteFilesAtomically({{palettePath, files.Palette}, {path, files.Picture}})
+                   ? ImagingError::ErrorWritingFile
+                   : ImagingError::None;
+    }
+    const QByteArray bytes = writer.Own(frames, delays, storedQuality);
+    if (bytes.isEmpty() || WriteFileAtomically(path, bytes))
+        return ImagingError::ErrorWritingFile;
+    return ImagingError::None;
+}
+
 } // namespace
 
 void PictureValue::SetImage(const QImage& image)
@@ -338,9 +511,9 @@ QImage ConvertToBits(const QImage& image, int bits)
         if (image.format() == QImage::Format_Indexed8 ||
             image.format() == QImage::Format_Grayscale8)
             return image;
-        if (image.allGray())
+        if (image.allGray() && !image.hasAlphaChannel())
             return image.convertToFormat(QImage::Format_Grayscale8);
-        return image.convertToFormat(QImage::Format_Indexed8);
+        return PaletteOf(image);
     case 32:
         return image.convertToFormat(QImage::Format_ARGB32);
     default:
@@ -415,7 +588,8 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         bits != 32 && bits != 48 && bits != 64)
         return ImagingError::InvalidBitsPerPixel;
     QImage image = picture.Image();
-    if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur) &&
+    if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur ||
+         formatCode == SaveFormat::Ani) &&
         (image.width() > 256 || image.height() > 256))
         return ImagingError::InvalidWidthHeight; // icons are at most 256 pixels a side
     int wanted = bits == 0 ? picture.BitsPerPixel : bits;
@@ -427,24 +601,19 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         wanted = ShallowDepth(image, wanted);
     int depth = keepDeep ? 0 : ChooseDepth(std::max(wanted, 1), writer.Depths);
     // JPEG's 8 bits are grey: a picture in colour keeps its colour.
-    if (depth == 8 && std::string_view(writer.Name) == "jpeg" && !image.allGray())
+    if (depth == 8 && writer.Name && std::string_view(writer.Name) == "jpeg" && !image.allGray())
         depth = 24;
 
     if (!picture.DotsPerInch.isEmpty()) {
         image.setDotsPerMeterX(qRound(picture.DotsPerInch.width() / 0.0254));
         image.setDotsPerMeterY(qRound(picture.DotsPerInch.height() / 0.0254));
     }
+    if (writer.Lib == Library::Own)
+        return WriteWithOwn(writer, picture, image, path, formatCode, depth, storedQuality);
     int error = 0;
-    QByteArray bytes;
-    if (writer.Lib == Library::Own) {
-        // Transparent parts of a picture saved without its transparency
-        // show white, not the colour hidden under them.
-        const QImage flat = depth == 32 ? image : OverWhite(image);
-        bytes = writer.Own(depth >= 24 ? flat : ConvertToBits(flat, depth), storedQuality);
-    } else if (writer.Lib == Library::Qt)
-        bytes = WriteWithQt(image, writer.Name, depth, storedQuality, error);
-    else
-        bytes = WriteWithMagick(image, writer.Name, depth, error);
+    QByteArray bytes = writer.Lib == Library::Qt
+                           ? WriteWithQt(image, writer.Name, depth, storedQuality, error)
+                           : WriteWithMagick(image, writer.Name, depth, error);
     if (error != 0)
         return error;
     if (bytes.isEmpty())

@@ -107,12 +107,8 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
 
 TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
 {
-    const int refused[] = {
-        SaveFormat::Cmp, SaveFormat::MacPaint, SaveFormat::GemImg, SaveFormat::Msp,
-        SaveFormat::Wpg, SaveFormat::Dxf,      SaveFormat::Fli,    SaveFormat::Cgm,
-        SaveFormat::Awd, SaveFormat::Cut,      SaveFormat::Iff,    SaveFormat::Clp,
-        SaveFormat::Ani, SaveFormat::Dgn,      SaveFormat::Flc,    SaveFormat::Drw,
-        SaveFormat::Plt};
+    const int refused[] = {SaveFormat::Cmp, SaveFormat::Dxf, SaveFormat::Cgm, SaveFormat::Awd,
+                           SaveFormat::Dgn, SaveFormat::Drw, SaveFormat::Plt};
     const QString target = PathOf("kept.bin");
     {
         QFile file(target);

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QtEndian>
+#include <cstddef>
+
+// What the raster writers share: appending numbers in either byte order,
+// the PackBits run coding, and the pictures brought to one bit or to a
+// palette. For the writers only.
+
+namespace WriterSupport {
+
+inline void PutLe16(QByteArray& out, quint32 value)
+{
+    out += char(value & 0xFF);
+    out += char((value >> 8) & 0xFF);
+}
+
+inline void PutLe32(QByteArray& out, quint32 value)
+{
+    PutLe16(out, value & 0xFFFF);
+    PutLe16(out, value >> 16);
+}
+
+inline void PutBe16(QByteArray& out, quint32 value)
+{
+    out += char((value >> 8) & 0xFF);
+    out += char(value & 0xFF);
+}
+
+inline void PutBe32(QByteArray& out, quint32 value)
+{
+    PutBe16(out, value >> 16);
+    PutBe16(out, value & 0xFFFF);
+}
+
+inline void SetLe32(QByteArray& out, qint64 at, quint32 value)
+{
+    qToLittleEndian<quint32>(value, out.data() + at);
+}
+
+inline void SetBe32(QByteArray& out, qint64 at, quint32 value)
+{
+    qToBigEndian<quint32>(value, out.data() + at);
+}
+
+// A row as runs of one repeated byte (three or more) and stretches of
+// bytes as they are, neither longer than `longest`; run(count, byte) and
+// literal(data, count) append each in the format's own coding.
+template <typename Run, typename Literal>
+void AppendRuns(const quint8* data, qint64 length, qint64 longest, Run run, Literal literal)
+{
+    qint64 at = 0;
+    while (at < length) {
+        qint64 same = 1;
+        while (at + same < length && same < longest && data[at + same] == data[at])
+            ++same;
+        if (same >= 3) {
+            run(same, data[at]);
+            at += same;
+            continue;
+        }
+        qint64 end = at;
+        while (end < length && end - at < longest) {
+            if (end + 2 < length && data[end] == data[end + 1] && data[end] == data[end + 2])
+                break;
+            ++end;
+        }
+        literal(data + at, end - at);
+        at = end;
+    }
+}
+
+// PackBits (IFF's ByteRun1, MacPaint): n + 1 literal bytes after a count n
+// below 128, one byte repeated 257 - n times after a count above 128.
+void AppendPackBits(QByteArray& out, const quint8* data, qint64 length);
+
+// Row y of a one-bit or Indexed8 picture as bit planes (planes 1 or 8),
+// one after the other planeBytes apart, the first plane the lowest bit.
+void SplitIntoPlanes(const QImage& pixels, int y, int planes, qint64 planeBytes, quint8* out);
+
+// The picture as one bit a pixel, a set bit black: Format_Mono with the
+// colour table black, white reordered so that index 1 is black.
+QImage BlackBitsOf(const QImage& image);
+
+// The picture as an Indexed8 picture of at most 256 colours.
+QImage IndexedOf(const QImage& image);
+
+// The picture for a format of bit planes: a one-bit picture as
+// BlackBitsOf (planes 1), any other as IndexedOf (planes 8).
+QImage PlanarPixelsOf(const QImage& image, int& planes);
+
+// The picture scaled down to fit bounds (kept when it fits), keeping its
+// proportions.
+QImage FittedInto(const QImage& image, QSize bounds);
+
+} // namespace WriterSupport
