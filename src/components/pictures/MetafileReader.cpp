@@ -29,6 +29,7 @@ using RasterSupport::Fits;
 
 constexpr quint32 kEmfSignature = 0x464D4520; // " EMF"
 constexpr qint64 kHeaderBytes = 88;
+constexpr double kScreenPixelsPerMm = 96 / 25.4;
 
 // Record types.
 enum : quint32 {
@@ -360,8 +361,8 @@ struct DrawingState
 class Player
 {
 public:
-    Player(QImage& canvas, QPoint origin, QSizeF pixelsPerMm, quint32 handles)
-        : canvas_(canvas), origin_(origin), pixelsPerMm_(pixelsPerMm), handles_(handles),
+    Player(QImage& canvas, const QTransform& device, QSizeF pixelsPerMm, quint32 handles)
+        : canvas_(canvas), device_(device), pixelsPerMm_(pixelsPerMm), handles_(handles),
           painter_(&canvas),
           textAllowed_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
     {
@@ -377,13 +378,12 @@ public:
 
 private:
     QTransform PageTransform() const;
-    QTransform ToCanvas() const
-    {
-        return s_.World * PageTransform() * QTransform::fromTranslate(-origin_.x(), -origin_.y());
-    }
+    QTransform ToCanvas() const { return s_.World * PageTransform() * device_; }
     // Sets the painter to the state's transform and clip.
     void Prepare();
-    void Shape(const QPainterPath& logical, bool fill, bool stroke);
+    // continues: the shape goes on from the current position, so inside a
+    // path it extends the figure drawn so far.
+    void Shape(const QPainterPath& logical, bool fill, bool stroke, bool continues = false);
     void Combine(const QPainterPath& canvasPath, quint32 mode);
     void Polys(const Record& r, quint32 type);
     void Arc(const Record& r, quint32 type);
@@ -396,7 +396,7 @@ private:
     static std::optional<QTransform> TransformAt(const Record& r, qint64 at);
 
     QImage& canvas_;
-    QPoint origin_;
+    QTransform device_; // the reference device's pixels to the picture's
     QSizeF pixelsPerMm_;
     quint32 handles_;
     QPainter painter_;
@@ -461,10 +461,14 @@ void Player::Prepare()
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void Player::Shape(const QPainterPath& logical, bool fill, bool stroke)
+void Player::Shape(const QPainterPath& logical, bool fill, bool stroke, bool continues)
 {
     if (pathOpen_) {
-        path_->addPath(ToCanvas().map(logical));
+        const QPainterPath mapped = ToCanvas().map(logical);
+        if (continues && path_->elementCount() > 0)
+            path_->connectPath(mapped);
+        else
+            path_->addPath(mapped);
         return;
     }
     drewOther_ = true;
@@ -603,7 +607,7 @@ void Player::Polys(const Record& r, quint32 type)
             }
         }
         s_.Current = path.currentPosition();
-        Shape(path, false, true);
+        Shape(path, false, true, true);
         return;
     case EmrPolyDraw: {
         // The points, then one type byte for each.
@@ -633,7 +637,7 @@ void Player::Polys(const Record& r, quint32 type)
                 path.closeSubpath();
         }
         s_.Current = path.currentPosition();
-        Shape(path, false, true);
+        Shape(path, false, true, true);
         return;
     }
     default:
@@ -657,7 +661,7 @@ void Player::Arc(const Record& r, quint32 type)
         path.moveTo(s_.Current);
         path.arcTo(box, start, sweep);
         s_.Current = path.currentPosition();
-        Shape(path, false, true);
+        Shape(path, false, true, true);
         return;
     }
     if (!r.Has(0, 40))
@@ -695,7 +699,7 @@ void Player::Arc(const Record& r, quint32 type)
         if (type == EmrChord)
             path.closeSubpath();
     }
-    Shape(path, type == EmrChord || type == EmrPie, true);
+    Shape(path, type == EmrChord || type == EmrPie, true, type == EmrArcTo);
 }
 
 void Player::Text(const Record& r, bool wide)
@@ -1156,7 +1160,7 @@ void Player::Play(quint32 type, const Record& r)
             QPainterPath line(s_.Current);
             line.lineTo(r.Point(8));
             s_.Current = r.Point(8);
-            Shape(line, false, true);
+            Shape(line, false, true, true);
         }
         break;
     case EmrExcludeClipRect:
@@ -1287,7 +1291,7 @@ void Player::Play(quint32 type, const Record& r)
             s_.Clip.reset();
         } else if (r.Has(16, bytes)) {
             // The region is in device units.
-            Combine(RegionPath(r, 16, bytes).translated(-origin_), mode);
+            Combine(device_.map(RegionPath(r, 16, bytes)), mode);
         }
         break;
     }
@@ -1362,26 +1366,49 @@ RasterPicture ReadEmfPicture(const QByteArray& bytes)
     const Record header{bytes.constData(), U32(bytes.constData() + 4)};
     if (!Fits(bytes, 0, header.size))
         return Failure(ImagingError::ErrorReadingFile);
-    // The picture is the rectangle the header bounds, in the reference
-    // device's pixels (both edges inside).
-    const qint64 left = header.I(8);
-    const qint64 top = header.I(12);
-    const qint64 width = qint64(header.I(16)) - left + 1;
-    const qint64 height = qint64(header.I(20)) - top + 1;
-    if (width <= 0 || height <= 0)
-        return Failure(ImagingError::InvalidFileFormat);
-    if (width > DecodeLimits::MaxSide || height > DecodeLimits::MaxSide ||
-        width * height > DecodeLimits::MaxPixels)
-        return Failure(ImagingError::NotEnoughMemory);
     const qint64 stated = header.U(48);
     if (stated > bytes.size())
         return Failure(ImagingError::ErrorReadingFile);
     // The reference device: its size in pixels and in millimetres.
     const qint64 devicePixelsX = header.I(72), devicePixelsY = header.I(76);
     const qint64 deviceMmX = header.I(80), deviceMmY = header.I(84);
-    QSizeF pixelsPerMm(96 / 25.4, 96 / 25.4);
+    QSizeF pixelsPerMm(kScreenPixelsPerMm, kScreenPixelsPerMm);
     if (devicePixelsX > 0 && devicePixelsY > 0 && deviceMmX > 0 && deviceMmY > 0)
         pixelsPerMm = QSizeF(double(devicePixelsX) / deviceMmX, double(devicePixelsY) / deviceMmY);
+    // The picture is the header's frame (hundredths of a millimetre, both
+    // edges inside) at 96 dots per inch, whatever the reference device's
+    // resolution; without a frame, the bounds in the device's pixels.
+    const QRectF frame(QPointF(header.I(24), header.I(28)),
+                       QPointF(qint64(header.I(32)) + 1, qint64(header.I(36)) + 1));
+    const QRectF bounds(QPointF(header.I(8), header.I(12)),
+                        QPointF(qint64(header.I(16)) + 1, qint64(header.I(20)) + 1));
+    QTransform device;
+    double width = 0;
+    double height = 0;
+    if (frame.width() > 0 && frame.height() > 0) {
+        width = std::round(frame.width() / 100 * kScreenPixelsPerMm);
+        height = std::round(frame.height() / 100 * kScreenPixelsPerMm);
+        const auto ratio = [](double devicePerMm) {
+            const double k = kScreenPixelsPerMm / devicePerMm;
+            return std::abs(k - 1) < 1e-6 ? 1.0 : k; // a screen's device draws 1:1
+        };
+        const double kx = ratio(pixelsPerMm.width());
+        const double ky = ratio(pixelsPerMm.height());
+        device = QTransform::fromTranslate(-std::round(frame.left() / 100 * pixelsPerMm.width()),
+                                           -std::round(frame.top() / 100 * pixelsPerMm.height())) *
+                 QTransform::fromScale(kx, ky);
+    } else if (bounds.width() > 0 && bounds.height() > 0) {
+        width = bounds.width();
+        height = bounds.height();
+        device = QTransform::fromTranslate(-bounds.left(), -bounds.top());
+    } else {
+        return Failure(ImagingError::InvalidFileFormat);
+    }
+    if (width < 1 || height < 1)
+        return Failure(ImagingError::InvalidFileFormat);
+    if (width > DecodeLimits::MaxSide || height > DecodeLimits::MaxSide ||
+        width * height > DecodeLimits::MaxPixels)
+        return Failure(ImagingError::NotEnoughMemory);
 
     // Every record inside the data, up to the end record, before anything
     // is drawn; the largest bitmap counts toward the memory asked for.
@@ -1415,7 +1442,7 @@ RasterPicture ReadEmfPicture(const QByteArray& bytes)
 
     const QSize size{int(width), int(height)};
     const DecodeBudget::Share share =
-        DecodingMemory().Acquire(width * height * 4 + largestBitmap * 8 + (1 << 20));
+        DecodingMemory().Acquire(qint64(width * height) * 4 + largestBitmap * 8 + (1 << 20));
     RasterPicture picture;
     QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
@@ -1423,7 +1450,7 @@ RasterPicture ReadEmfPicture(const QByteArray& bytes)
     canvas.fill(Qt::transparent);
     int bitmapDepth = 0;
     {
-        Player player(canvas, QPoint(int(left), int(top)), pixelsPerMm, header.U16(56));
+        Player player(canvas, device, pixelsPerMm, header.U16(56));
         for (const Span& span : std::as_const(records))
             if (span.Type != EmrHeader)
                 player.Play(span.Type, Record{bytes.constData() + span.At, span.Size});
@@ -1441,7 +1468,6 @@ RasterPicture ReadEmfPicture(const QByteArray& bytes)
     picture.Image = opaque ? canvas.convertToFormat(QImage::Format_RGB32) : canvas;
     // A metafile of bitmaps alone has their depth; a drawing is true colour.
     picture.BitsPerPixel = !opaque ? 32 : bitmapDepth != 0 ? bitmapDepth : 24;
-    picture.DotsPerInch =
-        QSize(qRound(pixelsPerMm.width() * 25.4), qRound(pixelsPerMm.height() * 25.4));
+    picture.DotsPerInch = QSize(96, 96);
     return picture;
 }

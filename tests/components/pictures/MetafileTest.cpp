@@ -6,6 +6,8 @@
 #include <QtEndian>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/MetafileReader.h"
@@ -45,7 +47,9 @@ public:
         const QByteArray end = Le32(14) + Le32(20) + Le32(0) + Le32(16) + Le32(20);
         const quint32 total = quint32(88 + records_.size() + end.size());
         QByteArray header = Le32(1) + Le32(88);
-        for (const qint32 v : {0, 0, width_ - 1, height_ - 1, 0, 0, width_ * 26, height_ * 26})
+        // The frame in hundredths of a millimetre at 96 dots per inch.
+        for (const qint32 v :
+             {0, 0, width_ - 1, height_ - 1, 0, 0, width_ * 2540 / 96 - 1, height_ * 2540 / 96 - 1})
             header += Le32(quint32(v));
         header += Le32(0x464D4520) + Le32(0x10000) + Le32(total) + Le32(quint32(count_ + 2));
         header += Le32(16); // handles
@@ -417,9 +421,10 @@ TEST(MetafileReader, DamagedFilesGiveAnErrorAndLyingRecordsDrawNothing)
     const QByteArray good = base.Bytes();
     ASSERT_TRUE(ReadEmfPicture(good).Ok());
 
-    const auto with = [&](qsizetype at, quint32 value) {
+    const auto with = [&](std::initializer_list<std::pair<qsizetype, quint32>> changes) {
         QByteArray bytes = good;
-        bytes.replace(at, 4, EmfBuilder::Le32(value));
+        for (const auto& [at, value] : changes)
+            bytes.replace(at, 4, EmfBuilder::Le32(value));
         return bytes;
     };
     const qsizetype firstRecord = 88;
@@ -432,14 +437,19 @@ TEST(MetafileReader, DamagedFilesGiveAnErrorAndLyingRecordsDrawNothing)
     const Case refused[] = {
         {"cut in a record", good.left(good.size() - 10), ImagingError::ErrorReadingFile},
         {"no end record", good.left(good.size() - 20), ImagingError::ErrorReadingFile},
-        {"record of size 0", with(firstRecord + 4, 0), ImagingError::ErrorReadingFile},
-        {"record size not whole words", with(firstRecord + 4, 30), ImagingError::ErrorReadingFile},
-        {"record past the end", with(firstRecord + 4, 0x7FFFFFF0), ImagingError::ErrorReadingFile},
-        {"header past the end", with(4, 0xFFFFFF00), ImagingError::ErrorReadingFile},
-        {"total past the end", with(48, 0x7FFFFFFF), ImagingError::ErrorReadingFile},
-        {"bounds beyond the limits", with(16, 0x7FFFFFFE), ImagingError::NotEnoughMemory},
-        {"empty bounds", with(16, quint32(-5)), ImagingError::InvalidFileFormat},
-        {"no signature", with(40, 0x20202020), ImagingError::InvalidFileFormat},
+        {"record of size 0", with({{firstRecord + 4, 0}}), ImagingError::ErrorReadingFile},
+        {"record size not whole words", with({{firstRecord + 4, 30}}),
+         ImagingError::ErrorReadingFile},
+        {"record past the end", with({{firstRecord + 4, 0x7FFFFFF0}}),
+         ImagingError::ErrorReadingFile},
+        {"header past the end", with({{4, 0xFFFFFF00}}), ImagingError::ErrorReadingFile},
+        {"total past the end", with({{48, 0x7FFFFFFF}}), ImagingError::ErrorReadingFile},
+        {"frame beyond the limits", with({{32, 0x7FFFFFF0}}), ImagingError::NotEnoughMemory},
+        {"bounds beyond the limits, no frame", with({{16, 0x7FFFFFF0}, {32, quint32(-5)}}),
+         ImagingError::NotEnoughMemory},
+        {"neither frame nor bounds", with({{16, quint32(-5)}, {32, quint32(-5)}}),
+         ImagingError::InvalidFileFormat},
+        {"no signature", with({{40, 0x20202020}}), ImagingError::InvalidFileFormat},
     };
     for (const Case& c : refused) {
         const RasterPicture picture = ReadEmfPicture(c.bytes);
@@ -500,4 +510,39 @@ TEST_F(MetafileTest, EmfFilesReachEveryDecodeWithTheirSize)
     ASSERT_TRUE(all.Ok());
     ASSERT_EQ(all.Frames.size(), 1);
     EXPECT_EQ(all.Frames.first().pixel(150, 100), 0xFF00FF00);
+}
+
+// A drawing an outside program exported (data/drawing.svg, saved as EMF by
+// a vector editor at its reference device of 1200 dots per inch): a circle
+// clipping a red rectangle, a blue triangle, a rectangle turned a quarter,
+// a 2 by 2 bitmap stretched, and bold text.
+TEST(MetafileReader, ADrawingFromAnotherProgramShowsItsParts)
+{
+    QFile file(QStringLiteral(LUMIVEX_PICTURE_DATA "/drawing.emf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const RasterPicture picture = Read(file.readAll());
+    ASSERT_TRUE(picture.Ok()) << picture.Error;
+    // 53 by 40 millimetres at 96 dots per inch.
+    ASSERT_EQ(picture.Image.size(), QSize(200, 151));
+    constexpr QRgb kWhite = 0xFFFFFFFF;
+    ExpectPixels(picture.Image,
+                 {{50, 40, kRed},
+                  {25, 12, kWhite}, // clipped by the circle
+                  {150, 25, kBlue},
+                  {150, 60, kBlue},
+                  {115, 60, kWhite}, // the triangle
+                  {40, 100, 0xFF00AA00},
+                  {25, 115, kWhite}, // turned upright
+                  {125, 95, kRed},
+                  {155, 95, 0xFF00FF00},
+                  {125, 125, kBlue},
+                  {155, 125, kWhite}},
+                 "drawing");
+    int ink = 0;
+    int inkAbove = 0;
+    for (int y = 100; y < 142; ++y)
+        for (int x = 70; x < 100; ++x)
+            (y < 118 ? inkAbove : ink) += qGray(picture.Image.pixel(x, y)) < 64;
+    EXPECT_GT(ink, 60);
+    EXPECT_EQ(inkAbove, 0);
 }
