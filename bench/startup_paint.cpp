@@ -29,6 +29,8 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
+
+#include "RunFigures.h"
 #include <xcb/xcb.h>
 
 namespace {
@@ -40,23 +42,6 @@ struct Run
     double RssMb = 0; // the program and its child processes, settled
     double PssMb = 0;
 };
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("?");
-    return QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2);
-}
 
 QByteArray ProcStat(qint64 pid)
 {
