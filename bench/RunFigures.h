@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-// What the benchmarks that start the program print beside their figures.
+// What the benchmarks that run the program file report with their times.
 
+// The median of the runs; 0 for none.
 inline double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -16,7 +17,8 @@ inline double Median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The machine's load average over 1, 5 and 15 minutes, as one text.
+// The machine's load average over 1, 5 and 15 minutes: other work moves
+// every figure.
 inline QString LoadAverage()
 {
     QFile file(QStringLiteral("/proc/loadavg"));

@@ -177,8 +177,10 @@ void BM_NextPrevious_Rapid(benchmark::State& state)
                 viewer.part->ShowNextPicture();
             else
                 viewer.part->ShowPreviousPicture();
+            // The step's picture is read off this thread.
+            while (viewer.part->StepPending())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             viewer.Paint();
-            QApplication::processEvents();
         }
         forward = !forward;
     }

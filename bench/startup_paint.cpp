@@ -29,6 +29,8 @@
 #include <optional>
 #include <unistd.h>
 #include <vector>
+
+#include "RunFigures.h"
 #include <xcb/xcb.h>
 
 #include "RunFigures.h"
