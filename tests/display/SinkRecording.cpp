@@ -42,8 +42,8 @@ double ShareAt(const qint16* samples, int count, int hz, double energy)
         beforePrevious = previous;
         previous = current;
     }
-    const double power =
-        previous * previous + beforePrevious * beforePrevious - coefficient * previous * beforePrevious;
+    const double power = previous * previous + beforePrevious * beforePrevious -
+                         coefficient * previous * beforePrevious;
     return 2.0 * power / (count * energy);
 }
 
@@ -66,10 +66,10 @@ bool SinkRecording::Start()
     QObject::connect(&recorder_, &QProcess::readyReadStandardOutput, &recorder_,
                      [this] { samples_ += recorder_.readAllStandardOutput(); });
     recorder_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    recorder_.start(program, {QStringLiteral("--device=discard.monitor"), QStringLiteral("--raw"),
-                              QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                              QStringLiteral("--rate=%1").arg(kRate),
-                              QStringLiteral("--latency-msec=20")});
+    recorder_.start(program,
+                    {QStringLiteral("--device=discard.monitor"), QStringLiteral("--raw"),
+                     QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
+                     QStringLiteral("--rate=%1").arg(kRate), QStringLiteral("--latency-msec=20")});
     // The monitor sends the sink's silence while nothing plays: the first
     // bytes say the recorder is connected.
     return recorder_.waitForStarted(10000) &&
@@ -113,8 +113,8 @@ bool WriteToneWav(const QString& path, const QList<int>& toneHz, int toneMs)
     wav += pcm;
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(wav) == wav.size() &&
-           file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+           file.write(wav) == wav.size() && file.commit();
 }
 
 QString TonesNotHeardWhole(const QByteArray& recording, const QList<int>& toneHz, int toneMs)
