@@ -242,6 +242,7 @@ void MediaPlayer::Open()
     entry_ = -1;
     atEnd_ = false;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     entryDone_ = false;
     anyEntryPlayed_ = false;
     playRequested_ = false;
@@ -403,6 +404,7 @@ void MediaPlayer::PauseMedia()
     if (state_ != Playing && !awaitingPlay_)
         return;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     sizeWait_.stop();
     player_->Pause();
     SetState(Paused);
@@ -414,6 +416,7 @@ void MediaPlayer::StopMedia()
     if (state_ == Closed)
         return;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     sizeWait_.stop();
     player_->Stop();
     // A list starts again at its first entry.
@@ -434,8 +437,22 @@ void MediaPlayer::StartEntry(int index)
     if (player_->Source() == url)
         player_->SetSource(QUrl());
     player_->SetSource(url);
-    player_->Play();
+    // Played once the back end reports the file loaded, not while it still
+    // sets the pipeline up: on a busy machine that race ended files early.
+    playOnLoad_ = true;
+    PlayIfLoaded();
     UpdateTimes();
+}
+
+void MediaPlayer::PlayIfLoaded()
+{
+    using Status = PlaybackBackEnd::Status;
+    const Status status = player_->MediaStatus();
+    if (!playOnLoad_ ||
+        (status != Status::Loaded && status != Status::Buffering && status != Status::Buffered))
+        return;
+    playOnLoad_ = false;
+    player_->Play();
     TryReportPlaying();
 }
 
@@ -471,6 +488,7 @@ void MediaPlayer::OnMediaStatus()
     case Status::Loaded:
     case Status::Buffering:
     case Status::Buffered:
+        PlayIfLoaded();
         TryReportPlaying();
         break;
     case Status::Ended:
@@ -575,6 +593,7 @@ void MediaPlayer::Close(const QString& why)
     listPending_ = false;
     playRequested_ = false;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     failure_ = why;
     SetState(Closed);
     UpdateStatusText();

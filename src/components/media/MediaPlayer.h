@@ -113,6 +113,7 @@ private:
     void EntryFailed(const QString& why);
     void EntryEnded();
     bool EndedBeforePlaying();
+    void PlayIfLoaded();
     void TryReportPlaying();
     void SetState(int state);
     void Close(const QString& why);
@@ -150,6 +151,7 @@ private:
     bool listPending_ = false;
     bool playRequested_ = false;
     bool awaitingPlay_ = false; // play asked for, state 2 not yet reported
+    bool playOnLoad_ = false;   // the entry plays once the back end has loaded it
     bool entryDone_ = false;    // the current entry ended or failed
     bool anyEntryPlayed_ = false;
     bool atEnd_ = false;
