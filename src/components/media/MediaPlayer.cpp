@@ -429,7 +429,6 @@ void MediaPlayer::StartEntry(int index)
 {
     entry_ = index;
     entryDone_ = false;
-    earlyEndRetries_ = 0;
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
@@ -493,8 +492,6 @@ void MediaPlayer::OnMediaStatus()
         break;
     case Status::Ended:
         if (entry_ >= 0 && !entryDone_) {
-            if (EndedBeforePlaying())
-                break;
             entryDone_ = true;
             // A file too short to be seen playing still reports that it did.
             if (awaitingPlay_) {
@@ -513,32 +510,6 @@ void MediaPlayer::OnMediaStatus()
     default:
         break;
     }
-}
-
-// Setting up the picture output when the video page first shows reconfigures
-// the back end; when that meets a sound-only file starting, the back end
-// reports the end before anything played, and on a busy machine the page
-// may show only after a first pass over it. Such an end is passed over a few
-// times and the entry plays from its start; a file that really holds nothing
-// then ends.
-bool MediaPlayer::EndedBeforePlaying()
-{
-    constexpr qint64 kEarlyEndMs = 250;
-    constexpr int kEarlyEndPasses = 3;
-    if (earlyEndRetries_ >= kEarlyEndPasses || player_->Position() >= kEarlyEndMs ||
-        player_->Duration() <= kEarlyEndMs)
-        return false;
-    ++earlyEndRetries_;
-    const quint64 generation = generation_;
-    const int entry = entry_;
-    QTimer::singleShot(0, this, [this, generation, entry] {
-        if (generation == generation_ && entry == entry_ && !entryDone_ && state_ != Closed &&
-            state_ != Paused) {
-            player_->SetPosition(0);
-            player_->Play();
-        }
-    });
-    return true;
 }
 
 void MediaPlayer::EntryEnded()

@@ -112,7 +112,6 @@ private:
     void StartEntry(int index);
     void EntryFailed(const QString& why);
     void EntryEnded();
-    bool EndedBeforePlaying();
     void PlayIfLoaded();
     void TryReportPlaying();
     void SetState(int state);
@@ -155,7 +154,6 @@ private:
     bool entryDone_ = false;    // the current entry ended or failed
     bool anyEntryPlayed_ = false;
     bool atEnd_ = false;
-    int earlyEndRetries_ = 0; // ends before anything played passed over
     int listTimeoutMs_ = 15000;
     quint64 generation_ = 0;    // one more for every file put
     bool pictureShown_ = false; // the picture output has shown once
