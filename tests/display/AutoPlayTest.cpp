@@ -10,6 +10,7 @@
 
 #include "DisplayFiles.h"
 #include "NullSoundServer.h"
+#include "SinkRecording.h"
 #include "Watchdog.h"
 #include "components/media/MediaPlayer.h"
 #include "components/media/PlaybackBackEnd.h"
@@ -44,12 +45,17 @@ QStringList StartsNotPlayedThrough(const QString& clip, int starts, bool video)
         window.Form_Load();
         State().Options.ShowTipsAtStartup = false;
         State().Options.AutoPlayVideo = true;
+        // Videos go to the video player, the sounds it cannot show to the
+        // sound player.
         MediaPlayer* player = window.Media().MediaPlayer1();
         qint64 endedAt = -1;
-        QObject::connect(player, &MediaPlayer::EndOfStream, player,
-                         [&] { endedAt = player->Position(); });
+        for (MediaPlayer* each : {player, window.Media().MediaPlayer2()})
+            QObject::connect(each, &MediaPlayer::EndOfStream, each, [&, each] {
+                player = each;
+                endedAt = each->Position();
+            });
         window.show();
-        if (!WaitFor([&] { return endedAt >= 0; }, 20000))
+        if (!WaitFor([&] { return endedAt >= 0; }, 60000))
             faults << QStringLiteral("start %1: no end, state %2, at %3 ms")
                           .arg(run)
                           .arg(player->PlayState())
@@ -89,6 +95,26 @@ TEST(AutoPlayTest, VideoGivenOnTheCommandLinePlaysThroughEveryTime)
     const QStringList faults =
         StartsNotPlayedThrough(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi"), 5, true);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A sound given on the command line is heard whole from its first
+// sample: ten distinct tones of a second each, all ten, in order, for their
+// full length, as the sound server received them.
+TEST(AutoPlayTest, SoundGivenOnTheCommandLineIsHeardWhole)
+{
+    NullSoundServer sound;
+    if (!sound.Start())
+        GTEST_SKIP() << "no sound server to record from";
+    QTemporaryDir dir;
+    const QList<int> tones{400, 500, 600, 700, 800, 900, 1000, 1100, 1200, 1300};
+    const QString wav = dir.filePath(QStringLiteral("tones.wav"));
+    ASSERT_TRUE(WriteToneWav(wav, tones, 1000));
+    SinkRecording recording;
+    ASSERT_TRUE(recording.Start());
+    const QStringList faults = StartsNotPlayedThrough(wav, 1, false);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    const QString missing = TonesNotHeardWhole(recording.Stop(), tones, 1000);
+    EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
 }
 
 } // namespace

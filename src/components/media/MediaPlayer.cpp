@@ -245,6 +245,7 @@ void MediaPlayer::Open()
     entry_ = -1;
     atEnd_ = false;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     entryDone_ = false;
     anyEntryPlayed_ = false;
     playRequested_ = false;
@@ -450,6 +451,7 @@ void MediaPlayer::PauseMedia()
     if (state_ != Playing && !awaitingPlay_)
         return;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     sizeWait_.stop();
     player_->Pause();
     SetState(Paused);
@@ -461,6 +463,7 @@ void MediaPlayer::StopMedia()
     if (state_ == Closed)
         return;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     sizeWait_.stop();
     if (player_)
         player_->Stop();
@@ -474,7 +477,6 @@ void MediaPlayer::StartEntry(int index)
 {
     entry_ = index;
     entryDone_ = false;
-    earlyEndRetries_ = 0;
     atEnd_ = false;
     awaitingPlay_ = true;
     const QUrl url = entries_.at(index);
@@ -490,8 +492,22 @@ void MediaPlayer::StartEntry(int index)
     if (player_->Source() == url)
         player_->SetSource(QUrl());
     player_->SetSource(url);
-    player_->Play();
+    // Played once the back end reports the file loaded, not while it still
+    // sets the pipeline up: on a busy machine that race ended files early.
+    playOnLoad_ = true;
+    PlayIfLoaded();
     UpdateTimes();
+}
+
+void MediaPlayer::PlayIfLoaded()
+{
+    using Status = PlaybackBackEnd::Status;
+    const Status status = player_->MediaStatus();
+    if (!playOnLoad_ ||
+        (status != Status::Loaded && status != Status::Buffering && status != Status::Buffered))
+        return;
+    playOnLoad_ = false;
+    player_->Play();
     TryReportPlaying();
 }
 
@@ -527,12 +543,11 @@ void MediaPlayer::OnMediaStatus()
     case Status::Loaded:
     case Status::Buffering:
     case Status::Buffered:
+        PlayIfLoaded();
         TryReportPlaying();
         break;
     case Status::Ended:
         if (entry_ >= 0 && !entryDone_) {
-            if (EndedBeforePlaying())
-                break;
             entryDone_ = true;
             // A file too short to be seen playing still reports that it did.
             if (awaitingPlay_) {
@@ -551,32 +566,6 @@ void MediaPlayer::OnMediaStatus()
     default:
         break;
     }
-}
-
-// Setting up the picture output when the video page first shows reconfigures
-// the back end; when that meets a sound-only file starting, the back end
-// reports the end before anything played, and on a busy machine the page
-// may show only after a first pass over it. Such an end is passed over a few
-// times and the entry plays from its start; a file that really holds nothing
-// then ends.
-bool MediaPlayer::EndedBeforePlaying()
-{
-    constexpr qint64 kEarlyEndMs = 250;
-    constexpr int kEarlyEndPasses = 3;
-    if (earlyEndRetries_ >= kEarlyEndPasses || player_->Position() >= kEarlyEndMs ||
-        player_->Duration() <= kEarlyEndMs)
-        return false;
-    ++earlyEndRetries_;
-    const quint64 generation = generation_;
-    const int entry = entry_;
-    QTimer::singleShot(0, this, [this, generation, entry] {
-        if (generation == generation_ && entry == entry_ && !entryDone_ && state_ != Closed &&
-            state_ != Paused) {
-            player_->SetPosition(0);
-            player_->Play();
-        }
-    });
-    return true;
 }
 
 void MediaPlayer::EntryEnded()
@@ -633,6 +622,7 @@ void MediaPlayer::Close(const QString& why)
     SetBusy(false);
     playRequested_ = false;
     awaitingPlay_ = false;
+    playOnLoad_ = false;
     failure_ = why;
     SetState(Closed);
     UpdateStatusText();

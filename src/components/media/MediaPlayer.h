@@ -125,7 +125,7 @@ private:
     void StartEntry(int index);
     void EntryFailed(const QString& why);
     void EntryEnded();
-    bool EndedBeforePlaying();
+    void PlayIfLoaded();
     void TryReportPlaying();
     void SetState(int state);
     void Close(const QString& why);
@@ -165,10 +165,10 @@ private:
     bool busy_ = false;           // the busy pointer shows meanwhile
     bool playRequested_ = false;
     bool awaitingPlay_ = false; // play asked for, state 2 not yet reported
+    bool playOnLoad_ = false;   // the entry plays once the back end has loaded it
     bool entryDone_ = false;    // the current entry ended or failed
     bool anyEntryPlayed_ = false;
     bool atEnd_ = false;
-    int earlyEndRetries_ = 0; // ends before anything played passed over
     int listTimeoutMs_ = 15000;
     quint64 generation_ = 0;    // one more for every file put
     bool pictureShown_ = false; // the picture output has shown once

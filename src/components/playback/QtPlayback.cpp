@@ -4,8 +4,40 @@
 #include <QMediaPlayer>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <gst/gst.h>
 
 namespace {
+
+// Qt's pipeline is fixed to the system clock, so the sound sink slaves its
+// output to it: when a busy machine starts the sound server's stream late,
+// the sink skips ahead to catch the clock up and the first second or so of
+// a sound is never heard. The sink's own clock, as GStreamer's players use
+// it, only advances as the sound is heard. Each pipeline is set back to
+// choosing its clock as elements join it.
+gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
+{
+    if (count > 0) {
+        auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
+        if (bin && GST_IS_PIPELINE(bin))
+            gst_pipeline_auto_clock(GST_PIPELINE(bin));
+    }
+    return TRUE; // stays for the next pipeline
+}
+
+void LetPipelinesChooseTheirClock()
+{
+    static const bool installed = [] {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return false;
+        gpointer binClass = g_type_class_ref(GST_TYPE_BIN);
+        const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
+        if (signal != 0)
+            g_signal_add_emission_hook(signal, 0, OnElementAdded, nullptr, nullptr);
+        g_type_class_unref(binClass);
+        return signal != 0;
+    }();
+    Q_UNUSED(installed);
+}
 
 class QtPlaybackBackEnd : public PlaybackBackEnd
 {
@@ -108,6 +140,7 @@ class QtPlaybackFactory : public PlaybackFactory
 public:
     PlaybackBackEnd* MakePlayback(QObject* parent) override
     {
+        LetPipelinesChooseTheirClock();
         return new QtPlaybackBackEnd(parent);
     }
 
