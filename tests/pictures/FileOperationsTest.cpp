@@ -198,7 +198,9 @@ TEST_F(RenameTest, EntriesGiveANameInTheSameFolderOrARefusal)
         }
         EXPECT_EQ(ReadBack(dir_.filePath(QStringLiteral("taken.JPG"))), "bytes");
         EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("x*")}).isEmpty());
-        EXPECT_EQ(State().CurrentFile, old); // the old path stays current
+        // A renamed file stays the current file under its new name.
+        EXPECT_EQ(State().CurrentFile,
+                  c.result ? dir_.filePath(QString::fromLatin1(c.result)) : old);
         QFile::remove(old);
     }
 }
