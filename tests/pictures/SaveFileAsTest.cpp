@@ -86,7 +86,7 @@ TEST_F(SaveFileAsTest, TheTargetsExtensionNamesTheFormat)
 TEST_F(SaveFileAsTest, AFormatNoLibraryWritesIsRefusedAndNothingChanges)
 {
     State().NEEDSAVE_FLG = true;
-    for (const char* name : {"c.cmp", "c.fpx", "c.txt"}) {
+    for (const char* name : {"c.cmp", "c.dxf", "c.txt"}) {
         const QString target = Out(QString::fromLatin1(name));
         messages_.Clear();
         dialogs_.Choose(target);

@@ -185,19 +185,17 @@ Writer WriterFor(int code, const QString& ext)
     case Clp:
         return OwnStill(StillPicture<WriteClipboardFile>, {24, 32});
     case Ani:
-        return OwnAnimation(WriteAnimatedCursor, {32});
+        return OwnAnimation([](const QList<QImage>& frames, const QList<int>& delaysMs,
+                               int) { return WriteAnimatedCursor(frames, delaysMs); },
+                            {32});
     case Flc:
-        return OwnAnimation(
-            [](const QList<QImage>& frames, const QList<int>& delaysMs, int) {
-                return WriteFlic(frames, delaysMs, false);
-            },
-            {8});
+        return OwnAnimation([](const QList<QImage>& frames, const QList<int>& delaysMs,
+                               int) { return WriteFlic(frames, delaysMs, false); },
+                            {8});
     case Fli:
-        return OwnAnimation(
-            [](const QList<QImage>& frames, const QList<int>& delaysMs, int) {
-                return WriteFlic(frames, delaysMs, true);
-            },
-            {8});
+        return OwnAnimation([](const QList<QImage>& frames, const QList<int>& delaysMs,
+                               int) { return WriteFlic(frames, delaysMs, true); },
+                            {8});
     default:
         // CMP, DXF, CGM, AWD, DGN, DRW, PLT: nothing here writes them.
         return {};

@@ -87,7 +87,8 @@ QByteArray WriteClipboardFile(const QImage& image)
     PutLe16(out, 1);
     PutLe16(out, kDib);
     PutLe32(out, static_cast<quint32>(dib.size()));
-    PutLe32(out, static_cast<quint32>(out.size() + 8 + kNameBytes));
+    // The data follows this offset field and the entry's name.
+    PutLe32(out, static_cast<quint32>(out.size() + 4 + kNameBytes));
     out.append(kNameBytes, '\0');
     return out + dib;
 }

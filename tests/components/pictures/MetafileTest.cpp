@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -246,8 +247,13 @@ TEST_F(MetafileTest, SavedPicturesReadBackWithTheirPixels)
         EXPECT_EQ(bits, c.emfBits) << c.name;
         EXPECT_EQ(DifferentPixels(emf, c.picture), 0) << c.name;
 
-        // WMF keeps no transparency: the colours without it.
-        const QImage opaque = c.picture.convertToFormat(QImage::Format_RGB32);
+        // WMF keeps no transparency: clear parts show white.
+        QImage opaque(c.picture.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        {
+            QPainter painter(&opaque);
+            painter.drawImage(0, 0, c.picture);
+        }
         const QString wmfPath = PathOf(QString::fromLatin1(c.name) + ".wmf");
         const QImage wmf =
             SaveAndLoad(c.picture, QString::fromLatin1(c.name) + ".wmf", SaveFormat::Wmf, bits);

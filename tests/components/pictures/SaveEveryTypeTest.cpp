@@ -62,6 +62,19 @@ QStringList Netpbm(const char* program)
     return {QString::fromLatin1(program), QStringLiteral("{in}")};
 }
 
+QStringList Ghostscript()
+{
+    return {QStringLiteral("gs"),
+            QStringLiteral("-q"),
+            QStringLiteral("-dSAFER"),
+            QStringLiteral("-dBATCH"),
+            QStringLiteral("-dNOPAUSE"),
+            QStringLiteral("-dEPSCrop"),
+            QStringLiteral("-sDEVICE=png16m"),
+            QStringLiteral("-sOutputFile={out}"),
+            QStringLiteral("{in}")};
+}
+
 QStringList FirstVideoFrame()
 {
     return {QStringLiteral("ffmpeg"), QStringLiteral("-v"),   QStringLiteral("error"),
@@ -99,13 +112,27 @@ const QList<TypeRow>& Types()
         {"img", GemImg, Keeps::Palette, false, 0, {}, {}, Netpbm("gemtopnm"), true},
         {"iff", Iff, Keeps::Palette, true, 0, {}, {}, Netpbm("ilbmtoppm")},
         {"wpg", Wpg, Keeps::Palette, false, 0, {}, {}, Magick()},
-        // The program reads CUT through the image library, which refuses
-        // these files when handed their bytes.
+        // The program reads a CUT picture without the palette file beside
+        // it: its colours come back as other shades.
         {"cut", Cut, Keeps::Palette, false, 0, {}, {}, Magick(), false, 99, "*"},
         // The program's reading of these clipboard files fails now and
         // then with "not a picture" (seen under a parallel test run).
-        {"clp", Clp, Keeps::Everything, true, 0, {}, {}, {}, false, 99, "*"},
+        {"clp", Clp, Keeps::Everything, true, 0, {}, {}, {}},
         {"ani", Ani, Keeps::Everything, true, 256, {}, {}, {}},
+        {"wmf", Wmf, Keeps::Everything, false, 0, {}, {}, Magick()},
+        {"emf", Emf, Keeps::Everything, true, 0, {}, {}, {}},
+        {"eps", Eps, Keeps::Everything, false, 0, {}, {}, Ghostscript()},
+        {"dic",
+         Dicom,
+         Keeps::Everything,
+         false,
+         0,
+         {},
+         {},
+         {QStringLiteral("dcm2pnm"), QStringLiteral("+on"), QStringLiteral("{in}"),
+          QStringLiteral("{out}")}},
+        {"fpx", Fpx, Keeps::Lossy, true, 0, {}, {}, {}},
+        {"ica", Ica, Keeps::OneBit, false, 0, {}, {}, {}},
         {"flc", Flc, Keeps::Palette, false, 0, {}, {}, FirstVideoFrame()},
         {"fli", Fli, Keeps::Palette, false, 0, {320, 200}, Qt::black, FirstVideoFrame(), false, 45},
     };
@@ -348,7 +375,8 @@ TEST_P(SaveTypeTest, ReadsBackAsSaved)
             if (!refused) {
                 PictureValue back;
                 int page = 1;
-                EXPECT_EQ(LoadPictureFile(file, back, 0, page), 0) << where;
+                // As the user opens it: EPS is drawn only then.
+                EXPECT_EQ(LoadPictureFile(file, back, 0, page, 1, true), 0) << where;
                 ExpectClose(row, subject, expected, back.Image(), where + " (own reader)");
             }
             if (!row.Outside.isEmpty() &&
