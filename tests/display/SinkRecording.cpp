@@ -2,10 +2,10 @@
 
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QtEndian>
 #include <cmath>
 
 #include "support/EventLoopHelpers.h"
+#include "support/MediaFiles.h"
 
 namespace {
 
@@ -15,20 +15,6 @@ constexpr int kWindowMs = 50;
 // A window straddling a tone's start or end, the resampler's ramp and the
 // sink's rounding take less than this of each tone.
 constexpr int kSlackMs = 150;
-
-void PutLe32(QByteArray& out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
-
-void PutLe16(QByteArray& out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
 
 // The share of the window's energy that lies in one frequency (Goertzel),
 // from 0 to 1.
@@ -90,27 +76,7 @@ QByteArray SinkRecording::Stop()
 
 bool WriteToneWav(const QString& path, const QList<int>& toneHz, int toneMs)
 {
-    constexpr int kRate = 44100;
-    const int perTone = kRate * toneMs / 1000;
-    QByteArray pcm;
-    pcm.reserve(static_cast<qsizetype>(perTone) * toneHz.size() * 2);
-    for (const int hz : toneHz)
-        for (int i = 0; i < perTone; ++i)
-            PutLe16(pcm, static_cast<quint16>(
-                             static_cast<qint16>(12000.0 * std::sin(2.0 * M_PI * hz * i / kRate))));
-    QByteArray wav("RIFF");
-    PutLe32(wav, static_cast<quint32>(36 + pcm.size()));
-    wav += "WAVEfmt ";
-    PutLe32(wav, 16);
-    PutLe16(wav, 1); // PCM
-    PutLe16(wav, 1); // mono
-    PutLe32(wav, kRate);
-    PutLe32(wav, kRate * 2);
-    PutLe16(wav, 2);
-    PutLe16(wav, 16);
-    wav += "data";
-    PutLe32(wav, static_cast<quint32>(pcm.size()));
-    wav += pcm;
+    const QByteArray wav = TonesWav(toneHz, toneMs, 44100, 12000);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&

@@ -29,27 +29,33 @@ void AppendBe32(QByteArray& bytes, quint32 value)
 
 } // namespace
 
-QByteArray ToneWav(int ms)
+QByteArray TonesWav(const QList<int>& toneHz, int toneMs, int rate, int amplitude)
 {
-    const int rate = 8000;
-    const int samples = rate * ms / 1000;
+    const int perTone = rate * toneMs / 1000;
     QByteArray data;
-    for (int i = 0; i < samples; ++i)
-        AppendLe16(data, static_cast<quint16>(static_cast<qint16>(
-                             8000 * std::sin(2 * 3.14159265 * 440 * i / rate))));
+    data.reserve(static_cast<qsizetype>(perTone) * toneHz.size() * 2);
+    for (const int hz : toneHz)
+        for (int i = 0; i < perTone; ++i)
+            AppendLe16(data, static_cast<quint16>(static_cast<qint16>(
+                                 amplitude * std::sin(2 * 3.14159265358979 * hz * i / rate))));
     QByteArray wav("RIFF");
     AppendLe32(wav, static_cast<quint32>(36 + data.size()));
     wav.append("WAVEfmt ");
     AppendLe32(wav, 16);
     AppendLe16(wav, 1); // PCM
     AppendLe16(wav, 1); // mono
-    AppendLe32(wav, rate);
-    AppendLe32(wav, rate * 2);
+    AppendLe32(wav, static_cast<quint32>(rate));
+    AppendLe32(wav, static_cast<quint32>(rate * 2));
     AppendLe16(wav, 2);
     AppendLe16(wav, 16);
     wav.append("data");
     AppendLe32(wav, static_cast<quint32>(data.size()));
     return wav + data;
+}
+
+QByteArray ToneWav(int ms)
+{
+    return TonesWav({440}, ms);
 }
 
 QByteArray OneNoteMidi()

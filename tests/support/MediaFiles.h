@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Small media files for the player tests, made in code.
 
-// A mono 16-bit PCM WAV of a tone lasting ms milliseconds.
+// A mono 16-bit PCM WAV of tones one after the other, each toneMs long.
+QByteArray TonesWav(const QList<int>& toneHz, int toneMs, int rate = 8000, int amplitude = 8000);
+// A mono 16-bit PCM WAV of a 440 Hz tone lasting ms milliseconds.
 QByteArray ToneWav(int ms = 300);
 // A one-track MIDI file with a single short note.
 QByteArray OneNoteMidi();

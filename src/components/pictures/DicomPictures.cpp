@@ -5,7 +5,7 @@
 #include <QtEndian>
 
 #include "components/pictures/PictureDecoder.h"
-#include "components/pictures/WriterSupport.h"
+#include "components/pictures/RasterWriterSupport.h"
 
 namespace {
 
@@ -96,9 +96,9 @@ QByteArray WriteDicomPicture(const QImage& image)
 {
     if (image.isNull() || image.width() > 0xFFFF || image.height() > 0xFFFF)
         return {};
-    const QImage flat = OverWhite(image);
+    const QImage flat = WriterSupport::OverWhite(image);
     const bool grey = flat.allGray();
-    const QByteArray pixels = InterleavedSamples(flat, grey);
+    const QByteArray pixels = WriterSupport::InterleavedSamples(flat, grey);
 
     const QByteArray instance = NewUid();
     const QDateTime now = QDateTime::currentDateTime();

@@ -1,6 +1,6 @@
 #include "components/pictures/EpsWriter.h"
 
-#include "components/pictures/WriterSupport.h"
+#include "components/pictures/RasterWriterSupport.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ QByteArray WriteEpsPicture(const QImage& image)
 {
     if (image.isNull())
         return {};
-    const QImage flat = OverWhite(image);
+    const QImage flat = WriterSupport::OverWhite(image);
     const bool grey = flat.allGray();
     const int width = flat.width();
     const int height = flat.height();
-    const QByteArray samples = InterleavedSamples(flat, grey);
+    const QByteArray samples = WriterSupport::InterleavedSamples(flat, grey);
     const QByteArray w = QByteArray::number(width);
     const QByteArray h = QByteArray::number(height);
     QByteArray eps;

@@ -17,8 +17,8 @@
 #include "components/pictures/Ioca.h"
 #include "components/pictures/MetafileWriters.h"
 #include "components/pictures/PictureEffects.h"
+#include "components/pictures/RasterWriterSupport.h"
 #include "components/pictures/RasterWriters.h"
-#include "components/pictures/WriterSupport.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
@@ -306,14 +306,6 @@ quint32 PngChunkCrc(const QByteArray& typeAndData)
     return ~crc;
 }
 
-void AppendBe32(QByteArray& bytes, quint32 value)
-{
-    bytes += char(value >> 24);
-    bytes += char((value >> 16) & 0xFF);
-    bytes += char((value >> 8) & 0xFF);
-    bytes += char(value & 0xFF);
-}
-
 // The file with the camera data put in, for the formats that hold it in a
 // simple block of their own: JPEG (an APP1 segment after the start and any
 // JFIF segment) and PNG (an eXIf chunk after the header chunk). Other
@@ -335,10 +327,10 @@ QByteArray WithExif(const QByteArray& file, const QByteArray& exif)
     if (file.startsWith("\x89PNG\r\n\x1A\n") && file.size() >= 33) {
         // The header chunk is always first and 25 bytes long.
         QByteArray chunk;
-        AppendBe32(chunk, static_cast<quint32>(exif.size()));
+        WriterSupport::PutBe32(chunk, static_cast<quint32>(exif.size()));
         const QByteArray typeAndData = QByteArray("eXIf") + exif;
         chunk += typeAndData;
-        AppendBe32(chunk, PngChunkCrc(typeAndData));
+        WriterSupport::PutBe32(chunk, PngChunkCrc(typeAndData));
         return file.left(33) + chunk + file.mid(33);
     }
     return file;
@@ -430,7 +422,8 @@ int WriteWithOwn(const Writer& writer, const PictureValue& picture, const QImage
     // show white (the paper of a one-bit drawing), not the colour hidden
     // under them; eight bits keep a clear palette entry instead.
     const auto reduced = [depth](const QImage& page) {
-        return ConvertToBits(depth == 24 || depth == 1 ? OverWhite(page) : page, depth);
+        return ConvertToBits(depth == 24 || depth == 1 ? WriterSupport::OverWhite(page) : page,
+                             depth);
     };
     QList<QImage> frames;
     QList<int> delays;

@@ -5,7 +5,7 @@
 #include <QtEndian>
 
 #include "components/pictures/PictureDecoder.h"
-#include "components/pictures/WriterSupport.h"
+#include "components/pictures/RasterWriterSupport.h"
 
 namespace {
 
@@ -39,16 +39,10 @@ quint16 Be16(const QByteArray& b, qsizetype at)
     return at + 2 <= b.size() ? qFromBigEndian<quint16>(b.constData() + at) : 0;
 }
 
-void AppendBe16(QByteArray& b, quint16 value)
-{
-    b += char(value >> 8);
-    b += char(value & 0xFF);
-}
-
 QByteArray Field(const char id[4], const QByteArray& data)
 {
     QByteArray field(1, '\x5A');
-    AppendBe16(field, quint16(kFieldHeader - 1 + data.size()));
+    WriterSupport::PutBe16(field, quint16(kFieldHeader - 1 + data.size()));
     field.append(id, 3);
     field.append(3, '\0');
     return field + data;
@@ -135,18 +129,6 @@ std::optional<Segment> ParseSegment(const QByteArray& s)
     return out;
 }
 
-void AppendLe16(QByteArray& b, quint16 v)
-{
-    b += char(v & 0xFF);
-    b += char(v >> 8);
-}
-
-void AppendLe32(QByteArray& b, quint32 v)
-{
-    AppendLe16(b, quint16(v & 0xFFFF));
-    AppendLe16(b, quint16(v >> 16));
-}
-
 // Fax-coded rows as a one-strip TIFF for libtiff to decode.
 QByteArray FaxAsTiff(const Segment& s)
 {
@@ -171,21 +153,21 @@ QByteArray FaxAsTiff(const Segment& s)
     const quint32 ifd = 8;
     const quint32 strip = ifd + 2 + 12 * quint32(tags.size()) + 4;
     QByteArray tiff("II*\0", 4);
-    AppendLe32(tiff, ifd);
-    AppendLe16(tiff, quint16(tags.size()));
+    WriterSupport::PutLe32(tiff, ifd);
+    WriterSupport::PutLe16(tiff, quint16(tags.size()));
     for (const Tag& tag : tags) {
-        AppendLe16(tiff, tag.Id);
-        AppendLe16(tiff, tag.Type);
-        AppendLe32(tiff, 1);
+        WriterSupport::PutLe16(tiff, tag.Id);
+        WriterSupport::PutLe16(tiff, tag.Type);
+        WriterSupport::PutLe32(tiff, 1);
         const quint32 value = tag.Id == 273 ? strip : tag.Value;
         if (tag.Type == 3) {
-            AppendLe16(tiff, quint16(value));
-            AppendLe16(tiff, 0);
+            WriterSupport::PutLe16(tiff, quint16(value));
+            WriterSupport::PutLe16(tiff, 0);
         } else {
-            AppendLe32(tiff, value);
+            WriterSupport::PutLe32(tiff, value);
         }
     }
-    AppendLe32(tiff, 0);
+    WriterSupport::PutLe32(tiff, 0);
     return tiff + s.Data;
 }
 
@@ -260,7 +242,7 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
     if (image.isNull() || image.width() > 0x7FFF || image.height() > 0x7FFF)
         return {};
     // Black where the picture is darker than mid grey.
-    const QImage flat = OverWhite(image);
+    const QImage flat = WriterSupport::OverWhite(image);
     const int stride = (flat.width() + 7) / 8;
     QByteArray data(qsizetype(stride) * flat.height(), '\0');
     for (int y = 0; y < flat.height(); ++y) {
@@ -281,10 +263,10 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
     segment += char(kImageSize);
     segment += char(9);
     segment += char(0); // units per 10 inches
-    AppendBe16(segment, resolution);
-    AppendBe16(segment, resolution);
-    AppendBe16(segment, quint16(flat.width()));
-    AppendBe16(segment, quint16(flat.height()));
+    WriterSupport::PutBe16(segment, resolution);
+    WriterSupport::PutBe16(segment, resolution);
+    WriterSupport::PutBe16(segment, quint16(flat.width()));
+    WriterSupport::PutBe16(segment, quint16(flat.height()));
     segment += char(kEncoding);
     segment += char(2);
     segment += char(kNone);
@@ -296,7 +278,7 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
         const QByteArray part = data.mid(at, 0x7FF0);
         segment += char(kLongCode);
         segment += char(kImageData);
-        AppendBe16(segment, quint16(part.size()));
+        WriterSupport::PutBe16(segment, quint16(part.size()));
         segment += part;
     }
     segment += char(kEndContent);
@@ -306,10 +288,10 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
 
     QByteArray descriptor;
     descriptor += char(0);
-    AppendBe16(descriptor, resolution);
-    AppendBe16(descriptor, resolution);
-    AppendBe16(descriptor, quint16(flat.width()));
-    AppendBe16(descriptor, quint16(flat.height()));
+    WriterSupport::PutBe16(descriptor, resolution);
+    WriterSupport::PutBe16(descriptor, resolution);
+    WriterSupport::PutBe16(descriptor, quint16(flat.width()));
+    WriterSupport::PutBe16(descriptor, quint16(flat.height()));
 
     QByteArray object = Field(kBeginImage, QByteArray(8, '\x40'));
     object += Field(kImageDescriptor, descriptor);

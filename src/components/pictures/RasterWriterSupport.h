@@ -6,9 +6,10 @@
 #include <QtEndian>
 #include <cstddef>
 
-// What the raster writers share: appending numbers in either byte order,
-// the PackBits run coding, and the pictures brought to one bit or to a
-// palette. For the writers only.
+// What our own picture writers share: appending numbers in either byte
+// order, the PackBits run coding, and the pictures brought to one bit, to a
+// palette or, for formats without transparency, onto white. For the
+// writers only.
 
 namespace WriterSupport {
 
@@ -72,6 +73,13 @@ void AppendRuns(const quint8* data, qint64 length, qint64 longest, Run run, Lite
         at = end;
     }
 }
+
+// The picture laid over white, opaque (Format_RGB32).
+QImage OverWhite(const QImage& image);
+
+// The samples of an opaque picture, rows from the top, unpadded: one grey
+// byte a pixel when grey, else red, green and blue.
+QByteArray InterleavedSamples(const QImage& opaque, bool grey);
 
 // PackBits (IFF's ByteRun1, MacPaint): n + 1 literal bytes after a count n
 // below 128, one byte repeated 257 - n times after a count above 128.
