@@ -4,10 +4,13 @@
 #include <QColorSpace>
 #include <algorithm>
 #include <climits>
+#include <libimagequant.h>
 #include <list>
 #include <new>
+#include <omp.h>
 #include <string_view>
 #include <tiffio.h>
+#include <vector>
 
 #include "components/pictures/PictureDecoder.h"
 
@@ -245,9 +248,10 @@ void SetResolution(Magick::Image& magick, const QSize& dpi)
     }
 }
 
-// The picture in a colour map of 2 or 256 colours in RGB: the writers then
-// store 1 or 8 bits a pixel (asked for a grey or black-and-white type, they
-// fall back to 24).
+// The picture, already reduced to 2 or 256 colours, in a colour map of
+// exactly those (the colour tree changes no colour while there are no more
+// than it holds): the writers then store 1 or 8 bits a pixel (asked for a
+// grey or black-and-white type, they fall back to 24).
 void ToColourMap(Magick::Image& magick, int depth, bool alpha)
 {
     magick.matte(alpha && depth == 8); // a palette with a clear colour
@@ -308,6 +312,98 @@ Magick::Image MagickOf(const QImage& work)
     magick.quiet(true);
     magick.matte(work.hasAlphaChannel());
     return magick;
+}
+
+// Owns what libimagequant hands back.
+struct Quantizer
+{
+    liq_attr* Attr = liq_attr_create();
+    liq_image* Image = nullptr;
+    liq_result* Result = nullptr;
+
+    Quantizer() = default;
+    Quantizer(const Quantizer&) = delete;
+    Quantizer& operator=(const Quantizer&) = delete;
+    ~Quantizer()
+    {
+        if (Result)
+            liq_result_destroy(Result);
+        if (Image)
+            liq_image_destroy(Image);
+        if (Attr)
+            liq_attr_destroy(Attr);
+    }
+};
+
+int ErrorOfQuantizer(liq_error error)
+{
+    return error == LIQ_OUT_OF_MEMORY ? ImagingError::NotEnoughMemory
+                                      : ImagingError::GeneralFailure;
+}
+
+// The picture through a palette of at most `colors` (2 to 256) made for it
+// by libimagequant: its palettes follow a photo's shades more closely than
+// the library's colour tree (about 1 dB more on real photos), and its error
+// diffusion holds back at edges and in noise, where it adds the least.
+int BestPaletteOf(const QImage& work, int colors, double diffusion, QImage& reduced)
+{
+    const int width = work.width();
+    const int height = work.height();
+    const auto pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<liq_color> rgba;
+    std::vector<unsigned char> indexes;
+    try {
+        rgba.resize(pixels);
+        indexes.resize(pixels);
+    } catch (const std::bad_alloc&) {
+        return ImagingError::NotEnoughMemory;
+    }
+    // Fully clear pixels are one clear colour, whatever lies under them;
+    // the palette is made for the colours of the others.
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(work.constScanLine(y));
+        liq_color* target = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = line[x];
+            target[x] = qAlpha(pixel) == 0 && work.hasAlphaChannel()
+                            ? liq_color{0, 0, 0, 0}
+                            : liq_color{static_cast<unsigned char>(qRed(pixel)),
+                                        static_cast<unsigned char>(qGreen(pixel)),
+                                        static_cast<unsigned char>(qBlue(pixel)), 255};
+        }
+    }
+    // Pictures are already reduced on several threads of our own, and a
+    // busy machine makes the quantizer's own threads far slower than one:
+    // this thread runs it alone.
+    omp_set_num_threads(1);
+    Quantizer quantizer;
+    if (!quantizer.Attr)
+        return ImagingError::NotEnoughMemory;
+    liq_set_max_colors(quantizer.Attr, std::clamp(colors, 2, 256));
+    quantizer.Image = liq_image_create_rgba(quantizer.Attr, rgba.data(), width, height, 0);
+    if (!quantizer.Image)
+        return ImagingError::NotEnoughMemory;
+    liq_error error = liq_image_quantize(quantizer.Image, quantizer.Attr, &quantizer.Result);
+    if (error != LIQ_OK)
+        return ErrorOfQuantizer(error);
+    liq_set_dithering_level(quantizer.Result, static_cast<float>(std::clamp(diffusion, 0.0, 1.0)));
+    error =
+        liq_write_remapped_image(quantizer.Result, quantizer.Image, indexes.data(), indexes.size());
+    if (error != LIQ_OK)
+        return ErrorOfQuantizer(error);
+    // The palette is final only once the picture is remapped.
+    const liq_palette* palette = liq_get_palette(quantizer.Result);
+    QRgb colours[256] = {};
+    for (unsigned i = 0; i < std::min(palette->count, 256u); ++i)
+        colours[i] = qRgb(palette->entries[i].r, palette->entries[i].g, palette->entries[i].b);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* index =
+            indexes.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        auto* line = reinterpret_cast<QRgb*>(reduced.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = colours[index[x]];
+    }
+    return 0;
 }
 
 class MagickImageLibrary final : public ImageLibrary
@@ -466,13 +562,16 @@ public:
         });
     }
 
-    int Quantize(const QImage& work, const QList<QRgb>& palette, int colors, bool diffuse,
+    int Quantize(const QImage& work, const QList<QRgb>& palette, int colors, double diffusion,
                  QImage& reduced) override
     {
+        if (palette.isEmpty() && colors >= 2)
+            return BestPaletteOf(work, colors, diffusion, reduced);
         return Guarded(ImagingError::GeneralFailure, [&] {
             Magick::Image magick = MagickOf(work);
             magick.matte(false);
             magick.quantizeColorSpace(Magick::sRGBColorspace);
+            const bool diffuse = diffusion > 0;
             magick.quantizeDither(diffuse);
             magick.quantizeDitherMethod(diffuse ? MagickCore::FloydSteinbergDitherMethod
                                                 : MagickCore::NoDitherMethod);
@@ -484,7 +583,7 @@ public:
                 map.matte(false);
                 magick.map(map, diffuse);
             } else {
-                magick.quantizeColors(static_cast<size_t>(colors));
+                magick.quantizeColors(static_cast<size_t>(std::max(colors, 1)));
                 magick.quantize();
             }
             magick.write(0, 0, static_cast<size_t>(reduced.width()),

@@ -2,7 +2,8 @@
 
 #include "components/pictures/ImageLibrary.h"
 
-// The image library on Magick++ and libtiff. The program loads it as the
+// The image library on Magick++, libtiff and libimagequant. The program
+// loads it as the
 // module tolvanex-imaging.so; tests and tools link it and hand it over with
 // UseImageLibrary.
 

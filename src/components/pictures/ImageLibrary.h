@@ -8,8 +8,9 @@
 #include <QtGlobal>
 #include <functional>
 
-// The image library (Magick++ and libtiff) behind a plain interface: the few
-// operations the decoder, the writers and the effects ask of it. It is a
+// The image library (Magick++, libtiff and libimagequant) behind a plain
+// interface: the few operations the decoder, the writers and the effects
+// ask of it. It is a
 // module of its own (tolvanex-imaging.so beside the program), loaded on the
 // first picture that needs it, from any thread: the program starts without
 // the library and all it links. The library's resource limits are set as it
@@ -94,12 +95,16 @@ public:
     // the same layout. Returns 0 or an ImagingError code.
     virtual int Filter(const QImage& band, const ImageLibraryFilter& filter, int firstRow, int rows,
                        uchar* out) = 0;
-    // work (the working layout) reduced to colours
-    // (the palette given, or the best `colors` when it is empty), with or
-    // without error diffusion, into reduced (Format_RGB32, work's size).
-    // Returns 0 or an ImagingError code.
-    virtual int Quantize(const QImage& work, const QList<QRgb>& palette, int colors, bool diffuse,
-                         QImage& reduced) = 0;
+    // work (the working layout) reduced to colours into reduced
+    // (Format_RGB32, work's size). With a palette given, each pixel takes
+    // its nearest colour of it, errors diffused fully when diffusion is
+    // above 0. Otherwise a palette of at most `colors` colours is made for
+    // the picture, and diffusion (0 to 1) is the share of each pixel's
+    // error passed on to its neighbours (1: full Floyd-Steinberg). There,
+    // fully clear pixels are left out: they take one colour of their own,
+    // counted in `colors`. Returns 0 or an ImagingError code.
+    virtual int Quantize(const QImage& work, const QList<QRgb>& palette, int colors,
+                         double diffusion, QImage& reduced) = 0;
 
 protected:
     virtual ~ImageLibrary() = default;

@@ -323,7 +323,7 @@ QImage Indexed(const QImage& work)
     return out;
 }
 
-int ReduceToPalette(QImage& image, int bits, ColorPalette palette, ColorDither dither, int colors)
+int ReduceToPalette(QImage& image, int bits, const QList<QRgb>& fixed, double diffusion, int colors)
 {
     QImage work = image;
     if (!ToWorking(work))
@@ -337,9 +337,7 @@ int ReduceToPalette(QImage& image, int bits, ColorPalette palette, ColorDither d
     QImage reduced(work.size(), QImage::Format_RGB32);
     if (reduced.isNull())
         return ImagingError::NotEnoughMemory;
-    const int failed =
-        library->Quantize(work, palette == ColorPalette::Fixed ? FixedPalette(bits) : QList<QRgb>{},
-                          count, dither == ColorDither::Diffusion, reduced);
+    const int failed = library->Quantize(work, fixed, count, diffusion, reduced);
     if (failed != 0)
         return failed;
     QImage out = Indexed(reduced);
@@ -905,7 +903,9 @@ int ReduceColorResolution(QImage& image, int bits, ColorPalette palette, ColorDi
     case 2:
     case 4:
     case 8:
-        return ReduceToPalette(image, bits, palette, dither, std::max(0, colors));
+        return ReduceToPalette(image, bits,
+                               palette == ColorPalette::Fixed ? FixedPalette(bits) : QList<QRgb>{},
+                               dither == ColorDither::Diffusion ? 1.0 : 0.0, std::max(0, colors));
     case 16:
         return MapPixels(image, [](QRgb pixel) {
             const int r = qRed(pixel) >> 3;
@@ -926,4 +926,11 @@ int ReduceColorResolution(QImage& image, int bits, ColorPalette palette, ColorDi
     default:
         return ImagingError::InvalidBitsPerPixel;
     }
+}
+
+int ReduceToBestPalette(QImage& image, int colors, double diffusion)
+{
+    if (image.isNull())
+        return kInvalidBitmapHandle;
+    return ReduceToPalette(image, 8, {}, diffusion, std::clamp(colors, 1, 256));
 }

@@ -171,3 +171,10 @@ enum class ColorDither {
 // optimised palette only). Other bits give InvalidBitsPerPixel.
 int ReduceColorResolution(QImage& image, int bits, ColorPalette palette, ColorDither dither,
                           int colors);
+
+// The picture through a palette of at most `colors` (up to 256) made for
+// it: an 8-bit palette picture, or Format_ARGB32 of those colours keeping
+// the picture's alpha. diffusion (0 to 1) is the share of each pixel's
+// error passed on to its neighbours; fully clear pixels take one colour of
+// their own, counted in `colors`.
+int ReduceToBestPalette(QImage& image, int colors, double diffusion);
