@@ -17,7 +17,8 @@
 #include "support/FileTestHelpers.h"
 
 // Every type Save As writes, with three pictures: a photo, a drawing with
-// clear parts, and a one-bit drawing. Each file is read back by the
+// clear parts, and a one-bit drawing; the types of a palette also with a
+// real photo, whole and with clear parts. Each file is read back by the
 // program and, where Debian has one, by an outside reader.
 
 namespace {
@@ -139,12 +140,13 @@ const QList<TypeRow>& Types()
     return rows;
 }
 
-// The three pictures.
+// The pictures.
 struct Subject
 {
     const char* Name;
     QImage Image;
     bool Photo = false;
+    bool PaletteTypesOnly = false;
 };
 
 // A landscape: sky and meadow, soft shapes in the hues of a meadow, and a
@@ -186,6 +188,25 @@ QImage Photo()
     }
     return image.scaled(240, 160, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .scaled(480, 320, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// A real photo (data/README.md): sea and sky in smooth shades behind
+// grass. Reduced to 256 colours without dithering it keeps under 35 dB,
+// where the synthetic one keeps more.
+QImage RealPhoto()
+{
+    return QImage(QStringLiteral(LUMIVEX_PICTURE_DATA "/dune-grass.jpg"))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The real photo with a clear hole: more than 256 colours besides it.
+QImage ClearPhoto()
+{
+    QImage image = RealPhoto().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 40; y < 100; ++y)
+        for (int x = 60; x < 140; ++x)
+            image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return image;
 }
 
 // Few colours, with a clear background and a clear hole; clear pixels are
@@ -336,7 +357,8 @@ void ExpectClose(const TypeRow& row, const Subject& subject, const QImage& expec
         break;
     }
     // (Readers that give portable anymaps show no transparency.)
-    if (row.KeepsClear && !subject.Photo && row.What != Keeps::OneBit && back.hasAlphaChannel()) {
+    if (row.KeepsClear && subject.Image.hasAlphaChannel() && row.What != Keeps::OneBit &&
+        back.hasAlphaChannel()) {
         EXPECT_LE(ClearMismatch(back, expected), 0.001) << where;
     }
 }
@@ -351,11 +373,16 @@ TEST_P(SaveTypeTest, ReadsBackAsSaved)
 {
     const Subject subjects[] = {{"photo", Photo(), true},
                                 {"clear", ClearDrawing(), false},
-                                {"onebit", OneBitDrawing(), false}};
+                                {"onebit", OneBitDrawing(), false},
+                                {"realphoto", RealPhoto(), true, true},
+                                {"clearphoto", ClearPhoto(), true, true}};
     {
         const TypeRow& row = Types().at(GetParam());
         ASSERT_TRUE(CanWriteFormat(row.Code, QString::fromLatin1(row.Ext).toUpper())) << row.Ext;
         for (const Subject& subject : subjects) {
+            ASSERT_FALSE(subject.Image.isNull()) << subject.Name;
+            if (subject.PaletteTypesOnly && row.What != Keeps::Palette)
+                continue;
             const std::string where = std::string(row.Ext) + " " + subject.Name;
             QImage saved = subject.Image;
             if (row.LargestSide > 0)
@@ -394,6 +421,25 @@ INSTANTIATE_TEST_SUITE_P(EveryType, SaveTypeTest,
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::string(Types().at(param.param).Ext);
                          });
+
+// Shades beyond 256 colours are dithered, not banded: every small area
+// keeps its brightness. (Nearest colours alone came out near 43 dB here.)
+TEST_F(SaveEveryTypeTest, SmoothShadesBeyondThePaletteAreDithered)
+{
+    QImage shades(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            shades.setPixel(x, y, qRgb(x, y, 128));
+    for (const auto& [ext, code] :
+         {std::pair{"gif", SaveFormat::ByExtension}, {"iff", SaveFormat::Iff}}) {
+        const QString file = PathOf(QStringLiteral("shades.") + QLatin1StringView(ext));
+        ASSERT_EQ(SavePictureFile(PictureValue::FromImage(shades), file, code, 0, 9), 0) << ext;
+        PictureValue back;
+        int page = 1;
+        ASSERT_EQ(LoadPictureFile(file, back, 0, page, 1, true), 0) << ext;
+        EXPECT_GE(AreaPsnr(back.Image(), shades), 45) << ext;
+    }
+}
 
 TEST_F(SaveEveryTypeTest, AnimationsKeepEveryFrameWithItsDelay)
 {
