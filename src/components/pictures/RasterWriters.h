@@ -35,17 +35,7 @@ QByteArray WriteIffPicture(const QImage& image);
 // (24 bits, or 32 with transparency).
 QByteArray WriteClipboardFile(const QImage& image);
 
-// A CUT picture (run-length coded 8-bit rows) and the palette file that
-// goes beside it under the same name with the extension PAL.
-struct CutFiles
-{
-    QByteArray Picture;
-    QByteArray Palette;
-};
-CutFiles WriteCutPicture(const QImage& image);
-// Whether bytes are such a palette file (another file of that name is not
-// ours to replace).
-bool LooksLikeCutPalette(const QByteArray& bytes);
+// CUT pictures and their palette files: CutPictures.h.
 
 // WordPerfect graphics (version 1): a colour map and one bitmap record of
 // 8 bits a pixel.
