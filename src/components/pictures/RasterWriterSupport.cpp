@@ -134,7 +134,12 @@ Dib DibOf(const QImage& picture, bool keepAlpha)
         char* out = dib.Bits.data() + qsizetype(height - 1 - y) * rowBytes;
         const uchar* in = image.constScanLine(y);
         if (bits <= 8) {
-            std::memcpy(out, in, size_t(std::min<qsizetype>(rowBytes, image.bytesPerLine())));
+            // Only the picture's own bits: the rest of a row in memory is
+            // undefined, and the file would differ from save to save.
+            const qsizetype used = (qsizetype(width) * bits + 7) / 8;
+            std::memcpy(out, in, size_t(used));
+            if (bits == 1 && width % 8 != 0)
+                out[used - 1] = char(out[used - 1] & (0xFF << (8 - width % 8)));
             continue;
         }
         const auto* pixels = reinterpret_cast<const QRgb*>(in);
