@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <cstdio>
 
+#include "components/pictures/CutPictures.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/SamplePictures.h"
 #include "finding/FavoriteListFiles.h"
@@ -178,6 +179,10 @@ int main(int argc, char** argv)
             Seed("Metafiles", "bitmap", sample.Bytes);
     Seed("OwnPictureReaders", "ani", own(4, AnimatedCursorFile({red, red}, 10, {1, 0}, {5, 7})));
     Seed("OwnPictureReaders", "eps", own(5, EpsWithPreview(RedBoxEps(20, 10), red)));
+    const CutFiles cut = WriteCutPicture(red);
+    QByteArray paletteLength(2, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(cut.Palette.size()), paletteLength.data());
+    Seed("OwnPictureReaders", "cut", own(7, paletteLength + cut.Palette + cut.Picture));
 
     QFile::remove(scratch);
     return 0;

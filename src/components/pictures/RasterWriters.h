@@ -31,8 +31,8 @@ QByteArray WriteMacPaintPicture(const QImage& image);
 // ByteRun1 coded; a fully clear palette colour becomes the clear colour.
 QByteArray WriteIffPicture(const QImage& image);
 
-// A clipboard file holding the picture as a device-independent bitmap
-// (24 bits, or 32 with transparency).
+// A clipboard file holding the picture as a device-independent bitmap of
+// 24 bits (clear parts keep the colour under them).
 QByteArray WriteClipboardFile(const QImage& image);
 
 // CUT pictures and their palette files: CutPictures.h.
