@@ -193,7 +193,8 @@ RasterPicture ReadIocaPicture(const QByteArray& bytes)
         picture.Error = ImagingError::InvalidFileFormat;
         return picture;
     }
-    if (s->Width > DecodeLimits::MaxSide || s->Height > DecodeLimits::MaxSide) {
+    if (s->Width > DecodeLimits::MaxSide || s->Height > DecodeLimits::MaxSide ||
+        qint64(s->Width) * s->Height > DecodeLimits::MaxPixels) {
         picture.Error = ImagingError::NotEnoughMemory;
         return picture;
     }

@@ -429,4 +429,9 @@ TEST_F(OwnFormatWritersTest, IcaDataEndingEarlyIsAnError)
         DecodePictureBytes(IocaSegment(size, '\x03', all), "bare.ica", DecodeRequest());
     EXPECT_TRUE(whole.Ok());
     EXPECT_EQ(whole.OriginalSize, size);
+    // Fax rows stated far beyond the decode limits are refused undecoded.
+    EXPECT_EQ(DecodePictureBytes(IocaSegment(QSize(30000, 30000), '\x82', QByteArray(10, '\0')),
+                                 "huge.ica", DecodeRequest())
+                  .Error,
+              ImagingError::NotEnoughMemory);
 }
