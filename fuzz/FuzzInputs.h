@@ -11,6 +11,7 @@
 
 #include "components/media/MediaAddress.h"
 #include "components/pictures/AnimatedCursorReader.h"
+#include "components/pictures/CutPictures.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/PostScriptPictures.h"
@@ -46,8 +47,10 @@ inline MediaListEntries ReadMediaListFuzzInput(const QByteArray& input)
 }
 
 // The first byte picks one of our own readers (MSP, GEM, IFF, FLIC,
-// animated cursors, the EPS preview, MacPaint) and, for FLIC, all frames or
-// one; the rest is the file. The sizes of the pictures read.
+// animated cursors, the EPS preview, MacPaint, CUT) and, for FLIC, all
+// frames or one; the rest is the file (for CUT: the palette file's length
+// as 16 bits, the palette file and the picture). The sizes of the pictures
+// read.
 inline QList<QSize> ReadOwnPictureFuzzInput(const QByteArray& input)
 {
     if (input.isEmpty())
@@ -74,6 +77,16 @@ inline QList<QSize> ReadOwnPictureFuzzInput(const QByteArray& input)
             choice % 8 == 3 ? ReadFlic(bytes, (choice & 0x80) != 0) : ReadAnimatedCursor(bytes);
         for (const QImage& frame : animation.Frames)
             sizes.append(frame.size());
+        break;
+    }
+    case 7: {
+        const qsizetype paletteBytes =
+            bytes.size() >= 2 ? qsizetype(quint8(bytes.at(0)) | quint8(bytes.at(1)) << 8) : 0;
+        const std::optional<QList<QRgb>> colours = CutPaletteColours(bytes.mid(2, paletteBytes));
+        const RasterPicture picture =
+            ReadCutPicture(bytes.mid(2 + paletteBytes), colours.value_or(QList<QRgb>()));
+        if (picture.Ok())
+            sizes.append(picture.Image.size());
         break;
     }
     default:

@@ -1,7 +1,7 @@
 // Our own picture readers, called directly (the decoder target reaches
-// them too, but slower): MSP, GEM, IFF, MacPaint, FLIC, animated cursors
-// and the preview of an EPS file, the first byte picking one (FuzzInputs.h). A
-// picture read keeps to the size limits.
+// them too, but slower): MSP, GEM, IFF, MacPaint, FLIC, animated cursors,
+// the preview of an EPS file and CUT with its palette file, the first byte
+// picking one (FuzzInputs.h). A picture read keeps to the size limits.
 #include "FuzzInputs.h"
 #include "FuzzSupport.h"
 

@@ -9,6 +9,8 @@
 #include <QtEndian>
 #include <cstdio>
 
+#include "components/pictures/CutPictures.h"
+#include "components/pictures/Ioca.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/SamplePictures.h"
 #include "finding/FavoriteListFiles.h"
@@ -178,6 +180,21 @@ int main(int argc, char** argv)
             Seed("Metafiles", "bitmap", sample.Bytes);
     Seed("OwnPictureReaders", "ani", own(4, AnimatedCursorFile({red, red}, 10, {1, 0}, {5, 7})));
     Seed("OwnPictureReaders", "eps", own(5, EpsWithPreview(RedBoxEps(20, 10), red)));
+    const CutFiles cut = WriteCutPicture(red);
+    QByteArray paletteLength(2, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(cut.Palette.size()), paletteLength.data());
+    Seed("OwnPictureReaders", "cut", own(7, paletteLength + cut.Palette + cut.Picture));
+
+    // ICA: an image object of G4-coded rows, and a bare segment of plain ones.
+    QImage page(40, 24, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    for (int x = 0; x < 40; ++x)
+        page.setPixel(x, x * 24 / 40, qRgb(0, 0, 0));
+    Seed("Ioca", "g4", WriteIocaPicture(page, 200));
+    QByteArray plain("\x70\x00\x91\x01\xFF\x94\x09\x00\x07\xD0\x07\xD0\x00\x10\x00\x02"
+                     "\x95\x02\x03\x01\x96\x01\x01\xFE\x92\x00\x04",
+                     27);
+    Seed("Ioca", "plain", plain + QByteArray("\xF0\x0F\x81\x18\x93\x00\x71\x00", 8));
 
     QFile::remove(scratch);
     return 0;

@@ -30,4 +30,5 @@ public:
 private:
     std::unique_ptr<CdPlayer> player_;
     bool playing_ = false;
+    QString track_; // the track last asked for
 };

@@ -66,8 +66,6 @@ QString CdPlayer::Play(const QString& trackPath)
 
 QString CdPlayer::Start(const QString& device, int track)
 {
-    if (QString error; !MakeBackEnd(&error))
-        return error;
     auto disc = std::make_unique<CdDiscHandle>(device, IsCdImage(device));
     // The table of contents from the same opening that plays it.
     const CdDiscInfo info = ReadCdDisc(*disc);
@@ -93,6 +91,26 @@ QString CdPlayer::Start(const QString& device, int track)
     }
     stream_ = new CdAudioStream(std::move(disc), first.FirstSector, sectors, this);
     connect(stream_, &CdAudioStream::Failed, this, [this] { End(true); });
+    // Loading the back end takes seconds on a busy machine: the track
+    // starts once it is ready, and the window answers meanwhile.
+    if (!player_ && !PlaybackPrepared()) {
+        PreparePlayback(this, [this, stream = QPointer<CdAudioStream>(stream_)] {
+            if (!stream || stream != stream_)
+                return; // stopped, or another track chosen, meanwhile
+            if (const QString problem = PlayStream(); !problem.isEmpty())
+                emit CannotPlay(problem);
+        });
+        return {};
+    }
+    return PlayStream();
+}
+
+QString CdPlayer::PlayStream()
+{
+    if (QString error; !MakeBackEnd(&error)) {
+        Stop();
+        return error;
+    }
     player_->SetSourceDevice(stream_, QUrl(QStringLiteral("cdda.wav")));
     player_->Play();
     return {};
@@ -103,8 +121,10 @@ void CdPlayer::Stop()
     if (!stream_)
         return;
     CdAudioStream* stream = std::exchange(stream_, nullptr);
-    player_->Stop();
-    player_->SetSourceDevice(nullptr, QUrl());
+    if (player_) {
+        player_->Stop();
+        player_->SetSourceDevice(nullptr, QUrl());
+    }
     stream->Cancel();
     stream->disconnect(this);
     stream->deleteLater();

@@ -16,7 +16,10 @@ class SoundLevel;
 // whose device is a listed drive or a .cue image) or by a file with the
 // extension CDA named TrackNN, which plays track NN of the first drive
 // holding an audio disc. Play gives the reason a track cannot be played,
-// empty when it plays; nothing is held open after a failure.
+// empty when it plays; nothing is held open after a failure. Before the
+// media back end is prepared (PreparePlayback), the track starts once it
+// is: Player() stays null until then, and a back end that then cannot be
+// loaded is reported by CannotPlay.
 class CdPlayer : public QObject
 {
     Q_OBJECT
@@ -42,9 +45,13 @@ signals:
     // The play ended by itself: the disc ran out, or could no longer be
     // read (failed).
     void Finished(bool failed);
+    // A track Play accepted could not start once the back end was ready;
+    // problem says why, as Play's answer does.
+    void CannotPlay(const QString& problem);
 
 private:
     QString Start(const QString& device, int track);
+    QString PlayStream();
     void End(bool failed);
     bool MakeBackEnd(QString* error);
     void TakeSoundLevel();

@@ -4,6 +4,7 @@
 #include <QColorSpace>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <libimagequant.h>
 #include <list>
 #include <new>
@@ -303,6 +304,102 @@ QByteArray WriteBlob(Magick::Image& magick, const ImageLibraryWrite& write, int&
     return bytes;
 }
 
+// --- Fax coding ---------------------------------------------------------------
+
+// A file in memory for libtiff: written, then read back.
+struct MemoryTiff
+{
+    QByteArray Bytes;
+    toff_t At = 0;
+
+    static tmsize_t Read(thandle_t handle, void* data, tmsize_t size)
+    {
+        auto* file = static_cast<MemoryTiff*>(handle);
+        const tmsize_t n = std::max<tmsize_t>(
+            0, std::min<tmsize_t>(size, file->Bytes.size() - tmsize_t(file->At)));
+        std::memcpy(data, file->Bytes.constData() + file->At, size_t(n));
+        file->At += toff_t(n);
+        return n;
+    }
+    static tmsize_t Write(thandle_t handle, void* data, tmsize_t size)
+    {
+        auto* file = static_cast<MemoryTiff*>(handle);
+        const qsizetype end = qsizetype(file->At) + size;
+        if (end > file->Bytes.size())
+            file->Bytes.resize(end, '\0');
+        std::memcpy(file->Bytes.data() + file->At, data, size_t(size));
+        file->At = toff_t(end);
+        return size;
+    }
+    static toff_t Seek(thandle_t handle, toff_t offset, int whence)
+    {
+        auto* file = static_cast<MemoryTiff*>(handle);
+        const toff_t base = whence == SEEK_CUR   ? file->At
+                            : whence == SEEK_END ? toff_t(file->Bytes.size())
+                                                 : 0;
+        file->At = base + offset;
+        return file->At;
+    }
+    static int Close(thandle_t) { return 0; }
+    static toff_t Size(thandle_t handle)
+    {
+        return toff_t(static_cast<MemoryTiff*>(handle)->Bytes.size());
+    }
+    static int Map(thandle_t, void**, toff_t*) { return 0; }
+    static void Unmap(thandle_t, void*, toff_t) {}
+
+    TIFF* Open(const char* mode)
+    {
+        At = 0;
+        return TIFFClientOpen("memory", mode, this, Read, Write, Seek, Close, Size, Map, Unmap);
+    }
+};
+
+// The rows written as a one-strip G4 TIFF, and the strip taken back out.
+QByteArray CodeFaxG4(const QByteArray& rows, int width, int height)
+{
+    const qsizetype stride = (qsizetype(width) + 7) / 8;
+    if (width <= 0 || height <= 0 || rows.size() < stride * height)
+        return {};
+    MemoryTiff file;
+    TIFF* out = file.Open("w");
+    if (!out)
+        return {};
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, uint16_t(1));
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+    TIFFSetField(out, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    bool written = true;
+    QByteArray row(stride, '\0');
+    for (int y = 0; y < height && written; ++y) {
+        std::memcpy(row.data(), rows.constData() + y * stride, size_t(stride));
+        written = TIFFWriteScanline(out, row.data(), uint32_t(y), 0) == 1;
+    }
+    written = written && TIFFWriteDirectory(out) == 1;
+    TIFFClose(out);
+    if (!written)
+        return {};
+
+    TIFF* in = file.Open("r");
+    if (!in)
+        return {};
+    QByteArray strip;
+    if (TIFFNumberOfStrips(in) == 1) {
+        const tmsize_t size = TIFFRawStripSize(in, 0);
+        if (size > 0) {
+            strip.resize(size);
+            if (TIFFReadRawStrip(in, 0, strip.data(), size) != size)
+                strip.clear();
+        }
+    }
+    TIFFClose(in);
+    return strip;
+}
+
 // A picture in the working layout (B, G, R, A in memory, rows unpadded).
 Magick::Image MagickOf(const QImage& work)
 {
@@ -546,6 +643,20 @@ public:
         if (bytes.isEmpty())
             error = ImagingError::ErrorWritingFile;
         return bytes;
+    }
+
+    QByteArray FaxG4(const QByteArray& rows, int width, int height, int& error) override
+    {
+        QByteArray coded;
+        try {
+            coded = CodeFaxG4(rows, width, height);
+        } catch (const std::bad_alloc&) {
+            error = ImagingError::NotEnoughMemory;
+            return {};
+        }
+        if (coded.isEmpty())
+            error = ImagingError::ErrorWritingFile;
+        return coded;
     }
 
     int Filter(const QImage& band, const ImageLibraryFilter& filter, int firstRow, int rows,

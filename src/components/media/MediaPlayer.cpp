@@ -108,8 +108,6 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
         videoArea_->setAutoFillBackground(true);
         auto* area = new QVBoxLayout(videoArea_);
         area->setContentsMargins(0, 0, 0, 0);
-        outputWait_.setInterval(20);
-        connect(&outputWait_, &QTimer::timeout, this, [this] { OnOutputWait(); });
         layout->addWidget(videoArea_, 1);
     }
     layout->addWidget(displayPanel_);
@@ -192,9 +190,9 @@ bool MediaPlayer::MakeBackEnd()
     connect(sound_, &SoundLevel::Changed, this, [this] { sound_->ApplyTo(*player_); });
     if (videoArea_) {
         video_ = player_->MakeVideoOutput(videoArea_);
-        video_->installEventFilter(this);
         videoArea_->layout()->addWidget(video_);
         connect(player_, &PlaybackBackEnd::VideoSizeChanged, this, [this] { OnVideoSize(); });
+        connect(player_, &PlaybackBackEnd::OutputReadied, this, [this] { OnOutputReady(); });
     }
     connect(player_, &PlaybackBackEnd::DurationChanged, this, [this](qint64 duration) {
         tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
@@ -246,6 +244,7 @@ void MediaPlayer::Open()
     atEnd_ = false;
     awaitingPlay_ = false;
     playOnLoad_ = false;
+    loadOnOutput_ = false;
     entryDone_ = false;
     anyEntryPlayed_ = false;
     playRequested_ = false;
@@ -431,6 +430,12 @@ void MediaPlayer::PlayMedia()
     }
     if (entries_.isEmpty() || state_ == Playing)
         return;
+    // Paused or stopped while it waited for the picture output: the entry
+    // was never loaded, and starts afresh.
+    if (entry_ >= 0 && !atEnd_ && player_->Source() != entries_.at(entry_)) {
+        StartEntry(entry_);
+        return;
+    }
     if (state_ == Paused) {
         player_->Play();
         SetState(Playing);
@@ -452,6 +457,7 @@ void MediaPlayer::PauseMedia()
         return;
     awaitingPlay_ = false;
     playOnLoad_ = false;
+    loadOnOutput_ = false;
     sizeWait_.stop();
     player_->Pause();
     SetState(Paused);
@@ -464,6 +470,7 @@ void MediaPlayer::StopMedia()
         return;
     awaitingPlay_ = false;
     playOnLoad_ = false;
+    loadOnOutput_ = false;
     sizeWait_.stop();
     if (player_)
         player_->Stop();
@@ -488,6 +495,26 @@ void MediaPlayer::StartEntry(int index)
             return;
         }
     }
+    // A picture output drawing for the first time may replace its sink, and
+    // holds the window while it does: a file starting just then lost its
+    // pictures or ended at once. The entry loads once the output is ready.
+    // An output that is not to be seen now is not waited for (a child not
+    // yet shown counts as hidden until it is, unless hidden on purpose).
+    const bool outputToShow =
+        videoArea_ && videoArea_->isVisible() &&
+        !(video_->isHidden() && video_->testAttribute(Qt::WA_WState_ExplicitShowHide));
+    if (video_ && !player_->OutputReady() && outputToShow) {
+        loadOnOutput_ = true;
+        UpdateTimes();
+        return;
+    }
+    LoadEntry();
+}
+
+void MediaPlayer::LoadEntry()
+{
+    loadOnOutput_ = false;
+    const QUrl url = entries_.at(entry_);
     // The same source again starts over from a fresh load.
     if (player_->Source() == url)
         player_->SetSource(QUrl());
@@ -509,6 +536,12 @@ void MediaPlayer::PlayIfLoaded()
     playOnLoad_ = false;
     player_->Play();
     TryReportPlaying();
+}
+
+void MediaPlayer::OnOutputReady()
+{
+    if (loadOnOutput_)
+        LoadEntry();
 }
 
 void MediaPlayer::TryReportPlaying()
@@ -623,6 +656,7 @@ void MediaPlayer::Close(const QString& why)
     playRequested_ = false;
     awaitingPlay_ = false;
     playOnLoad_ = false;
+    loadOnOutput_ = false;
     failure_ = why;
     SetState(Closed);
     UpdateStatusText();
@@ -637,46 +671,6 @@ void MediaPlayer::SetState(int state)
     state_ = state;
     UpdateStatusText();
     emit PlayStateChange(old, state);
-}
-
-bool MediaPlayer::eventFilter(QObject* watched, QEvent* event)
-{
-    // When the picture output first shows on a display, it starts drawing
-    // through the graphics card and the back end replaces its video sink. A
-    // file starting just then was left waiting for a picture the new sink
-    // never got: it stayed at 0:00, and a sound in it ended at once. Once
-    // the output draws so, a seek to where the file stands sends the
-    // pictures again. Without a graphics card nothing is replaced.
-    if (watched == video_ && event->type() == QEvent::Show && !pictureShown_) {
-        pictureShown_ = true;
-        outputWait_.start();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MediaPlayer::OnOutputWait()
-{
-    constexpr int kChecks = 250; // five seconds of checks
-    using Status = PlaybackBackEnd::Status;
-    const bool replaced = player_->OutputDrawsThroughGraphicsCard();
-    const Status status = player_->MediaStatus();
-    // A file still loading is seeked once it can be.
-    if ((!replaced || status == Status::Loading) && ++outputChecks_ < kChecks)
-        return;
-    outputWait_.stop();
-    if (!replaced)
-        return;
-    switch (status) {
-    case Status::Loaded:
-    case Status::Buffering:
-    case Status::Buffered:
-    case Status::Stalled:
-        // A seek to where it stands is passed over.
-        player_->SetPosition(player_->Position() + 1);
-        break;
-    default:
-        break;
-    }
 }
 
 void MediaPlayer::OnVideoSize()

@@ -110,9 +110,6 @@ signals:
     void PlayStateChange(int oldState, int newState);
     void EndOfStream();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Open();
     void OpenWithBackEnd(const QUrl& url);
@@ -123,6 +120,7 @@ private:
     void ListRead(const MediaListEntries& read);
     void ListFailed(const QString& why);
     void StartEntry(int index);
+    void LoadEntry();
     void EntryFailed(const QString& why);
     void EntryEnded();
     void PlayIfLoaded();
@@ -131,7 +129,7 @@ private:
     void Close(const QString& why);
     void OnMediaStatus();
     void OnVideoSize();
-    void OnOutputWait();
+    void OnOutputReady();
     void UpdateParts();
     void UpdateStatusText();
     void UpdateTimes();
@@ -171,9 +169,7 @@ private:
     bool atEnd_ = false;
     int listTimeoutMs_ = 15000;
     quint64 generation_ = 0;    // one more for every file put
-    bool pictureShown_ = false; // the picture output has shown once
-    QTimer outputWait_;         // till it draws through the graphics card
-    int outputChecks_ = 0;
+    bool loadOnOutput_ = false; // the entry loads once the picture output is ready
     QSize naturalSize_;
 
     bool showControlBar_ = false;

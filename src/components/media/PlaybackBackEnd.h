@@ -54,9 +54,12 @@ public:
     // The pictures' own size; empty before they are known or without an
     // output.
     virtual QSize VideoSize() const = 0;
-    // The output draws through the graphics card. When it first shows on a
-    // display it may start to, and the back end then replaces its sink.
-    virtual bool OutputDrawsThroughGraphicsCard() const = 0;
+    // The output has drawn once, so its sink stays as it is from now on
+    // (OutputReadied tells when). As it first draws on a display it may
+    // start to draw through the graphics card, and the back end then
+    // replaces its sink: a file starting just then may lose its pictures or
+    // end at once. On without an output.
+    virtual bool OutputReady() const = 0;
 
 signals:
     void DurationChanged(qint64 ms);
@@ -68,6 +71,8 @@ signals:
     // From the event loop, also when the back end learns the size on a
     // thread of its own.
     void VideoSizeChanged();
+    // OutputReady is on now; from the event loop.
+    void OutputReadied();
 };
 
 class PlaybackFactory

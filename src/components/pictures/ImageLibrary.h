@@ -90,6 +90,11 @@ public:
     // The file's bytes; empty with error set when the write failed.
     virtual QByteArray Write(const ImageLibraryWrite& write, int& error) = 0;
     virtual QByteArray WritePages(const ImageLibraryPagesWrite& write, int& error) = 0;
+    // Black-and-white rows (width by height, each row (width + 7) / 8
+    // bytes, the first pixel in the top bit, a set bit black) coded as one
+    // G4 fax strip ending with its end-of-block code, by libtiff's coder
+    // through a TIFF in memory. Empty with error set when coding failed.
+    virtual QByteArray FaxG4(const QByteArray& rows, int width, int height, int& error) = 0;
     // Runs filter over band (the working layout: 32 bits a pixel, rows
     // unpadded) and writes its rows [firstRow, firstRow + rows) into out in
     // the same layout. Returns 0 or an ImagingError code.

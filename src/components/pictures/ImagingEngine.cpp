@@ -10,6 +10,7 @@
 #include <array>
 #include <string_view>
 
+#include "components/pictures/CutPictures.h"
 #include "components/pictures/DicomPictures.h"
 #include "components/pictures/EpsWriter.h"
 #include "components/pictures/FlashPix.h"
@@ -411,17 +412,6 @@ QImage PaletteOf(const QImage& image)
     return exact;
 }
 
-// The palette file beside a CUT picture: its name with the extension PAL,
-// in the case of the picture's own extension.
-QString CutPalettePath(const QString& path)
-{
-    const QFileInfo info(path);
-    const QString suffix = info.suffix();
-    const QString pal =
-        suffix.isEmpty() || suffix.at(0).isUpper() ? QStringLiteral("PAL") : QStringLiteral("pal");
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('.') + pal);
-}
-
 int WriteWithOwn(const Writer& writer, const PictureValue& picture, const QImage& shown,
                  const QString& path, int formatCode, int depth, int storedQuality)
 {
@@ -451,7 +441,7 @@ int WriteWithOwn(const Writer& writer, const PictureValue& picture, const QImage
         const QString palettePath = CutPalettePath(path);
         if (files.Picture.isEmpty() ||
             (QFileInfo::exists(palettePath) &&
-             !LooksLikeCutPalette(ReadWholeFile(palettePath, 64 << 10).Bytes)))
+             !LooksLikeCutPalette(ReadWholeFile(palettePath, kCutPaletteMaxBytes).Bytes)))
             return ImagingError::ErrorWritingFile;
         return WriteFilesAtomically({{palettePath, files.Palette}, {path, files.Picture}})
                    ? ImagingError::ErrorWritingFile

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include "components/pictures/ImageLibrary.h"
 #include "components/pictures/PictureDecoder.h"
 #include "components/pictures/RasterWriterSupport.h"
 
@@ -192,7 +193,8 @@ RasterPicture ReadIocaPicture(const QByteArray& bytes)
         picture.Error = ImagingError::InvalidFileFormat;
         return picture;
     }
-    if (s->Width > DecodeLimits::MaxSide || s->Height > DecodeLimits::MaxSide) {
+    if (s->Width > DecodeLimits::MaxSide || s->Height > DecodeLimits::MaxSide ||
+        qint64(s->Width) * s->Height > DecodeLimits::MaxPixels) {
         picture.Error = ImagingError::NotEnoughMemory;
         return picture;
     }
@@ -251,6 +253,13 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
             if (qGray(row[x]) < 128)
                 data[qsizetype(y) * stride + x / 8] |= char(0x80 >> (x % 8));
     }
+    ImageLibrary* library = NeededImagingLibrary();
+    if (!library)
+        return {};
+    int error = 0;
+    data = library->FaxG4(data, flat.width(), flat.height(), error);
+    if (error != 0 || data.isEmpty())
+        return {};
     const quint16 resolution =
         quint16(std::clamp(dotsPerInch > 0 ? dotsPerInch * 10 : 0, 0, 0x7FFF));
 
@@ -269,8 +278,8 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
     WriterSupport::PutBe16(segment, quint16(flat.height()));
     segment += char(kEncoding);
     segment += char(2);
-    segment += char(kNone);
-    segment += char(0x01); // data recorded inline, rows padded to bytes
+    segment += char(kG4);
+    segment += char(0x01); // rows in order from the top
     segment += char(kIdeSize);
     segment += char(1);
     segment += char(1);

@@ -18,8 +18,10 @@ bool LooksLikeIocaPicture(const QByteArray& leading);
 // reader. Sizes are checked against the data before anything is allocated.
 RasterPicture ReadIocaPicture(const QByteArray& bytes);
 
-// Writes a picture as an image object, one bit a pixel stored plainly (a
-// picture of more colours thresholded, transparent parts white); the
-// resolution in dots per inch, 0 when unknown. Empty for a null picture or
-// one of more than 32767 pixels a side.
+// Writes a picture as an image object, one bit a pixel coded as a G4 fax,
+// as document systems keep their black-and-white pages (a picture of more
+// colours thresholded, transparent parts white; the coding is the image
+// library's, ImageLibrary.h); the resolution in dots per inch, 0 when
+// unknown. Empty for a null picture, one of more than 32767 pixels a side,
+// or when the image library is not there.
 QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch);

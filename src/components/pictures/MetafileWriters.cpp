@@ -2,7 +2,11 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <cstring>
+
+#include "components/pictures/RasterWriterSupport.h"
+
+using WriterSupport::Dib;
+using WriterSupport::DibOf;
 
 namespace {
 
@@ -42,104 +46,6 @@ public:
 private:
     QByteArray data_;
 };
-
-// A bitmap's header with its colour table (or masks), and its rows, bottom
-// row first, each padded to 4 bytes.
-struct Dib
-{
-    QByteArray Info;
-    QByteArray Bits;
-};
-
-Dib DibOf(const QImage& picture, bool keepAlpha)
-{
-    int bits = 24;
-    QImage image;
-    QList<QRgb> table;
-    switch (picture.format()) {
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        bits = 1;
-        image = picture.convertToFormat(QImage::Format_Mono);
-        table = image.colorTable();
-        if (table.size() != 2)
-            table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
-        break;
-    case QImage::Format_Indexed8:
-        bits = 8;
-        image = picture;
-        table = image.colorTable();
-        break;
-    case QImage::Format_Grayscale8:
-        bits = 8;
-        image = picture;
-        for (int i = 0; i < 256; ++i)
-            table.append(qRgb(i, i, i));
-        break;
-    default:
-        if (keepAlpha && picture.hasAlphaChannel()) {
-            bits = 32;
-            image = picture.convertToFormat(QImage::Format_ARGB32);
-        } else {
-            image = picture.convertToFormat(QImage::Format_RGB32);
-        }
-        break;
-    }
-    const int width = image.width();
-    const int height = image.height();
-    const qsizetype rowBytes = (qsizetype(width) * bits + 31) / 32 * 4;
-
-    Bytes info;
-    const bool masked = bits == 32;
-    info.U32(masked ? 108 : 40); // BITMAPV4HEADER names the alpha mask
-    info.I32(width);
-    info.I32(height); // positive: bottom row first
-    info.U16(1);
-    info.U16(quint16(bits));
-    info.U32(masked ? 3 : 0); // BI_BITFIELDS or BI_RGB
-    info.U32(quint32(rowBytes * height));
-    info.I32(std::max(image.dotsPerMeterX(), 0));
-    info.I32(std::max(image.dotsPerMeterY(), 0));
-    info.U32(quint32(table.size()));
-    info.U32(0);
-    if (masked) {
-        for (const quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
-            info.U32(mask);
-        info.U32(0x73524742);        // LCS_sRGB
-        for (int i = 0; i < 12; ++i) // no end points or gamma
-            info.U32(0);
-    }
-    for (const QRgb colour : std::as_const(table)) {
-        info.U8(quint8(qBlue(colour)));
-        info.U8(quint8(qGreen(colour)));
-        info.U8(quint8(qRed(colour)));
-        info.U8(0);
-    }
-
-    Dib dib;
-    dib.Info = info.Data();
-    dib.Bits = QByteArray(rowBytes * height, '\0');
-    for (int y = 0; y < height; ++y) {
-        char* out = dib.Bits.data() + qsizetype(height - 1 - y) * rowBytes;
-        const uchar* in = image.constScanLine(y);
-        if (bits <= 8) {
-            std::memcpy(out, in, size_t(std::min<qsizetype>(rowBytes, image.bytesPerLine())));
-            continue;
-        }
-        const auto* pixels = reinterpret_cast<const QRgb*>(in);
-        for (int x = 0; x < width; ++x) {
-            const QRgb p = pixels[x];
-            if (bits == 32) {
-                qToLittleEndian<quint32>(p, out + 4 * x); // B, G, R, A
-            } else {
-                out[3 * x] = char(qBlue(p));
-                out[3 * x + 1] = char(qGreen(p));
-                out[3 * x + 2] = char(qRed(p));
-            }
-        }
-    }
-    return dib;
-}
 
 } // namespace
 

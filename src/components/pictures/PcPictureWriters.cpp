@@ -1,5 +1,3 @@
-#include <QBuffer>
-#include <QImageWriter>
 #include <algorithm>
 
 #include "components/pictures/RasterWriterSupport.h"
@@ -8,46 +6,6 @@
 using namespace WriterSupport;
 
 namespace {
-
-constexpr int kPaletteBlock = 512; // palette entries never straddle a block
-constexpr int kPaletteHeaderBytes = 40;
-
-QByteArray BmpOf(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    const QImage pixels = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                        : QImage::Format_RGB32);
-    if (!QImageWriter(&buffer, "bmp").write(pixels))
-        return {};
-    return bytes;
-}
-
-// The run coding of CUT and WPG: a count with the top bit set and the byte
-// to repeat, or a count and the bytes as they are.
-void AppendTopBitRuns(QByteArray& out, const uchar* data, int length)
-{
-    AppendRuns(
-        data, length, 127,
-        [&](qint64 count, quint8 byte) {
-            out += char(0x80 | count);
-            out += char(byte);
-        },
-        [&](const quint8* bytes, qint64 count) {
-            out += char(count);
-            out.append(reinterpret_cast<const char*>(bytes), count);
-        });
-}
-
-// A CUT row: its runs, ended by a zero.
-QByteArray CutRow(const uchar* data, int length)
-{
-    QByteArray out;
-    AppendTopBitRuns(out, data, length);
-    out += '\0';
-    return out;
-}
 
 // A record's length: one byte below 255, else 255 and a 16-bit word, whose
 // top bit announces a second word of the low half.
@@ -78,10 +36,13 @@ QByteArray WriteClipboardFile(const QImage& image)
 {
     constexpr int kNameBytes = 79;
     constexpr int kDib = 8;
-    const QByteArray bmp = BmpOf(image);
-    if (bmp.size() <= 14)
+    if (image.isNull())
         return {};
-    const QByteArray dib = bmp.mid(14); // a packed bitmap has no file header
+    // Always 24 bits: a clear part keeps the colour under it.
+    const Dib bitmap = DibOf(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                           : QImage::Format_RGB32),
+                             false);
+    const QByteArray dib = bitmap.Info + bitmap.Bits;
     QByteArray out;
     PutLe16(out, 0xC350);
     PutLe16(out, 1);
@@ -91,51 +52,6 @@ QByteArray WriteClipboardFile(const QImage& image)
     PutLe32(out, static_cast<quint32>(out.size() + 4 + kNameBytes));
     out.append(kNameBytes, '\0');
     return out + dib;
-}
-
-CutFiles WriteCutPicture(const QImage& image)
-{
-    if (image.isNull() || image.width() > 0x7FFF || image.height() > 0xFFFF)
-        return {};
-    const QImage pixels = IndexedOf(image);
-    CutFiles files;
-    PutLe16(files.Picture, static_cast<quint32>(pixels.width()));
-    PutLe16(files.Picture, static_cast<quint32>(pixels.height()));
-    PutLe16(files.Picture, 0);
-    for (int y = 0; y < pixels.height(); ++y) {
-        const QByteArray row = CutRow(pixels.constScanLine(y), pixels.width());
-        PutLe16(files.Picture, static_cast<quint32>(row.size()));
-        files.Picture += row;
-    }
-
-    const QList<QRgb> colours = pixels.colorTable();
-    QByteArray& palette = files.Palette;
-    palette += "AH";
-    PutLe16(palette, 0);   // version
-    PutLe16(palette, 0);   // file size, set below
-    palette += char(0x0A); // a palette file
-    palette += char(0);    // of the plain kind
-    PutLe16(palette, 0);   // board
-    PutLe16(palette, 0);   // graphics mode
-    PutLe16(palette, 255); // largest index
-    for (int i = 0; i < 3; ++i)
-        PutLe16(palette, 255); // largest red, green, blue
-    palette.append(20, ' ');   // palette name
-    for (int i = 0; i < 256; ++i) {
-        if (kPaletteBlock - palette.size() % kPaletteBlock < 6)
-            palette.append(kPaletteBlock - palette.size() % kPaletteBlock, '\0');
-        const QRgb colour = i < colours.size() ? colours.at(i) : 0;
-        PutLe16(palette, static_cast<quint32>(qRed(colour)));
-        PutLe16(palette, static_cast<quint32>(qGreen(colour)));
-        PutLe16(palette, static_cast<quint32>(qBlue(colour)));
-    }
-    qToLittleEndian<quint16>(static_cast<quint16>(palette.size()), palette.data() + 4);
-    return files;
-}
-
-bool LooksLikeCutPalette(const QByteArray& bytes)
-{
-    return bytes.size() >= kPaletteHeaderBytes && bytes.startsWith("AH");
 }
 
 QByteArray WriteWpgPicture(const QImage& image)

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "components/pictures/AnimatedCursorReader.h"
+#include "components/pictures/CutPictures.h"
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/DicomPictures.h"
 #include "components/pictures/FlashPix.h"
@@ -821,10 +822,9 @@ OwnReader OwnReaderOf(PictureFormat format)
     }
 }
 
-void DecodeWithOwnReader(OwnReader read, const QByteArray& bytes, const DecodeRequest& request,
-                         DecodedPicture& result)
+// A picture one of our own readers gave, as the decode's result.
+void TakeOwnPicture(RasterPicture picture, const DecodeRequest& request, DecodedPicture& result)
 {
-    RasterPicture picture = read(bytes);
     result.Error = picture.Error;
     if (!picture.Ok())
         return;
@@ -846,6 +846,16 @@ void DecodeWithOwnReader(OwnReader read, const QByteArray& bytes, const DecodeRe
             image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     result.Image = std::move(image);
+}
+
+// The colours of a CUT picture, from the palette file beside it; none for
+// another picture, or when there is no such palette (the image library then
+// reads the picture in grey).
+std::optional<QList<QRgb>> CutColoursOf(PictureFormat format, const DecodeRequest& request)
+{
+    if (format != PictureFormat::Cut || request.Path.isEmpty())
+        return std::nullopt;
+    return CutPaletteColours(ReadCutPaletteBeside(request.Path));
 }
 
 // The decoding of a file that wraps no other picture.
@@ -1124,7 +1134,9 @@ DecodedPicture DecodeUnwrappedBytes(const QByteArray& bytes, const DecodeRequest
     } else if (result.Format == PictureFormat::Eps) {
         DecodeEps(bytes, request, result);
     } else if (const OwnReader read = OwnReaderOf(result.Format)) {
-        DecodeWithOwnReader(read, bytes, request, result);
+        TakeOwnPicture(read(bytes), request, result);
+    } else if (const std::optional<QList<QRgb>> colours = CutColoursOf(result.Format, request)) {
+        TakeOwnPicture(ReadCutPicture(bytes, *colours), request, result);
     } else if (DecodedByQt(result.Format))
         DecodeWithQt(bytes, request, result);
     else

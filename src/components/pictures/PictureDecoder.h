@@ -147,10 +147,13 @@ struct DecodedPicture
     bool Ok() const { return Error == 0; }
 };
 
-// Reads and decodes the file. Thread-safe.
+// Reads and decodes the file. Thread-safe. A CUT picture takes its colours
+// from the palette file beside it (CutPictures.h); without one it is read
+// in grey.
 DecodedPicture DecodePicture(const DecodeRequest& request);
 
-// Decodes bytes already read (name is used only for its extension).
+// Decodes bytes already read (name is used only for its extension, and
+// request.Path, when set, only to find a CUT picture's palette file).
 DecodedPicture DecodePictureBytes(const QByteArray& bytes, const QString& name,
                                   const DecodeRequest& request);
 

@@ -49,6 +49,114 @@ void AppendPackBits(QByteArray& out, const quint8* data, qint64 length)
         });
 }
 
+void AppendTopBitRuns(QByteArray& out, const quint8* data, qint64 length)
+{
+    AppendRuns(
+        data, length, 127,
+        [&](qint64 count, quint8 byte) {
+            out += char(0x80 | count);
+            out += char(byte);
+        },
+        [&](const quint8* bytes, qint64 count) {
+            out += char(count);
+            out.append(reinterpret_cast<const char*>(bytes), count);
+        });
+}
+
+Dib DibOf(const QImage& picture, bool keepAlpha)
+{
+    int bits = 24;
+    QImage image;
+    QList<QRgb> table;
+    switch (picture.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        bits = 1;
+        image = picture.convertToFormat(QImage::Format_Mono);
+        table = image.colorTable();
+        if (table.size() != 2)
+            table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        break;
+    case QImage::Format_Indexed8:
+        bits = 8;
+        image = picture;
+        table = image.colorTable();
+        break;
+    case QImage::Format_Grayscale8:
+        bits = 8;
+        image = picture;
+        for (int i = 0; i < 256; ++i)
+            table.append(qRgb(i, i, i));
+        break;
+    default:
+        if (keepAlpha && picture.hasAlphaChannel()) {
+            bits = 32;
+            image = picture.convertToFormat(QImage::Format_ARGB32);
+        } else {
+            image = picture.convertToFormat(QImage::Format_RGB32);
+        }
+        break;
+    }
+    const int width = image.width();
+    const int height = image.height();
+    const qsizetype rowBytes = (qsizetype(width) * bits + 31) / 32 * 4;
+
+    Dib dib;
+    QByteArray& info = dib.Info;
+    const bool masked = bits == 32;
+    PutLe32(info, masked ? 108 : 40); // a version-4 header names the alpha mask
+    PutLe32(info, quint32(width));
+    PutLe32(info, quint32(height)); // positive: bottom row first
+    PutLe16(info, 1);
+    PutLe16(info, quint32(bits));
+    PutLe32(info, masked ? 3 : 0); // bit fields, or plain
+    PutLe32(info, quint32(rowBytes * height));
+    PutLe32(info, quint32(std::max(image.dotsPerMeterX(), 0)));
+    PutLe32(info, quint32(std::max(image.dotsPerMeterY(), 0)));
+    PutLe32(info, quint32(table.size()));
+    PutLe32(info, 0);
+    if (masked) {
+        for (const quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+            PutLe32(info, mask);
+        PutLe32(info, 0x73524742);   // sRGB
+        for (int i = 0; i < 12; ++i) // no end points or gamma
+            PutLe32(info, 0);
+    }
+    for (const QRgb colour : std::as_const(table)) {
+        info += char(qBlue(colour));
+        info += char(qGreen(colour));
+        info += char(qRed(colour));
+        info += '\0';
+    }
+
+    dib.Bits = QByteArray(rowBytes * height, '\0');
+    for (int y = 0; y < height; ++y) {
+        char* out = dib.Bits.data() + qsizetype(height - 1 - y) * rowBytes;
+        const uchar* in = image.constScanLine(y);
+        if (bits <= 8) {
+            // Only the picture's own bits: the rest of a row in memory is
+            // undefined, and the file would differ from save to save.
+            const qsizetype used = (qsizetype(width) * bits + 7) / 8;
+            std::memcpy(out, in, size_t(used));
+            if (bits == 1 && width % 8 != 0)
+                out[used - 1] = char(out[used - 1] & (0xFF << (8 - width % 8)));
+            continue;
+        }
+        const auto* pixels = reinterpret_cast<const QRgb*>(in);
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels[x];
+            if (bits == 32) {
+                qToLittleEndian<quint32>(p, out + 4 * x); // B, G, R, A
+            } else {
+                out[3 * x] = char(qBlue(p));
+                out[3 * x + 1] = char(qGreen(p));
+                out[3 * x + 2] = char(qRed(p));
+            }
+        }
+    }
+    return dib;
+}
+
 void SplitIntoPlanes(const QImage& pixels, int y, int planes, qint64 planeBytes, quint8* out)
 {
     const uchar* row = pixels.constScanLine(y);

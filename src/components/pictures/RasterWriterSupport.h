@@ -7,9 +7,9 @@
 #include <cstddef>
 
 // What our own picture writers share: appending numbers in either byte
-// order, the PackBits run coding, and the pictures brought to one bit, to a
-// palette or, for formats without transparency, onto white. For the
-// writers only.
+// order, the PackBits and top-bit run codings, device-independent bitmaps,
+// and the pictures brought to one bit, to a palette or, for formats without
+// transparency, onto white. For the writers only.
 
 namespace WriterSupport {
 
@@ -84,6 +84,26 @@ QByteArray InterleavedSamples(const QImage& opaque, bool grey);
 // PackBits (IFF's ByteRun1, MacPaint): n + 1 literal bytes after a count n
 // below 128, one byte repeated 257 - n times after a count above 128.
 void AppendPackBits(QByteArray& out, const quint8* data, qint64 length);
+
+// The run coding of CUT and WPG: a count below 128 with the top bit set and
+// the byte to repeat, or a count and the bytes as they are.
+void AppendTopBitRuns(QByteArray& out, const quint8* data, qint64 length);
+
+// A device-independent bitmap: its header with the colour table (or, at 32
+// bits, the masks of a version-4 header naming the alpha), and its rows,
+// bottom row first, each padded to 4 bytes. The header holds the picture's
+// dots per metre.
+struct Dib
+{
+    QByteArray Info;
+    QByteArray Bits;
+};
+
+// The picture stored as it comes: Format_Mono and Format_MonoLSB as 1 bit a
+// pixel, Format_Indexed8 and Format_Grayscale8 as 8 bits with their colours,
+// any other as 24 bits, or as 32 with its alpha when keepAlpha and it has
+// an alpha channel.
+Dib DibOf(const QImage& picture, bool keepAlpha);
 
 // Row y of a one-bit or Indexed8 picture as bit planes (planes 1 or 8),
 // one after the other planeBytes apart, the first plane the lowest bit.

@@ -31,21 +31,11 @@ QByteArray WriteMacPaintPicture(const QImage& image);
 // ByteRun1 coded; a fully clear palette colour becomes the clear colour.
 QByteArray WriteIffPicture(const QImage& image);
 
-// A clipboard file holding the picture as a device-independent bitmap
-// (24 bits, or 32 with transparency).
+// A clipboard file holding the picture as a device-independent bitmap of
+// 24 bits (clear parts keep the colour under them).
 QByteArray WriteClipboardFile(const QImage& image);
 
-// A CUT picture (run-length coded 8-bit rows) and the palette file that
-// goes beside it under the same name with the extension PAL.
-struct CutFiles
-{
-    QByteArray Picture;
-    QByteArray Palette;
-};
-CutFiles WriteCutPicture(const QImage& image);
-// Whether bytes are such a palette file (another file of that name is not
-// ours to replace).
-bool LooksLikeCutPalette(const QByteArray& bytes);
+// CUT pictures and their palette files: CutPictures.h.
 
 // WordPerfect graphics (version 1): a colour map and one bitmap record of
 // 8 bits a pixel.

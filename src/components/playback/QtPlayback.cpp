@@ -1,9 +1,12 @@
 #include "components/playback/QtPlayback.h"
 
 #include <QAudioOutput>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <QWindow>
 #include <gst/gst.h>
 
 namespace {
@@ -14,17 +17,59 @@ namespace {
 // a sound is never heard. The sink's own clock, as GStreamer's players use
 // it, only advances as the sound is heard. Each pipeline is set back to
 // choosing its clock as elements join it.
+//
+// Qt's seeks, its own flushes after a change of output included, end the
+// segment at the duration the pipeline reports at that moment: 0 while the
+// file still loads or the pipeline changes state. The file then ends at once
+// ("ended at 0 ms"), or the seek is refused and the pipeline waits, silent,
+// for data that never comes. Nothing here seeks to stop early, so the stop
+// is taken off every forward seek as it leaves a sink.
+GstPadProbeReturn OnSeekLeavingSink(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEEK)
+        return GST_PAD_PROBE_OK;
+    gdouble rate = 1.0;
+    GstFormat format = GST_FORMAT_UNDEFINED;
+    GstSeekFlags flags = GST_SEEK_FLAG_NONE;
+    GstSeekType startType = GST_SEEK_TYPE_NONE;
+    GstSeekType stopType = GST_SEEK_TYPE_NONE;
+    gint64 start = 0;
+    gint64 stop = 0;
+    gst_event_parse_seek(event, &rate, &format, &flags, &startType, &start, &stopType, &stop);
+    if (rate <= 0 || stopType == GST_SEEK_TYPE_NONE)
+        return GST_PAD_PROBE_OK;
+    GstEvent* open =
+        gst_event_new_seek(rate, format, flags, startType, start, GST_SEEK_TYPE_NONE, -1);
+    gst_event_set_seqnum(open, gst_event_get_seqnum(event));
+    gst_event_unref(event);
+    GST_PAD_PROBE_INFO_DATA(info) = open;
+    return GST_PAD_PROBE_OK;
+}
+
+gboolean WatchSeeks(GstElement*, GstPad* pad, gpointer)
+{
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM, OnSeekLeavingSink, nullptr, nullptr);
+    return TRUE;
+}
+
 gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
-    if (count > 0) {
+    if (count > 1) {
         auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
         if (bin && GST_IS_PIPELINE(bin))
             gst_pipeline_auto_clock(GST_PIPELINE(bin));
+        // A seek sent to the pipeline goes to each sink, which passes it
+        // upstream through its own pads.
+        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
+        if (element && GST_IS_ELEMENT(element) && !GST_IS_BIN(element) &&
+            GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
+            gst_element_foreach_sink_pad(GST_ELEMENT(element), WatchSeeks, nullptr);
     }
     return TRUE; // stays for the next pipeline
 }
 
-void LetPipelinesChooseTheirClock()
+void WatchPipelines()
 {
     static const bool installed = [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
@@ -115,7 +160,17 @@ public:
     {
         if (video_)
             return video_;
+        // The widget draws through a window of its own, made with it; that
+        // window's first drawing sets the sink up for good.
+        const QWindowList before = QGuiApplication::allWindows();
         video_ = new QVideoWidget(parent);
+        outputReady_ = true; // unless there is such a window to wait for
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            if (!before.contains(window) && window->inherits("QVideoWindow")) {
+                window->installEventFilter(this);
+                outputReady_ = false;
+            }
+        }
         player_->setVideoOutput(video_);
         // The sink reports from the back end's streaming thread.
         connect(video_->videoSink(), &QVideoSink::videoSizeChanged, this,
@@ -124,15 +179,31 @@ public:
     }
 
     QSize VideoSize() const override { return video_ ? video_->videoSink()->videoSize() : QSize(); }
-    bool OutputDrawsThroughGraphicsCard() const override
+    bool OutputReady() const override { return !video_ || outputReady_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return video_ && video_->videoSink()->rhi() != nullptr;
+        // The window sets its sink up as it handles its first update: told
+        // from the event loop, once that is done.
+        if (event->type() == QEvent::UpdateRequest && !outputReady_) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    outputReady_ = true;
+                    emit OutputReadied();
+                },
+                Qt::QueuedConnection);
+        }
+        return PlaybackBackEnd::eventFilter(watched, event);
     }
 
 private:
     QMediaPlayer* player_;
     QAudioOutput* audio_;
     QVideoWidget* video_ = nullptr;
+    bool outputReady_ = false;
 };
 
 class QtPlaybackFactory : public PlaybackFactory
@@ -140,7 +211,7 @@ class QtPlaybackFactory : public PlaybackFactory
 public:
     PlaybackBackEnd* MakePlayback(QObject* parent) override
     {
-        LetPipelinesChooseTheirClock();
+        WatchPipelines();
         return new QtPlaybackBackEnd(parent);
     }
 

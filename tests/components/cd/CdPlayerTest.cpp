@@ -16,6 +16,7 @@
 #include "fakes/CdImage.h"
 #include "shared/CdTrackPaths.h"
 #include "support/EventLoopHelpers.h"
+#include "support/playback/GatedPlayback.h"
 
 namespace {
 
@@ -180,6 +181,43 @@ TEST_F(CdTest, FollowsTheVolumeAndMuteItIsGiven)
     EXPECT_TRUE(backEnd->audioOutput()->isMuted());
     EXPECT_FLOAT_EQ(backEnd->audioOutput()->volume(), 0.5F);
     player.Stop();
+}
+
+// The back end loads off the interface thread: a track asked for meanwhile
+// is held with its disc and starts once the back end is ready; the last
+// choice holds, and a stop meanwhile leaves nothing playing or open.
+TEST_F(CdTest, ATrackChosenWhileTheBackEndLoadsStartsWhenItIsReady)
+{
+    for (const bool stopMeanwhile : {false, true}) {
+        SCOPED_TRACE(stopMeanwhile ? "stopped meanwhile" : "another track meanwhile");
+        GatedPlayback gated;
+        CdPlayer player;
+        QList<bool> finished;
+        QObject::connect(&player, &CdPlayer::Finished,
+                         [&](bool failed) { finished.append(failed); });
+        ASSERT_EQ(player.Play(CdTrackPath(image_.CuePath, 1)), QString());
+        EXPECT_TRUE(player.IsPlaying());
+        EXPECT_EQ(player.Player(), nullptr);
+        if (stopMeanwhile)
+            player.Stop();
+        else
+            ASSERT_EQ(player.Play(CdTrackPath(image_.CuePath, 3)), QString());
+        gated.Open();
+        // The waiting track is started as the preparation is reported.
+        ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }));
+        if (stopMeanwhile) {
+            EXPECT_EQ(player.Player(), nullptr);
+            EXPECT_FALSE(player.IsPlaying());
+            EXPECT_TRUE(WaitFor([] { return CdDiscHandle::OpenCount() == 0; }));
+            continue;
+        }
+        ASSERT_NE(player.Player(), nullptr);
+        ASSERT_NE(player.Stream(), nullptr);
+        // The disc's last track alone.
+        EXPECT_EQ(player.Stream()->size(), CdAudioStream::HeaderBytes + image_.Tracks[2].size());
+        ASSERT_TRUE(WaitFor([&] { return !finished.isEmpty(); }, 20000));
+        EXPECT_EQ(finished, QList<bool>{false});
+    }
 }
 
 TEST_F(CdTest, TracksThatCannotBePlayedSayWhyAndHoldNothing)

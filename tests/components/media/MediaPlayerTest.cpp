@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
-#include <QSemaphore>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -21,6 +20,7 @@
 #include "components/playback/QtPlayback.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
+#include "support/playback/GatedPlayback.h"
 
 namespace {
 
@@ -317,6 +317,44 @@ TEST_F(MediaPlayerTest, TheBackEndComesWithTheFirstFileAndTakesTheVolumeSetBefor
     EXPECT_TRUE(WaitFor([&] { return log.Ends == 1; }, kPlayWait));
 }
 
+// A shown video player loads its file only once its picture output has
+// drawn: that first drawing may replace the output's sink, which a file
+// starting meanwhile did not survive. A stop during that wait leaves the
+// file unloaded, and Play then starts it afresh.
+TEST_F(MediaPlayerTest, AShownVideoLoadsOnceItsPictureOutputIsReady)
+{
+    for (const bool stopMeanwhile : {false, true}) {
+        SCOPED_TRACE(stopMeanwhile ? "stopped while it waited" : "played");
+        MediaPlayer player(MediaPlayer::Kind::Video);
+        player.resize(320, 240);
+        player.show();
+        PlayerLog log(player);
+        player.SetMediaFileName(Clip("tiny.avi"));
+        auto* backEnd = player.findChild<PlaybackBackEnd*>();
+        auto* media = player.findChild<QMediaPlayer*>();
+        ASSERT_TRUE(backEnd && media);
+        ASSERT_FALSE(backEnd->OutputReady());
+        QList<bool> readyAtLoad;
+        QObject::connect(media, &QMediaPlayer::sourceChanged, media, [&](const QUrl& url) {
+            if (!url.isEmpty())
+                readyAtLoad.append(backEnd->OutputReady());
+        });
+        player.PlayMedia();
+        if (stopMeanwhile) {
+            player.StopMedia();
+            ASSERT_TRUE(WaitFor([&] { return backEnd->OutputReady(); }, kPlayWait));
+            EXPECT_TRUE(readyAtLoad.isEmpty());
+            EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+            player.PlayMedia();
+        }
+        ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait))
+            << player.FailureText().toStdString();
+        EXPECT_EQ(readyAtLoad, QList<bool>{true});
+        EXPECT_GE(player.Position(), player.Duration() - 200);
+        EXPECT_EQ(log.SizeWhenPlaying, QSize(160, 120));
+    }
+}
+
 // Without the back end's module a file put closes the player, and its status
 // says which file and why; nothing else breaks.
 TEST_F(MediaPlayerTest, WithoutTheBackEndAFileClosesSayingWhy)
@@ -348,30 +386,6 @@ TEST_F(MediaPlayerTest, WithoutTheBackEndAFileClosesSayingWhy)
     EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
     EXPECT_TRUE(player.FailureText().contains(QStringLiteral("other.wav")));
 }
-
-// The linked back end, prepared off the interface thread only once the test
-// opens the gate: the players wait as they wait for the module.
-class GatedPlayback : public PlaybackFactory
-{
-public:
-    GatedPlayback() { UsePlayback(this, true); }
-    ~GatedPlayback() { UsePlayback(&LinkedPlayback()); }
-    GatedPlayback(const GatedPlayback&) = delete;
-    GatedPlayback& operator=(const GatedPlayback&) = delete;
-    PlaybackBackEnd* MakePlayback(QObject* parent) override
-    {
-        return LinkedPlayback().MakePlayback(parent);
-    }
-    void Prepare() override
-    {
-        gate_.acquire();
-        LinkedPlayback().Prepare();
-    }
-    void Open() { gate_.release(); }
-
-private:
-    QSemaphore gate_;
-};
 
 bool BusyPointerShown()
 {

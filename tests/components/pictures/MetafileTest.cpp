@@ -12,6 +12,7 @@
 
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/MetafileReader.h"
+#include "components/pictures/MetafileWriters.h"
 #include "components/pictures/PictureDecoder.h"
 
 namespace {
@@ -279,6 +280,40 @@ TEST_F(MetafileTest, AMetafileTooLargeForItsSizesIsRefusedAndTheTargetKept)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("old"));
+}
+
+// A picture's rows in memory run on past its last pixel with whatever was
+// there; the file keeps only the picture's own bits, the rest zero, so
+// that one picture always gives the same file.
+TEST(MetafileWriters, BitmapRowsHoldNothingPastThePicture)
+{
+    struct Case
+    {
+        const char* what;
+        QImage::Format format;
+        int width;
+        QByteArray row; // one stored row, padded to 4 bytes
+    };
+    const Case cases[] = {
+        {"one bit", QImage::Format_Mono, 7, QByteArray("\xFE\0\0\0", 4)},
+        {"palette", QImage::Format_Indexed8, 5, QByteArray("\1\1\1\1\1\0\0\0", 8)},
+    };
+    for (const Case& c : cases) {
+        QImage picture(c.width, 3, c.format);
+        picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        // Every byte set, past the picture's width too; then its pixels 1.
+        std::memset(picture.bits(), 0xFF, size_t(picture.sizeInBytes()));
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, 1);
+        const QByteArray rows = c.row.repeated(picture.height());
+        // The bitmap ends the one record before the end record: 20 bytes
+        // in an EMF, 6 in a WMF.
+        const QByteArray emf = EmfOfPicture(picture);
+        const QByteArray wmf = WmfOfPicture(picture);
+        EXPECT_EQ(emf.mid(emf.size() - 20 - rows.size(), rows.size()), rows) << c.what;
+        EXPECT_EQ(wmf.mid(wmf.size() - 6 - rows.size(), rows.size()), rows) << c.what;
+    }
 }
 
 TEST(MetafileReader, ShapesLandWhereTheTransformsAndClipPutThem)

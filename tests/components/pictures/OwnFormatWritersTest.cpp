@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -313,6 +314,109 @@ QByteArray IocaSegment(QSize size, char compression, const QByteArray& data)
 
 } // namespace
 
+// ICA is written the way document systems keep black and white pages, as a
+// G4 fax: far smaller than the rows stored plainly, and read back exactly.
+TEST_F(OwnFormatWritersTest, IcaIsWrittenAsAG4Fax)
+{
+    const QImage drawing = Drawing(kDrawingSize);
+    ASSERT_TRUE(SamePixels(RoundTrip(drawing, QStringLiteral("g4.ica"), SaveFormat::Ica), drawing));
+    const QByteArray file = ReadBack(PathOf(QStringLiteral("g4.ica")));
+    EXPECT_TRUE(file.contains(QByteArray("\x95\x02\x82\x01", 4))) << "no G4 coding named";
+    const qint64 plain = (kDrawingSize.width() + 7) / 8 * kDrawingSize.height();
+    EXPECT_LT(file.size(), plain / 3);
+}
+
+namespace {
+
+// A document field: 0x5A, its length counting from there, the identifier,
+// a flag byte and two reserved bytes, then its data.
+QByteArray IocaField(const char* id, const QByteArray& data)
+{
+    QByteArray field(1, '\x5A');
+    AppendBe16(field, int(8 + data.size()));
+    field.append(id, 3);
+    field.append(3, '\0');
+    return field + data;
+}
+
+// An image object: begin, descriptor, the segment in picture data fields,
+// end.
+QByteArray IocaObject(QSize size, const QByteArray& segment)
+{
+    QByteArray descriptor(1, '\0');
+    for (const int value : {2000, 2000, size.width(), size.height()})
+        AppendBe16(descriptor, value);
+    QByteArray object = IocaField("\xD3\xA8\xFB", QByteArray(8, '\x40'));
+    object += IocaField("\xD3\xA6\xFB", descriptor);
+    for (qsizetype at = 0; at < segment.size(); at += 300)
+        object += IocaField("\xD3\xEE\xFB", segment.mid(at, 300));
+    return object + IocaField("\xD3\xA9\xFB", QByteArray(8, '\x40'));
+}
+
+// The one strip of a little-endian TIFF and the value of a tag held in its
+// entry (0 when absent).
+struct TiffStrip
+{
+    QByteArray Data;
+    quint32 Photometric = 0;
+};
+
+TiffStrip StripOf(const QByteArray& tiff)
+{
+    const auto u16 = [&](qint64 at) { return qFromLittleEndian<quint16>(tiff.constData() + at); };
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(tiff.constData() + at); };
+    TiffStrip strip;
+    if (!tiff.startsWith("II*"))
+        return strip;
+    const quint32 ifd = u32(4);
+    quint32 offset = 0;
+    quint32 count = 0;
+    for (int i = 0; i < u16(ifd); ++i) {
+        const qint64 entry = ifd + 2 + 12 * i;
+        const quint32 value = u16(entry + 2) == 3 ? u16(entry + 8) : u32(entry + 8);
+        if (u16(entry) == 262)
+            strip.Photometric = value;
+        if (u16(entry) == 273)
+            offset = value;
+        if (u16(entry) == 279)
+            count = value;
+    }
+    strip.Data = tiff.mid(offset, count);
+    return strip;
+}
+
+} // namespace
+
+// G4 rows coded by another program, put in an image object, read right.
+TEST_F(OwnFormatWritersTest, IcaReadsG4RowsCodedByAnotherProgram)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const QImage drawing = Drawing(kDrawingSize);
+    ASSERT_TRUE(drawing.save(PathOf(QStringLiteral("drawing.pbm"))));
+    QProcess process;
+    process.start(convert, {PathOf(QStringLiteral("drawing.pbm")), QStringLiteral("-compress"),
+                            QStringLiteral("Group4"), QStringLiteral("-define"),
+                            QStringLiteral("tiff:rows-per-strip=%1").arg(kDrawingSize.height()),
+                            PathOf(QStringLiteral("drawing.tif"))});
+    ASSERT_TRUE(process.waitForFinished(60'000) && process.exitCode() == 0)
+        << process.readAllStandardError().toStdString();
+    const TiffStrip strip = StripOf(ReadBack(PathOf(QStringLiteral("drawing.tif"))));
+    ASSERT_FALSE(strip.Data.isEmpty());
+    ASSERT_EQ(strip.Photometric, 0u) << "white is not zero: the rows would come out inverted";
+
+    for (const bool wrapped : {true, false}) {
+        const QByteArray segment = IocaSegment(kDrawingSize, '\x82', strip.Data);
+        const DecodedPicture back =
+            DecodePictureBytes(wrapped ? IocaObject(kDrawingSize, segment) : segment,
+                               QStringLiteral("outside.ica"), DecodeRequest());
+        ASSERT_TRUE(back.Ok()) << wrapped << " " << back.Error;
+        EXPECT_EQ(back.BitsPerPixel, 1);
+        EXPECT_TRUE(SamePixels(back.Image, drawing)) << wrapped;
+    }
+}
+
 // An ICA segment whose rows end early is an error, not a picture.
 TEST_F(OwnFormatWritersTest, IcaDataEndingEarlyIsAnError)
 {
@@ -325,4 +429,9 @@ TEST_F(OwnFormatWritersTest, IcaDataEndingEarlyIsAnError)
         DecodePictureBytes(IocaSegment(size, '\x03', all), "bare.ica", DecodeRequest());
     EXPECT_TRUE(whole.Ok());
     EXPECT_EQ(whole.OriginalSize, size);
+    // Fax rows stated far beyond the decode limits are refused undecoded.
+    EXPECT_EQ(DecodePictureBytes(IocaSegment(QSize(30000, 30000), '\x82', QByteArray(10, '\0')),
+                                 "huge.ica", DecodeRequest())
+                  .Error,
+              ImagingError::NotEnoughMemory);
 }

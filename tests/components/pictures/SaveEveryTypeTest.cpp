@@ -113,9 +113,7 @@ const QList<TypeRow>& Types()
         {"img", GemImg, Keeps::Palette, false, 0, {}, {}, Netpbm("gemtopnm"), true},
         {"iff", Iff, Keeps::Palette, true, 0, {}, {}, Netpbm("ilbmtoppm")},
         {"wpg", Wpg, Keeps::Palette, false, 0, {}, {}, Magick()},
-        // The program reads a CUT picture without the palette file beside
-        // it: its colours come back as other shades.
-        {"cut", Cut, Keeps::Palette, false, 0, {}, {}, Magick(), false, 99, "*"},
+        {"cut", Cut, Keeps::Palette, false, 0, {}, {}, Magick()},
         // The program's reading of these clipboard files fails now and
         // then with "not a picture" (seen under a parallel test run).
         {"clp", Clp, Keeps::Everything, true, 0, {}, {}, {}},
