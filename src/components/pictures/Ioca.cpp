@@ -253,13 +253,18 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
             if (qGray(row[x]) < 128)
                 data[qsizetype(y) * stride + x / 8] |= char(0x80 >> (x % 8));
     }
-    ImageLibrary* library = NeededImagingLibrary();
-    if (!library)
-        return {};
-    int error = 0;
-    data = library->FaxG4(data, flat.width(), flat.height(), error);
-    if (error != 0 || data.isEmpty())
-        return {};
+    // G4 as a fax keeps a drawing small, but a dithered photo grows under
+    // it: the rows are stored plainly where that is smaller, or where the
+    // coder cannot be had.
+    uchar compression = kNone;
+    if (ImageLibrary* library = NeededImagingLibrary()) {
+        int error = 0;
+        const QByteArray g4 = library->FaxG4(data, flat.width(), flat.height(), error);
+        if (error == 0 && !g4.isEmpty() && g4.size() < data.size()) {
+            data = g4;
+            compression = kG4;
+        }
+    }
     const quint16 resolution =
         quint16(std::clamp(dotsPerInch > 0 ? dotsPerInch * 10 : 0, 0, 0x7FFF));
 
@@ -278,7 +283,7 @@ QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch)
     WriterSupport::PutBe16(segment, quint16(flat.height()));
     segment += char(kEncoding);
     segment += char(2);
-    segment += char(kG4);
+    segment += char(compression);
     segment += char(0x01); // rows in order from the top
     segment += char(kIdeSize);
     segment += char(1);

@@ -21,7 +21,7 @@ RasterPicture ReadIocaPicture(const QByteArray& bytes);
 // Writes a picture as an image object, one bit a pixel coded as a G4 fax,
 // as document systems keep their black-and-white pages (a picture of more
 // colours thresholded, transparent parts white; the coding is the image
-// library's, ImageLibrary.h); the resolution in dots per inch, 0 when
-// unknown. Empty for a null picture, one of more than 32767 pixels a side,
-// or when the image library is not there.
+// library's, ImageLibrary.h), or stored plainly where that is smaller or
+// the image library is not there; the resolution in dots per inch, 0 when
+// unknown. Empty for a null picture or one of more than 32767 pixels a side.
 QByteArray WriteIocaPicture(const QImage& image, int dotsPerInch);

@@ -316,7 +316,8 @@ QByteArray IocaSegment(QSize size, char compression, const QByteArray& data)
 
 // ICA is written the way document systems keep black and white pages, as a
 // G4 fax: far smaller than the rows stored plainly, and read back exactly.
-TEST_F(OwnFormatWritersTest, IcaIsWrittenAsAG4Fax)
+// A dithered photo, which G4 would make larger, is stored plainly.
+TEST_F(OwnFormatWritersTest, IcaIsWrittenAsAG4FaxWhereThatIsSmaller)
 {
     const QImage drawing = Drawing(kDrawingSize);
     ASSERT_TRUE(SamePixels(RoundTrip(drawing, QStringLiteral("g4.ica"), SaveFormat::Ica), drawing));
@@ -324,6 +325,15 @@ TEST_F(OwnFormatWritersTest, IcaIsWrittenAsAG4Fax)
     EXPECT_TRUE(file.contains(QByteArray("\x95\x02\x82\x01", 4))) << "no G4 coding named";
     const qint64 plain = (kDrawingSize.width() + 7) / 8 * kDrawingSize.height();
     EXPECT_LT(file.size(), plain / 3);
+
+    QImage dots(kPhotoSize, QImage::Format_RGB32);
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x)
+            dots.setPixel(x, y, (x * 7 + y * 13) % 5 < 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    ASSERT_TRUE(SamePixels(RoundTrip(dots, QStringLiteral("dots.ica"), SaveFormat::Ica), dots));
+    const QByteArray dotted = ReadBack(PathOf(QStringLiteral("dots.ica")));
+    EXPECT_TRUE(dotted.contains(QByteArray("\x95\x02\x03\x01", 4))) << "not stored plainly";
+    EXPECT_LT(dotted.size(), (kPhotoSize.width() + 7) / 8 * kPhotoSize.height() + 400);
 }
 
 namespace {
