@@ -6,9 +6,9 @@
 // eog, each started on the first photo. It times from the first step to the
 // window's title naming the photo the steps reach, and says whether every
 // step counted (the title names that photo, not an earlier one). The photos
-// are made once (6000 by 4000 JPEGs of noise over a gradient) unless a
-// folder is given. The medians are printed with the load average before
-// and after, since other work on the machine moves every figure.
+// (6000 by 4000 JPEGs of noise over a gradient) are made in the folder given
+// where missing, so that later runs reuse them. The medians are printed with the load average
+// before and after, since other work on the machine moves every figure.
 //
 //   build-bench/bench/forward_steps [--runs=N] [--steps=29] [--rate=30]
 //                                   [--photos=DIR] [--display=:28]
@@ -142,12 +142,15 @@ Result Steps(const Settings& settings, const QString& window, const QString& key
     clock.start();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), settings.Display);
+    // xdotool waits the delay once for every key of a combination held
+    // together, so Shift+F8 would come at half the rate of Right.
+    const int keysHeld = int(key.count(QLatin1Char('+'))) + 1;
     QProcess keys;
     keys.setProcessEnvironment(environment);
     keys.start(QStringLiteral("xdotool"),
                {QStringLiteral("key"), QStringLiteral("--window"), window,
                 QStringLiteral("--repeat"), QString::number(settings.Steps),
-                QStringLiteral("--delay"), QString::number(1000 / settings.Rate), key});
+                QStringLiteral("--delay"), QString::number(1000 / settings.Rate / keysHeld), key});
     Result result;
     while (clock.elapsed() < 120000) {
         result.Title = Xdotool(settings.Display, {QStringLiteral("getwindowname"), window});
@@ -270,13 +273,11 @@ int main(int argc, char** argv)
             settings.Eog = false;
     }
     QTemporaryDir made;
-    QString photos = settings.Photos;
-    if (photos.isEmpty()) {
-        photos = made.path();
-        std::printf("making %d photos of 6000x4000...\n", settings.Steps + 1);
-        std::fflush(stdout);
-        MakePhotos(photos, settings.Steps + 1);
-    }
+    const QString photos = settings.Photos.isEmpty() ? made.path() : settings.Photos;
+    QDir().mkpath(photos);
+    std::printf("making the photos of 6000x4000 missing from %s...\n", qUtf8Printable(photos));
+    std::fflush(stdout);
+    MakePhotos(photos, settings.Steps + 1);
     if (settings.Eog && QStandardPaths::findExecutable(QStringLiteral("eog")).isEmpty())
         settings.Eog = false;
 

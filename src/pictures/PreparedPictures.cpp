@@ -48,6 +48,12 @@ qint64 BytesOf(const PictureValue& picture)
     return bytes;
 }
 
+// Reads ahead still wanted that run at once.
+constexpr int kReadsAtOnce = 2;
+// Workers at most, those held by reads abandoned included: each holds its
+// share of the decoding memory until its read stops.
+constexpr std::size_t kMostWorkers = 6;
+
 // A picture too large to keep beside others is read on the step.
 bool TooLargeToKeep(const PictureValue& picture)
 {
@@ -82,8 +88,8 @@ struct PreparedPictures::Entry
 
 PreparedPictures::PreparedPictures() : reader_(ReadFirstPage)
 {
-    for (std::thread& worker : workers_)
-        worker = std::thread([this] { Work(); });
+    for (int i = 0; i < kReadsAtOnce; ++i)
+        workers_.emplace_back([this] { Work(); });
 }
 
 PreparedPictures::~PreparedPictures()
@@ -122,11 +128,18 @@ void PreparedPictures::Work()
 {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
+        // Only the entries still wanted count: a read abandoned is dropped
+        // from them.
+        const auto reading =
+            std::count_if(entries_.cbegin(), entries_.cend(),
+                          [](const auto& entry) { return entry->Now == Entry::State::Reading; });
         const auto next = std::find_if(entries_.cbegin(), entries_.cend(), [](const auto& entry) {
             return entry->Now == Entry::State::Waiting;
         });
-        if (next == entries_.cend()) {
+        if (next == entries_.cend() || reading >= kReadsAtOnce) {
+            ++idle_;
             changed_.wait(lock);
+            --idle_;
             continue;
         }
         const std::shared_ptr<Entry> entry = *next;
@@ -160,6 +173,19 @@ void PreparedPictures::Work()
             onRead_(entry->Path);
         changed_.notify_all();
     }
+}
+
+void PreparedPictures::Wake()
+{
+    const auto count = [this](Entry::State state) {
+        return int(std::count_if(entries_.cbegin(), entries_.cend(),
+                                 [state](const auto& entry) { return entry->Now == state; }));
+    };
+    const int startable =
+        std::min(count(Entry::State::Waiting), kReadsAtOnce - count(Entry::State::Reading));
+    for (int i = idle_; i < startable && workers_.size() < kMostWorkers; ++i)
+        workers_.emplace_back([this] { Work(); });
+    changed_.notify_all();
 }
 
 bool PreparedPictures::Usable(const Entry& entry) const
@@ -260,7 +286,7 @@ void PreparedPictures::Prepare(const QStringList& paths, bool forStep)
         if (!wanted.contains(entry))
             entry->Abandoned = true;
     entries_ = wanted;
-    changed_.notify_all();
+    Wake();
 }
 
 void PreparedPictures::Clear()

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "components/pictures/ImagingEngine.h"
 
@@ -19,11 +20,14 @@
 // A step comes first. Reads ahead run two at a time, in the order asked
 // for; one under way for the picture a step asks for is waited for, never
 // started again; one not begun is read at once by the step itself; one for
-// a picture that is no longer wanted is abandoned where it stands. The
-// picture a step showed is kept too: the step back to it reads nothing (its
-// pixels are shared with the view while it shows). A step need not wait on
-// its thread: it asks for its picture first (Prepare with forStep) and is
-// told when the read has ended (SetOnRead).
+// a picture that is no longer wanted is abandoned where it stands. A read
+// abandoned may take a while to stop (a JPEG decoder runs on to the last
+// row): it no longer counts among the two, so the pictures still wanted
+// never wait for it. The picture a step showed is kept too: the step back
+// to it reads nothing (its pixels are shared with the view while it
+// shows). A step need not wait on its thread: it asks for its picture
+// first (Prepare with forStep) and is told when the read has ended
+// (SetOnRead).
 //
 // Decodes keep to the decoding memory budget; a picture larger than a
 // quarter of the budget is not kept, and what is kept never takes more
@@ -88,6 +92,9 @@ public:
 
 private:
     void Work();
+    // Wakes the workers after a change of what is wanted, adding workers
+    // where all are held by reads abandoned. Called with mutex_ held.
+    void Wake();
     bool Usable(const Entry& entry) const;
 
     Reader reader_;
@@ -99,8 +106,9 @@ private:
     std::shared_ptr<Entry> shown_;
     bool stopping_ = false;
     int reading_ = 0; // reads under way, some maybe for entries dropped
+    int idle_ = 0;    // workers waiting for a read to begin
     bool enabled_ = true;
     int hits_ = 0;
     std::atomic<bool> stepWaiting_ = false;
-    std::thread workers_[2];
+    std::vector<std::thread> workers_;
 };

@@ -97,8 +97,9 @@ namespace {
 
 // The file reader of the read-ahead, counting the reads of each file that
 // ran to their end. A read of a gated file holds until the gate opens or
-// the read is no longer wanted (it is then counted as abandoned); a gate
-// left shut opens by itself after a while, so that code waiting for a read
+// the read is no longer wanted (it is then counted as abandoned); a held
+// file's read holds until the gate opens, wanted or not, as a decoder slow
+// to stop does. A gate left shut opens by itself after a while, so that code waiting for a read
 // on the test's thread fails the test instead of hanging it. Its counts
 // outlive the test for reads still under way at its end.
 class CountingReader
@@ -113,8 +114,9 @@ public:
                 std::unique_lock lock(counts->Mutex);
                 counts->Started[path] += 1;
                 const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                while (counts->Gated.contains(path) && wanted() &&
-                       std::chrono::steady_clock::now() < giveUp)
+                while (
+                    ((counts->Gated.contains(path) && wanted()) || counts->Held.contains(path)) &&
+                    std::chrono::steady_clock::now() < giveUp)
                     counts->Opened.wait_for(lock, std::chrono::milliseconds(1));
             }
             page = 1;
@@ -133,16 +135,23 @@ public:
         const std::lock_guard lock(counts_->Mutex);
         counts_->Gated << path;
     }
+    void Hold(const QString& path)
+    {
+        const std::lock_guard lock(counts_->Mutex);
+        counts_->Held << path;
+    }
     void Open()
     {
         const std::lock_guard lock(counts_->Mutex);
         counts_->Gated.clear();
+        counts_->Held.clear();
         counts_->Opened.notify_all();
     }
     void Open(const QString& path)
     {
         const std::lock_guard lock(counts_->Mutex);
         counts_->Gated.remove(path);
+        counts_->Held.remove(path);
         counts_->Opened.notify_all();
     }
     int Started(const QString& path) const
@@ -167,6 +176,7 @@ private:
         std::mutex Mutex;
         std::condition_variable Opened;
         QSet<QString> Gated;
+        QSet<QString> Held;
         QMap<QString, int> Started;
         QMap<QString, int> Finished;
         QStringList Abandoned;
@@ -384,4 +394,38 @@ TEST_F(ReadAheadTest, AStepEndsUnshownWhenAnotherPictureOrAnEmptyListComesFirst)
             EXPECT_EQ(ShownColor(), QColor(Qt::red)); // blue wraps to red
         }
     }
+}
+
+// Reads abandoned that are slow to stop hold no step back: the picture the
+// steps reach is read beside them and shown while they still run.
+TEST_F(ReadAheadTest, ReadsAbandonedButStillRunningHoldNoStepBack)
+{
+    const QList<QColor> colors = {Qt::red, Qt::green, Qt::blue, Qt::gray, Qt::magenta, Qt::cyan};
+    QStringList paths;
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        paths << MakePicture(QStringLiteral("p%1.png").arg(i), QSize(60, 40), colors[i]);
+    CountingReader reader;
+    part_->ReadAhead().SetReader(reader.Reader());
+    // Both neighbours of the first picture, and the one after the next.
+    for (const int held : {1, 2, 5})
+        reader.Hold(paths[held]);
+    part_->List3().Entries = paths;
+    part_->List3().ListIndex = 0;
+    part_->LoadImage(paths[0]);
+    ASSERT_TRUE(
+        WaitFor([&] { return reader.Started(paths[1]) == 1 && reader.Started(paths[5]) == 1; }));
+
+    // Three steps on: the reads of the pictures passed over are abandoned
+    // but go on holding their workers.
+    for (int i = 0; i < 3; ++i)
+        part_->ShowNextPicture();
+    WaitForStep();
+    EXPECT_EQ(ShownColor(), colors[3]);
+    EXPECT_EQ(Selected(), 3);
+    for (const int held : {1, 2, 5})
+        EXPECT_EQ(reader.Finished(paths[held]) + reader.Abandoned().count(paths[held]), 0)
+            << "picture " << held << " let go before the step ended";
+    reader.Open();
+    part_->ReadAhead().WaitForAll();
+    EXPECT_TRUE(reader.Abandoned().contains(paths[1]));
 }
