@@ -4,6 +4,7 @@
 // media back end's module as the program loads it.
 
 #include <QDir>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -95,6 +96,50 @@ TEST(AutoPlayTest, VideoGivenOnTheCommandLinePlaysThroughEveryTime)
     const QStringList faults =
         StartsNotPlayedThrough(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi"), 5, true);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A video started while its player's page is hidden starts at once; when
+// the page then shows, as it plays, its picture output draws for the first
+// time and may replace its sink: the file still plays through to its end,
+// with its pictures, and the window never waits on a seek of ours.
+TEST(AutoPlayTest, AVideoStartedOnAHiddenPagePlaysOnAsThePageShows)
+{
+    NullSoundServer sound;
+    sound.Start();
+    Watchdog watchdog{std::chrono::seconds(30)};
+    QTemporaryDir programDir;
+    ASSERT_TRUE(programDir.isValid() && MakeProgramFolder(programDir.path()));
+    UsePlaybackModule(QDir(programDir.path()).filePath(QString::fromLatin1(kPlaybackModule)));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        watchdog.Step(QStringLiteral("start %1").arg(run));
+        QTabWidget pages;
+        pages.addTab(new QWidget, QStringLiteral("Other"));
+        auto* player = new MediaPlayer(MediaPlayer::Kind::Video);
+        pages.addTab(player, QStringLiteral("Video"));
+        pages.resize(400, 300);
+        pages.show();
+        ASSERT_TRUE(WaitFor([&] { return pages.windowHandle()->isExposed(); }, 20000));
+        if (!PlaybackPrepared()) {
+            PreparePlayback();
+            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, 60000));
+        }
+        qint64 endedAt = -1;
+        QObject::connect(player, &MediaPlayer::EndOfStream, player,
+                         [&] { endedAt = player->Position(); });
+        // The page shows the moment the file is reported playing.
+        QObject::connect(player, &MediaPlayer::PlayStateChange, player, [&](int, int state) {
+            if (state == MediaPlayer::Playing)
+                pages.setCurrentIndex(1);
+        });
+        player->SetMediaFileName(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/tiny.avi"));
+        player->PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return endedAt >= 0; }, 60000))
+            << "no end, state " << player->PlayState() << ", at " << player->Position() << " ms";
+        EXPECT_GE(endedAt, player->Duration() - 200) << "of " << player->Duration();
+        EXPECT_TRUE(player->NaturalSize().isValid());
+        EXPECT_EQ(pages.currentIndex(), 1);
+    }
 }
 
 // A sound given on the command line is heard whole from its first
