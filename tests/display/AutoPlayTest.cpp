@@ -3,7 +3,6 @@
 // up when the page first shows, and with a real sound stream, through the
 // media back end's module as the program loads it.
 
-#include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -32,10 +31,9 @@ QStringList StartsNotPlayedThrough(const QString& clip, int starts, bool video)
 {
     Watchdog watchdog{std::chrono::seconds(30)};
     QTemporaryDir programDir;
-    if (!programDir.isValid() || !MakeProgramFolder(programDir.path()))
-        return {QStringLiteral("no program folder")};
     // The media back end as the program loads it, from its folder.
-    UsePlaybackModule(QDir(programDir.path()).filePath(QString::fromLatin1(kPlaybackModule)));
+    if (!programDir.isValid() || !MakeProgramFolderForPlayback(programDir.path()))
+        return {QStringLiteral("no program folder")};
     QStringList faults;
     for (int run = 0; run < starts; ++run) {
         watchdog.Step(QStringLiteral("start %1").arg(run));
@@ -108,8 +106,7 @@ TEST(AutoPlayTest, AVideoStartedOnAHiddenPagePlaysOnAsThePageShows)
     sound.Start();
     Watchdog watchdog{std::chrono::seconds(30)};
     QTemporaryDir programDir;
-    ASSERT_TRUE(programDir.isValid() && MakeProgramFolder(programDir.path()));
-    UsePlaybackModule(QDir(programDir.path()).filePath(QString::fromLatin1(kPlaybackModule)));
+    ASSERT_TRUE(programDir.isValid() && MakeProgramFolderForPlayback(programDir.path()));
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
         watchdog.Step(QStringLiteral("start %1").arg(run));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "components/media/PlaybackBackEnd.h"
 #include "frame/MainTabs.h"
 #include "support/AnimationFiles.h"
 #include "support/MediaFiles.h"
@@ -126,4 +127,12 @@ QList<DisplayFile> WriteDisplayFiles(const QString& folder)
         {QStringLiteral("rich-text file"), path("note.rtf"), DocumentsTab},
         {QStringLiteral("text file"), path("plain.txt"), DocumentsTab},
     };
+}
+
+bool MakeProgramFolderForPlayback(const QString& folder)
+{
+    if (!MakeProgramFolder(folder))
+        return false;
+    UsePlaybackModule(QDir(folder).filePath(QString::fromLatin1(kPlaybackModule)));
+    return true;
 }

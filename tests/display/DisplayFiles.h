@@ -15,6 +15,9 @@ struct DisplayFile
 // Fills folder as a fresh program folder: the built program with its
 // shipped files, and the settings files it ships with.
 bool MakeProgramFolder(const QString& folder);
+// MakeProgramFolder, and the players then load the media back end's module
+// from there, as the program does.
+bool MakeProgramFolderForPlayback(const QString& folder);
 
 // How many kinds WriteDisplayFiles writes.
 inline constexpr int kDisplayFileKinds = 10;

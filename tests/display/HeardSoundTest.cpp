@@ -3,7 +3,6 @@
 // track is heard, from the first, through the media back end's module as
 // the program loads it.
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 #include "Watchdog.h"
 #include "components/cd/CdDisc.h"
 #include "components/cd/CdPlayer.h"
-#include "components/media/PlaybackBackEnd.h"
 #include "fakes/CdImage.h"
 #include "shared/CdTrackPaths.h"
 #include "slideshow/SlideMusic.h"
@@ -26,8 +24,7 @@ class HeardSoundTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(programDir_.isValid() && MakeProgramFolder(programDir_.path()));
-        UsePlaybackModule(QDir(programDir_.path()).filePath(QString::fromLatin1(kPlaybackModule)));
+        ASSERT_TRUE(programDir_.isValid() && MakeProgramFolderForPlayback(programDir_.path()));
         if (!sound_.Start())
             GTEST_SKIP() << "no sound server to record from";
         ASSERT_TRUE(recording_.Start());

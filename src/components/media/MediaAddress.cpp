@@ -5,39 +5,14 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
+#include "shared/FileDescriptor.h"
 #include "shared/FileTypes.h"
 #include "shared/TextFiles.h"
 
 namespace {
-
-// File systems whose files are the kernel's: reads of them may never end.
-bool OnPseudoFileSystem(const char* path)
-{
-    struct statfs system = {};
-    if (::statfs(path, &system) != 0)
-        return true;
-    switch (static_cast<unsigned long>(system.f_type)) {
-    case PROC_SUPER_MAGIC:
-    case SYSFS_MAGIC:
-    case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC:
-    case SECURITYFS_MAGIC:
-    case CGROUP_SUPER_MAGIC:
-    case CGROUP2_SUPER_MAGIC:
-    case BPF_FS_MAGIC:
-    case PSTOREFS_MAGIC:
-    case EFIVARFS_MAGIC:
-    case DEVPTS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
-}
 
 bool IsWebScheme(const QString& scheme)
 {
@@ -151,7 +126,7 @@ std::optional<QString> LocalMediaProblem(const QString& path)
     if (name.isEmpty() || ::stat(name.constData(), &status) != 0)
         return QStringLiteral("File not found");
     if (!S_ISREG(status.st_mode) || ::access(name.constData(), R_OK) != 0 ||
-        OnPseudoFileSystem(name.constData()))
+        IsOnPseudoFileSystem(name.constData()))
         return QStringLiteral("The file cannot be read");
     return std::nullopt;
 }

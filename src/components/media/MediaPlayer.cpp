@@ -46,6 +46,14 @@ QString TimeText(qint64 ms)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The back end has the file loaded: it can play, or plays.
+bool BackEndHoldsFile(const PlaybackBackEnd& player)
+{
+    using Status = PlaybackBackEnd::Status;
+    const Status status = player.MediaStatus();
+    return status == Status::Loaded || status == Status::Buffering || status == Status::Buffered;
+}
+
 // A video larger than the screen's free area is shown scaled down to it.
 QSize BoundedToScreen(QSize size)
 {
@@ -500,10 +508,8 @@ void MediaPlayer::StartEntry(int index)
     // pictures or ended at once. The entry loads once the output is ready.
     // An output that is not to be seen now is not waited for (a child not
     // yet shown counts as hidden until it is, unless hidden on purpose).
-    const bool outputToShow =
-        videoArea_ && videoArea_->isVisible() &&
-        !(video_->isHidden() && video_->testAttribute(Qt::WA_WState_ExplicitShowHide));
-    if (video_ && !player_->OutputReady() && outputToShow) {
+    if (video_ && !player_->OutputReady() && videoArea_->isVisible() &&
+        !(video_->isHidden() && video_->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
         loadOnOutput_ = true;
         UpdateTimes();
         return;
@@ -528,10 +534,7 @@ void MediaPlayer::LoadEntry()
 
 void MediaPlayer::PlayIfLoaded()
 {
-    using Status = PlaybackBackEnd::Status;
-    const Status status = player_->MediaStatus();
-    if (!playOnLoad_ ||
-        (status != Status::Loaded && status != Status::Buffering && status != Status::Buffered))
+    if (!playOnLoad_ || !BackEndHoldsFile(*player_))
         return;
     playOnLoad_ = false;
     player_->Play();
@@ -552,11 +555,7 @@ void MediaPlayer::TryReportPlaying()
         awaitingPlay_ = false;
         return;
     }
-    using Status = PlaybackBackEnd::Status;
-    const Status status = player_->MediaStatus();
-    const bool loaded =
-        status == Status::Loaded || status == Status::Buffering || status == Status::Buffered;
-    if (!loaded || player_->PlaybackState() != PlaybackBackEnd::State::Playing)
+    if (!BackEndHoldsFile(*player_) || player_->PlaybackState() != PlaybackBackEnd::State::Playing)
         return;
     if (video_ && player_->HasVideo() && !naturalSize_.isValid()) {
         if (!sizeWait_.isActive())

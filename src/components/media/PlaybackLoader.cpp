@@ -19,8 +19,8 @@ ModuleFactory<PlaybackFactory>& PlaybackModule()
     return module;
 }
 
-// The module is loaded on the preparing thread while the interface thread
-// may ask for it too (the CD player asks directly).
+// The module is loaded on the preparing thread; the interface thread asks
+// for it once that is done, and tests hand another one over.
 std::mutex& ModuleLock()
 {
     static std::mutex lock;
