@@ -71,13 +71,6 @@ constexpr Writer OwnAnimation(OwnWriter write, std::array<int, 4> depths)
     return {Library::Own, nullptr, depths, false, write, true};
 }
 
-// A CUT picture's palette file goes beside it; SavePictureFile writes the
-// pair.
-QByteArray CutPictureAlone(const QImage& image)
-{
-    return WriteCutPicture(image).Picture;
-}
-
 bool IsDeep(const QImage& image)
 {
     switch (image.format()) {
@@ -180,7 +173,8 @@ Writer WriterFor(int code, const QString& ext)
     case Wpg:
         return OwnStill(StillPicture<WriteWpgPicture>, {8});
     case Cut:
-        return OwnStill(StillPicture<CutPictureAlone>, {8});
+        // Written with its palette file beside it by WriteWithOwn.
+        return OwnStill(nullptr, {8});
     case Iff:
         return OwnStill(StillPicture<WriteIffPicture>, {1, 8});
     case Clp:
