@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "components/pictures/RasterWriterSupport.h"
+
+using WriterSupport::SetLe32;
+
 namespace {
 
 constexpr quint32 kEndOfChain = 0xFFFFFFFEu;
@@ -234,11 +238,6 @@ struct FlatEntry
     quint64 Size = 0;
 };
 
-void Put32(QByteArray& b, qsizetype at, quint32 value)
-{
-    qToLittleEndian(value, b.data() + at);
-}
-
 // The order siblings are kept in: shorter names first, then by upper case.
 bool SiblingBefore(const QString& a, const QString& b)
 {
@@ -358,24 +357,24 @@ QByteArray WriteCompoundFile(const CompoundNode& root)
     qToLittleEndian<quint16>(0xFFFE, file.data() + 0x1C);
     qToLittleEndian<quint16>(12, file.data() + 0x1E);
     qToLittleEndian<quint16>(6, file.data() + 0x20);
-    Put32(file, 0x28, quint32(directorySectors));
-    Put32(file, 0x2C, quint32(fatSectors));
-    Put32(file, 0x30, directoryStart);
-    Put32(file, 0x38, kMiniCutoff);
-    Put32(file, 0x3C, miniFatSectors ? miniFatStart : kEndOfChain);
-    Put32(file, 0x40, quint32(miniFatSectors));
-    Put32(file, 0x44, kEndOfChain);
+    SetLe32(file, 0x28, quint32(directorySectors));
+    SetLe32(file, 0x2C, quint32(fatSectors));
+    SetLe32(file, 0x30, directoryStart);
+    SetLe32(file, 0x38, kMiniCutoff);
+    SetLe32(file, 0x3C, miniFatSectors ? miniFatStart : kEndOfChain);
+    SetLe32(file, 0x40, quint32(miniFatSectors));
+    SetLe32(file, 0x44, kEndOfChain);
     for (int i = 0; i < kHeaderFatEntries; ++i)
-        Put32(file, 0x4C + 4 * i, i < fatSectors ? fatStart + quint32(i) : kFreeSector);
+        SetLe32(file, 0x4C + 4 * i, i < fatSectors ? fatStart + quint32(i) : kFreeSector);
 
     const auto sectorAt = [](quint32 sector) { return qsizetype(sector + 1) * kSector; };
     // The directory.
     for (qsizetype i = 0; i < directorySectors * kSector / 128; ++i) {
         const qsizetype at = sectorAt(directoryStart) + i * 128;
         if (i >= entries.size()) {
-            Put32(file, at + 68, kNoEntry);
-            Put32(file, at + 72, kNoEntry);
-            Put32(file, at + 76, kNoEntry);
+            SetLe32(file, at + 68, kNoEntry);
+            SetLe32(file, at + 72, kNoEntry);
+            SetLe32(file, at + 76, kNoEntry);
             continue;
         }
         const FlatEntry& entry = entries.at(i);
@@ -384,19 +383,19 @@ QByteArray WriteCompoundFile(const CompoundNode& root)
         qToLittleEndian<quint16>(quint16((entry.Name.size() + 1) * 2), file.data() + at + 64);
         file[at + 66] = char(entry.Type);
         file[at + 67] = 1; // black
-        Put32(file, at + 68, entry.Left);
-        Put32(file, at + 72, entry.Right);
-        Put32(file, at + 76, entry.Child);
+        SetLe32(file, at + 68, entry.Left);
+        SetLe32(file, at + 72, entry.Right);
+        SetLe32(file, at + 76, entry.Child);
         if (entry.ClassId.size() == 16)
             std::copy_n(entry.ClassId.constData(), 16, file.data() + at + 80);
-        Put32(file, at + 116, entry.Size ? entry.Start : kEndOfChain);
-        Put32(file, at + 120, quint32(entry.Size & 0xFFFFFFFFu));
-        Put32(file, at + 124, quint32(entry.Size >> 32));
+        SetLe32(file, at + 116, entry.Size ? entry.Start : kEndOfChain);
+        SetLe32(file, at + 120, quint32(entry.Size & 0xFFFFFFFFu));
+        SetLe32(file, at + 124, quint32(entry.Size >> 32));
     }
     for (qsizetype i = 0; i < miniFat.size(); ++i)
-        Put32(file, sectorAt(miniFatStart) + 4 * i, miniFat.at(i));
+        SetLe32(file, sectorAt(miniFatStart) + 4 * i, miniFat.at(i));
     for (qsizetype i = miniFat.size(); i < miniFatSectors * kSector / 4; ++i)
-        Put32(file, sectorAt(miniFatStart) + 4 * i, kFreeSector);
+        SetLe32(file, sectorAt(miniFatStart) + 4 * i, kFreeSector);
     if (!miniStream.isEmpty())
         std::copy_n(miniStream.constData(), miniStream.size(),
                     file.data() + sectorAt(entries[0].Start));
@@ -405,6 +404,6 @@ QByteArray WriteCompoundFile(const CompoundNode& root)
             std::copy_n(entry.Data->constData(), entry.Data->size(),
                         file.data() + sectorAt(entry.Start));
     for (qsizetype i = 0; i < fatSectors * (kSector / 4); ++i)
-        Put32(file, sectorAt(fatStart) + 4 * i, i < fat.size() ? fat.at(i) : kFreeSector);
+        SetLe32(file, sectorAt(fatStart) + 4 * i, i < fat.size() ? fat.at(i) : kFreeSector);
     return file;
 }

@@ -48,19 +48,19 @@ public:
             value += (qstrcmp(vr, "UI") == 0 || qstrcmp(vr, "OB") == 0) ? '\0' : ' ';
         Tag(group, element);
         Bytes.append(vr, 2);
-        Put16(static_cast<quint16>(value.size()));
+        WriterSupport::PutLe16(Bytes, quint32(value.size()));
         Bytes += value;
     }
     void Us(quint16 group, quint16 element, quint16 value)
     {
-        QByteArray bytes(2, '\0');
-        qToLittleEndian(value, bytes.data());
+        QByteArray bytes;
+        WriterSupport::PutLe16(bytes, value);
         Short(group, element, "US", bytes);
     }
     void Ul(quint16 group, quint16 element, quint32 value)
     {
-        QByteArray bytes(4, '\0');
-        qToLittleEndian(value, bytes.data());
+        QByteArray bytes;
+        WriterSupport::PutLe32(bytes, value);
         Short(group, element, "UL", bytes);
     }
     // OB: two reserved bytes and a 4-byte length.
@@ -70,23 +70,15 @@ public:
             value += '\0';
         Tag(group, element);
         Bytes.append("OB\0\0", 4);
-        QByteArray length(4, '\0');
-        qToLittleEndian(static_cast<quint32>(value.size()), length.data());
-        Bytes += length;
+        WriterSupport::PutLe32(Bytes, quint32(value.size()));
         Bytes += value;
     }
 
 private:
     void Tag(quint16 group, quint16 element)
     {
-        Put16(group);
-        Put16(element);
-    }
-    void Put16(quint16 value)
-    {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        Bytes.append(bytes, 2);
+        WriterSupport::PutLe16(Bytes, group);
+        WriterSupport::PutLe16(Bytes, element);
     }
 };
 

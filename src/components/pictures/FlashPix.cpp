@@ -10,6 +10,9 @@
 
 #include "components/pictures/CompoundFile.h"
 #include "components/pictures/PictureDecoder.h"
+#include "components/pictures/RasterWriterSupport.h"
+
+using WriterSupport::PutLe32;
 
 namespace {
 
@@ -46,13 +49,6 @@ enum TileKind : quint32 { Plain = 0, OneColour = 1, Jpeg = 2 };
 quint32 U32(const QByteArray& b, qint64 at)
 {
     return at >= 0 && at + 4 <= b.size() ? qFromLittleEndian<quint32>(b.constData() + at) : 0;
-}
-
-void Append32(QByteArray& b, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    b.append(bytes, 4);
 }
 
 // A GUID as stored: its first three fields little endian.
@@ -134,39 +130,39 @@ QByteArray PropertySet(const QUuid& format, const QList<Property>& properties)
     const quint32 table = 8 + 8 * quint32(properties.size());
     for (const Property& property : properties) {
         offsets << table + quint32(values.size());
-        Append32(values, property.Type);
+        PutLe32(values, property.Type);
         values += property.Value;
         values.append((4 - values.size() % 4) % 4, '\0');
     }
     QByteArray section;
-    Append32(section, table + quint32(values.size()));
-    Append32(section, quint32(properties.size()));
+    PutLe32(section, table + quint32(values.size()));
+    PutLe32(section, quint32(properties.size()));
     for (qsizetype i = 0; i < properties.size(); ++i) {
-        Append32(section, properties.at(i).Id);
-        Append32(section, offsets.at(i));
+        PutLe32(section, properties.at(i).Id);
+        PutLe32(section, offsets.at(i));
     }
     section += values;
     QByteArray set;
     set.append("\xFE\xFF\0\0", 4);
-    Append32(set, 0x00020005); // the system that wrote it
+    PutLe32(set, 0x00020005); // the system that wrote it
     set.append(16, '\0');
-    Append32(set, 1);
+    PutLe32(set, 1);
     set += GuidBytes(format);
-    Append32(set, 48);
+    PutLe32(set, 48);
     return set + section;
 }
 
 Property Ui4Property(quint32 id, quint32 value)
 {
     QByteArray bytes;
-    Append32(bytes, value);
+    PutLe32(bytes, value);
     return {id, kTypeUi4, bytes};
 }
 
 Property BlobProperty(quint32 id, const QByteArray& blob)
 {
     QByteArray bytes;
-    Append32(bytes, quint32(blob.size()));
+    PutLe32(bytes, quint32(blob.size()));
     return {id, kTypeBlob, bytes + blob};
 }
 
@@ -518,10 +514,10 @@ std::optional<Written> WriteSubimage(const QImage& image, int channels, bool pla
                 subtype =
                     (channels == 3 ? 0x22u << 8 | 1u << 16 : 0x11u << 8) | (shared ? 1u << 24 : 0u);
             }
-            Append32(entries, quint32(offset));
-            Append32(entries, quint32(out.Data.size() - kStreamHeader - offset));
-            Append32(entries, kind);
-            Append32(entries, subtype);
+            PutLe32(entries, quint32(offset));
+            PutLe32(entries, quint32(out.Data.size() - kStreamHeader - offset));
+            PutLe32(entries, kind);
+            PutLe32(entries, subtype);
         }
     }
     out.Header = StreamHeader();
@@ -531,7 +527,7 @@ std::optional<Written> WriteSubimage(const QImage& image, int channels, bool pla
         36, // the tile table follows these fields
         16};
     for (const quint32 field : fields)
-        Append32(out.Header, field);
+        PutLe32(out.Header, field);
     out.Header += entries;
     return out;
 }
@@ -583,12 +579,12 @@ QByteArray WriteFlashPixPicture(const QImage& picture, int jpegQuality)
         store.Children << resolution;
         const quint32 index = quint32(n) << 16;
         QByteArray colour;
-        Append32(colour, 1);
-        Append32(colour, quint32(channels));
+        PutLe32(colour, 1);
+        PutLe32(colour, quint32(channels));
         const quint32 space = channels == 1 ? kMonochrome : kNifRgb;
         for (int c = 0; c < channels; ++c)
-            Append32(colour, space << 16 | (c == 3 ? kOpacity : quint32(c)) |
-                                 (alpha ? kPremultiplied : 0u));
+            PutLe32(colour,
+                    space << 16 | (c == 3 ? kOpacity : quint32(c)) | (alpha ? kPremultiplied : 0u));
         properties << Ui4Property(kSubimageWidth | index, quint32(resolutions.at(n).width()))
                    << Ui4Property(kSubimageHeight | index, quint32(resolutions.at(n).height()))
                    << BlobProperty(kSubimageColour | index, colour);

@@ -10,10 +10,9 @@
 
 // The image library (Magick++, libtiff and libimagequant) behind a plain
 // interface: the few operations the decoder, the writers and the effects
-// ask of it. It is a
-// module of its own (tolvanex-imaging.so beside the program), loaded on the
-// first picture that needs it, from any thread: the program starts without
-// the library and all it links. The library's resource limits are set as it
+// ask of it. It is a module of its own (tolvanex-imaging.so beside the
+// program), loaded on the first picture that needs it, from any thread: the
+// program starts without the library and all it links. The library's resource limits are set as it
 // loads, before any use. Nothing here keeps a library object across calls;
 // the budgets of decoding memory stay with the caller.
 

@@ -71,13 +71,6 @@ constexpr Writer OwnAnimation(OwnWriter write, std::array<int, 4> depths)
     return {Library::Own, nullptr, depths, false, write, true};
 }
 
-// A CUT picture's palette file goes beside it; SavePictureFile writes the
-// pair.
-QByteArray CutPictureAlone(const QImage& image)
-{
-    return WriteCutPicture(image).Picture;
-}
-
 bool IsDeep(const QImage& image)
 {
     switch (image.format()) {
@@ -180,7 +173,8 @@ Writer WriterFor(int code, const QString& ext)
     case Wpg:
         return OwnStill(StillPicture<WriteWpgPicture>, {8});
     case Cut:
-        return OwnStill(StillPicture<CutPictureAlone>, {8});
+        // Written with its palette file beside it by WriteWithOwn.
+        return OwnStill(nullptr, {8});
     case Iff:
         return OwnStill(StillPicture<WriteIffPicture>, {1, 8});
     case Clp:
@@ -341,6 +335,12 @@ QByteArray WithExif(const QByteArray& file, const QByteArray& exif)
 // transparency shows them.
 constexpr QRgb kClearColour = 0x00FFFFFF;
 
+// A pixel as a palette holds it: clear (alpha below half) or opaque.
+QRgb PaletteColour(QRgb pixel)
+{
+    return qAlpha(pixel) < 128 ? kClearColour : pixel | 0xFF000000u;
+}
+
 // The picture with at most 256 colours, clear pixels (alpha below half)
 // sharing one clear colour, as a palette picture; null when it has more.
 QImage ExactPalette(const QImage& image)
@@ -355,7 +355,7 @@ QImage ExactPalette(const QImage& image)
         const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
         uchar* target = out.scanLine(y);
         for (int x = 0; x < pixels.width(); ++x) {
-            const QRgb pixel = qAlpha(line[x]) < 128 ? kClearColour : line[x] | 0xFF000000u;
+            const QRgb pixel = PaletteColour(line[x]);
             auto found = index.constFind(pixel);
             if (found == index.constEnd()) {
                 if (colours.size() == 256)
@@ -392,11 +392,10 @@ QImage PaletteOf(const QImage& image)
     QImage reduced = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                    : QImage::Format_RGB32);
     if (reduced.hasAlphaChannel()) {
-        // What a palette holds: clear or opaque.
         for (int y = 0; y < reduced.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(reduced.scanLine(y));
             for (int x = 0; x < reduced.width(); ++x)
-                line[x] = qAlpha(line[x]) < 128 ? kClearColour : line[x] | 0xFF000000u;
+                line[x] = PaletteColour(line[x]);
         }
     }
     if (ReduceToBestPalette(reduced, 256, kSavedDiffusion) != 0)

@@ -1,6 +1,5 @@
 #include "components/pictures/MetafileWriters.h"
 
-#include <QtEndian>
 #include <algorithm>
 
 #include "components/pictures/RasterWriterSupport.h"
@@ -26,18 +25,8 @@ class Bytes
 {
 public:
     void U8(quint8 v) { data_ += char(v); }
-    void U16(quint16 v)
-    {
-        char le[2];
-        qToLittleEndian(v, le);
-        data_.append(le, 2);
-    }
-    void U32(quint32 v)
-    {
-        char le[4];
-        qToLittleEndian(v, le);
-        data_.append(le, 4);
-    }
+    void U16(quint16 v) { WriterSupport::PutLe16(data_, v); }
+    void U32(quint32 v) { WriterSupport::PutLe32(data_, v); }
     void I32(qint32 v) { U32(static_cast<quint32>(v)); }
     void Add(const QByteArray& more) { data_ += more; }
     qsizetype Size() const { return data_.size(); }

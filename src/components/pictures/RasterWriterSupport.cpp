@@ -177,15 +177,9 @@ void SplitIntoPlanes(const QImage& pixels, int y, int planes, qint64 planeBytes,
 QImage BlackBitsOf(const QImage& image)
 {
     QImage source = image;
-    if (source.format() != QImage::Format_Mono && source.hasAlphaChannel()) {
-        // Clear parts show as the paper they are drawn on.
-        QImage opaque(source.size(), QImage::Format_RGB32);
-        opaque.fill(Qt::white);
-        QPainter painter(&opaque);
-        painter.drawImage(0, 0, source);
-        painter.end();
-        source = opaque;
-    }
+    // Clear parts show as the paper they are drawn on.
+    if (source.format() != QImage::Format_Mono && source.hasAlphaChannel())
+        source = OverWhite(source);
     QImage bits = ConvertToBits(source, 1);
     if (bits.colorCount() < 2)
         bits.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
