@@ -381,14 +381,10 @@ constexpr double kSavedDiffusion = 0.35;
 // loses a photo's shades), its error partly diffused; clear pixels (alpha
 // below half) share one palette entry of their own. A picture of at most
 // 256 colours keeps them exactly, with no dithering noise.
-QImage PaletteOf(const QImage& image)
+QImage PaletteOfColours(const QImage& image)
 {
-    QImage exact = ExactPalette(image);
-    if (!exact.isNull()) {
-        exact.setDotsPerMeterX(image.dotsPerMeterX());
-        exact.setDotsPerMeterY(image.dotsPerMeterY());
+    if (QImage exact = ExactPalette(image); !exact.isNull())
         return exact;
-    }
     QImage reduced = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
                                                                    : QImage::Format_RGB32);
     if (reduced.hasAlphaChannel()) {
@@ -403,12 +399,17 @@ QImage PaletteOf(const QImage& image)
     if (reduced.format() == QImage::Format_Indexed8)
         return reduced;
     // The clear colour is one of the 256.
-    exact = ExactPalette(reduced);
-    if (exact.isNull())
-        return image.convertToFormat(QImage::Format_Indexed8);
-    exact.setDotsPerMeterX(image.dotsPerMeterX());
-    exact.setDotsPerMeterY(image.dotsPerMeterY());
-    return exact;
+    QImage exact = ExactPalette(reduced);
+    return exact.isNull() ? image.convertToFormat(QImage::Format_Indexed8) : exact;
+}
+
+// The same, at the picture's resolution whichever way it was made.
+QImage PaletteOf(const QImage& image)
+{
+    QImage indexed = PaletteOfColours(image);
+    indexed.setDotsPerMeterX(image.dotsPerMeterX());
+    indexed.setDotsPerMeterY(image.dotsPerMeterY());
+    return indexed;
 }
 
 int WriteWithOwn(const Writer& writer, const PictureValue& picture, const QImage& shown,

@@ -105,6 +105,33 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
     }
 }
 
+// A picture of more colours than a palette holds keeps its resolution when
+// saved through one, as a picture of few colours does.
+TEST_F(ImagingEngineTest, APaletteSaveKeepsTheResolution)
+{
+    for (const bool manyColours : {true, false}) {
+        SCOPED_TRACE(manyColours ? "many colours" : "few colours");
+        QImage image(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y,
+                               manyColours ? qRgb(x * 4, y * 5, (x * y) % 256)
+                                           : qRgb(x < 32 ? 200 : 20, 90, 40));
+        PictureValue picture = PictureValue::FromImage(image);
+        picture.DotsPerInch = QSize(300, 300);
+        for (const auto& [ext, format] :
+             {std::pair{"png", SaveFormat::Png}, {"bmp", SaveFormat::Bmp}}) {
+            const QString path = PathOf(QStringLiteral("dpi.%1").arg(QLatin1StringView(ext)));
+            ASSERT_EQ(SavePictureFile(picture, path, format, 8, 9), 0) << ext;
+            PictureValue back;
+            int page = 1;
+            ASSERT_EQ(LoadPictureFile(path, back, 0, page), 0) << ext;
+            EXPECT_EQ(back.BitsPerPixel, 8) << ext;
+            EXPECT_EQ(back.DotsPerInch, QSize(300, 300)) << ext;
+        }
+    }
+}
+
 TEST_F(ImagingEngineTest, FormatsNoLibraryWritesAreRefusedAndTheTargetKept)
 {
     const int refused[] = {SaveFormat::Cmp, SaveFormat::Dxf, SaveFormat::Cgm, SaveFormat::Awd,
