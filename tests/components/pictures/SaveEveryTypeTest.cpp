@@ -8,10 +8,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <string_view>
 
+#include "PictureDistance.h"
 #include "components/pictures/ImagingEngine.h"
 #include "components/pictures/PictureSaving.h"
 #include "support/FileTestHelpers.h"
@@ -245,22 +245,10 @@ QImage OnWhite(const QImage& image)
     return out;
 }
 
-double Psnr(const QImage& a, const QImage& b)
+// Clear parts compared as they show, on white.
+double PsnrOnWhite(const QImage& a, const QImage& b)
 {
-    const QImage x = OnWhite(a);
-    const QImage y = OnWhite(b);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            for (int shift : {0, 8, 16}) {
-                const double d = int((p[col] >> shift) & 0xFF) - int((q[col] >> shift) & 0xFF);
-                sum += d * d;
-            }
-    }
-    const double mse = sum / (3.0 * x.width() * x.height());
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+    return Psnr(OnWhite(a), OnWhite(b));
 }
 
 // Dithering keeps the brightness of every small area: compared at an
@@ -273,7 +261,7 @@ double AreaPsnr(const QImage& a, const QImage& b)
             .convertToFormat(QImage::Format_RGB32)
             .scaled(image.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    return Psnr(small(a), small(b));
+    return PsnrOnWhite(small(a), small(b));
 }
 
 // The fraction of pixels whose clearness (alpha below half) differs.
@@ -336,19 +324,19 @@ void ExpectClose(const TypeRow& row, const Subject& subject, const QImage& expec
     const bool oneBitSubject = subject.Image.format() == QImage::Format_Mono;
     switch (row.What) {
     case Keeps::Everything:
-        EXPECT_GE(Psnr(back, expected), 99) << where;
+        EXPECT_GE(PsnrOnWhite(back, expected), 99) << where;
         break;
     case Keeps::Palette:
-        EXPECT_GE(Psnr(back, expected), subject.Photo ? 35 : row.FewColoursDb) << where;
+        EXPECT_GE(PsnrOnWhite(back, expected), subject.Photo ? 35 : row.FewColoursDb) << where;
         break;
     case Keeps::Lossy:
         // Colour is kept at half the resolution: sharp coloured edges of a
         // drawing cost a few dB.
-        EXPECT_GE(Psnr(back, expected), subject.Photo ? 35 : 30) << where;
+        EXPECT_GE(PsnrOnWhite(back, expected), subject.Photo ? 35 : 30) << where;
         break;
     case Keeps::OneBit:
         if (oneBitSubject) {
-            EXPECT_GE(Psnr(back, expected), 99) << where;
+            EXPECT_GE(PsnrOnWhite(back, expected), 99) << where;
         } else {
             EXPECT_GE(AreaPsnr(back, expected), 20) << where;
         }
