@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "RunFigures.h"
+#include "XServer.h"
 
 namespace {
 
@@ -282,10 +283,8 @@ int main(int argc, char** argv)
         settings.Eog = false;
 
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {settings.Display, QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QThread::msleep(1500);
+    if (!StartXServer(xvfb, settings.Display))
+        return 1;
 
     const QString loadBefore = LoadAverage();
     std::vector<Result> ours, eogs;
