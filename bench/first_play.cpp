@@ -20,6 +20,7 @@
 //   build-bench/bench/first_play [--runs=N] [--display=:27] [--load]
 //                                [--program=PATH]
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -28,21 +29,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "RunFigures.h"
-
+#include "XServer.h"
 #include "components/media/MediaPlayer.h"
 #include "components/media/PlaybackBackEnd.h"
 #include "components/playback/QtPlayback.h"
 #include "display/XWindows.h"
-#include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -298,23 +297,8 @@ int main(int argc, char** argv)
     toneFile.close();
 
     QProcess xserver;
-    xserver.setStandardOutputFile(QProcess::nullDevice());
-    xserver.setStandardErrorFile(QProcess::nullDevice());
-    xserver.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("1280x1024x24"),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    bool xUp = false;
-    for (int wait = 0; wait < 100 && !xUp && xserver.state() != QProcess::NotRunning; ++wait) {
-        xcb_connection_t* x = xcb_connect(display.toLatin1().constData(), nullptr);
-        xUp = !xcb_connection_has_error(x);
-        xcb_disconnect(x);
-        if (!xUp)
-            QThread::msleep(100);
-    }
-    if (!xUp) {
-        std::fprintf(stderr, "Xvfb did not start on %s\n", qPrintable(display));
+    if (!StartXServer(xserver, display))
         return 1;
-    }
 
     QDir(work.path()).mkpath(QStringLiteral("sound/home"));
     QDir(work.path()).mkpath(QStringLiteral("sound/runtime"));

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "RunFigures.h"
+#include "XServer.h"
 
 namespace {
 
@@ -96,19 +97,6 @@ QString Run(const QString& program, const QStringList& arguments, int ms = 10000
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-// The first window whose title contains text, or "".
-QString FindWindow(const QString& display, const QString& text)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                              QRegularExpression::escape(text)});
-    process.waitForFinished(5000);
-    return QString::fromLatin1(process.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
-}
-
 QString Xdotool(const QString& display, const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -118,6 +106,14 @@ QString Xdotool(const QString& display, const QStringList& arguments)
     process.start(QStringLiteral("xdotool"), arguments);
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The first window whose title contains text, or "".
+QString FindWindow(const QString& display, const QString& text)
+{
+    return Xdotool(display, {QStringLiteral("search"), QStringLiteral("--name"),
+                             QRegularExpression::escape(text)})
+        .section(QLatin1Char('\n'), 0, 0);
 }
 
 bool WaitForWindow(const QString& display, const QString& text, QString& window, int ms)
@@ -282,10 +278,8 @@ int main(int argc, char** argv)
         settings.Eog = false;
 
     QProcess xvfb;
-    xvfb.start(QStringLiteral("Xvfb"), {settings.Display, QStringLiteral("-screen"),
-                                        QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QThread::msleep(1500);
+    if (!StartXServer(xvfb, settings.Display))
+        return 1;
 
     const QString loadBefore = LoadAverage();
     std::vector<Result> ours, eogs;

@@ -30,10 +30,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "RunFigures.h"
 #include <xcb/xcb.h>
 
 #include "RunFigures.h"
+#include "XServer.h"
 
 namespace {
 
@@ -285,24 +285,8 @@ int main(int argc, char** argv)
     const QString bare = QStringLiteral(BARE_WINDOW);
 
     QProcess server;
-    server.setStandardOutputFile(QProcess::nullDevice());
-    server.setStandardErrorFile(QProcess::nullDevice());
-    server.start(QStringLiteral("Xvfb"),
-                 {display, QStringLiteral("-screen"), QStringLiteral("0"),
-                  QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp"), QStringLiteral("-br")});
-    bool serverUp = false;
-    for (int wait = 0; wait < 100 && !serverUp && server.state() != QProcess::NotRunning; ++wait) {
-        xcb_connection_t* x = xcb_connect(display.toLatin1().constData(), nullptr);
-        serverUp = !xcb_connection_has_error(x);
-        xcb_disconnect(x);
-        if (!serverUp)
-            QThread::msleep(100);
-    }
-    if (!serverUp) {
-        std::fprintf(stderr, "Xvfb did not start on %s\n", qPrintable(display));
+    if (!StartXServer(server, display, {QStringLiteral("-br")}))
         return 1;
-    }
 
     const QString loadBefore = LoadAverage();
     // One run of each first, so that both start from a warm file cache.

@@ -86,6 +86,17 @@ struct PreparedPictures::Entry
     bool ForStep = false;
 };
 
+namespace {
+
+int CountIn(const QList<std::shared_ptr<PreparedPictures::Entry>>& entries,
+            PreparedPictures::Entry::State state)
+{
+    return int(std::count_if(entries.cbegin(), entries.cend(),
+                             [state](const auto& entry) { return entry->Now == state; }));
+}
+
+} // namespace
+
 PreparedPictures::PreparedPictures() : reader_(ReadFirstPage)
 {
     for (int i = 0; i < kReadsAtOnce; ++i)
@@ -130,9 +141,7 @@ void PreparedPictures::Work()
     while (!stopping_) {
         // Only the entries still wanted count: a read abandoned is dropped
         // from them.
-        const auto reading =
-            std::count_if(entries_.cbegin(), entries_.cend(),
-                          [](const auto& entry) { return entry->Now == Entry::State::Reading; });
+        const int reading = CountIn(entries_, Entry::State::Reading);
         const auto next = std::find_if(entries_.cbegin(), entries_.cend(), [](const auto& entry) {
             return entry->Now == Entry::State::Waiting;
         });
@@ -177,12 +186,8 @@ void PreparedPictures::Work()
 
 void PreparedPictures::Wake()
 {
-    const auto count = [this](Entry::State state) {
-        return int(std::count_if(entries_.cbegin(), entries_.cend(),
-                                 [state](const auto& entry) { return entry->Now == state; }));
-    };
-    const int startable =
-        std::min(count(Entry::State::Waiting), kReadsAtOnce - count(Entry::State::Reading));
+    const int startable = std::min(CountIn(entries_, Entry::State::Waiting),
+                                   kReadsAtOnce - CountIn(entries_, Entry::State::Reading));
     for (int i = idle_; i < startable && workers_.size() < kMostWorkers; ++i)
         workers_.emplace_back([this] { Work(); });
     changed_.notify_all();

@@ -253,6 +253,7 @@ TEST(RtfReader, HugeTablesGoInAsPartsOfBoundedRowsAndColumns)
         const char* name;
         QByteArray body;
         int cells;
+        QString last; // the text of the last cell
     };
     // Many two-cell rows; and one row of cells that never ends with \row,
     // with more cell edges than any row holds.
@@ -266,7 +267,8 @@ TEST(RtfReader, HugeTablesGoInAsPartsOfBoundedRowsAndColumns)
     oneRow += "\\pard\\intbl ";
     for (int cell = 0; cell < 5000; ++cell)
         oneRow += "c" + QByteArray::number(cell) + "\\cell ";
-    const Case cases[] = {{"rows", rows, 2000}, {"one row", oneRow, 5000}};
+    const Case cases[] = {{"rows", rows, 2000, QStringLiteral("r999b")},
+                          {"one row", oneRow, 5000, QStringLiteral("c4999")}};
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,8 +294,7 @@ TEST(RtfReader, HugeTablesGoInAsPartsOfBoundedRowsAndColumns)
         // Every cell is there, in the order written, and the text after it.
         EXPECT_EQ(cells, c.cells);
         ASSERT_FALSE(texts.isEmpty());
-        EXPECT_EQ(texts.last(),
-                  c.cells == 2000 ? QStringLiteral("r999b") : QStringLiteral("c4999"));
+        EXPECT_EQ(texts.last(), c.last);
         EXPECT_TRUE(document.toPlainText().endsWith(QStringLiteral("After")));
     }
 }
