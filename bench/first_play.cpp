@@ -1,264 +1,385 @@
-// How soon the first sound of a session is heard, and how long the window
-// stops answering meanwhile, beside mpv as the yardstick. Each run starts
-// the program file with a fresh home folder and a WAV on its command line,
-// on an X server and a sound server of the benchmark's own (Xvfb; a sound
-// server whose one sink discards what it gets). The time runs from the
-// start to the first sample above silence that reaches the sink (read from
-// its monitor); meanwhile the program's main window is pinged as a window
-// manager pings, and the longest wait for an answer is its longest stall.
-// mpv plays the same file the same way (its whole start). With --load,
-// stress-ng loads the machine as a build does while the runs go on. The
-// medians and worst cases are printed with the load average.
+// How soon a sound is heard when the user double-clicks it in the Find tab,
+// and how long the window stops answering meanwhile, beside mpv's whole
+// start on the same file as the yardstick. The aim: the first sound no
+// later than mpv's, and no wait over 100 ms on an idle machine.
 //
-// The same again for a play inside a running program, as a double-click
-// plays: a player of this benchmark's own (a fresh process per run, the
-// back end linked in but prepared as the program prepares its module) is
-// given the file once the back end was prepared while idle, and once with
-// nothing prepared; the time runs from the file put to the first sound,
-// and the longest gap between ticks of a 5 ms timer is its longest stall.
+// Everything runs on an X server and a sound server of the benchmark's own
+// (Xvfb without a window manager; a sound server whose one sink discards
+// what it gets), in a home of its own that every run shares, as a user's
+// sessions do: a first run of each, not counted, leaves there what later
+// starts find. Each run starts the built program from a copy of its
+// folder, its Find tab showing a folder that holds one WAV. Once the window
+// shows the file and the program has settled (half a second with little
+// work), xdotool double-clicks the file's row, found in the window's
+// picture. The time runs from the double-click to the first sample above
+// silence that reaches the sink (read from its monitor). From just before
+// the click to a second after the sound, another X client pings the window
+// as a window manager does, one ping after another, from a thread of its
+// own; the longest wait for an answer is the window's longest stall. mpv
+// plays the same file from its start (process start to first sound). Also
+// reported: the program started with the WAV on its command line, process
+// start to first sound, and its longest stall from its window's showing to
+// the sound. The medians and worst cases are printed with the load
+// average; with --load, stress-ng loads the machine as a build does while
+// the runs go on. Nothing is asserted.
 //
-//   build-bench/bench/first_play [--runs=N] [--display=:27] [--load]
-//                                [--program=PATH]
+//   build/bench/first_play [--runs=N] [--display=:27] [--load]
+//
+// Needs Xvfb, xdotool, pulseaudio with parec, and mpv.
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
-#include <QtMath>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <vector>
 
+#include "NullSoundServer.h"
+#include "ProgramFolderCopy.h"
 #include "RunFigures.h"
+#include "SinkRecording.h"
 #include "XServer.h"
-#include "components/media/MediaPlayer.h"
-#include "components/media/PlaybackBackEnd.h"
-#include "components/playback/QtPlayback.h"
-#include "display/XWindows.h"
+#include "XWindows.h"
+#include "frame/OptionsFile.h"
+#include "support/EventLoopHelpers.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
+const QString kTitle = QStringLiteral("Lumivex 2.0");
+constexpr int kLimitMs = 60000;
+
 struct Run
 {
     double SoundMs = 0;
-    double StallMs = 0; // the longest ping answered late; mpv has no window
+    double StallMs = 0; // mpv has no window to ping
 };
 
-// One second of a 440 Hz tone, 16-bit mono at 44.1 kHz, loud from its
-// first sample.
-QByteArray ToneWav()
+struct Figures
 {
-    constexpr int rate = 44100;
-    QByteArray samples;
-    QDataStream out(&samples, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    for (int i = 0; i < rate; ++i)
-        out << static_cast<qint16>(20000 * qSin(2 * M_PI * 440 * (i + rate / 1760) / rate));
-    QByteArray wav;
-    QDataStream header(&wav, QIODevice::WriteOnly);
-    header.setByteOrder(QDataStream::LittleEndian);
-    header.writeRawData("RIFF", 4);
-    header << static_cast<quint32>(36 + samples.size());
-    header.writeRawData("WAVEfmt ", 8);
-    header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-           << quint16(2) << quint16(16);
-    header.writeRawData("data", 4);
-    header << static_cast<quint32>(samples.size());
-    return wav + samples;
+    std::vector<double> Sound;
+    std::vector<double> Stall;
+    int Failed = 0;
+
+    void Add(const std::optional<Run>& run)
+    {
+        if (!run) {
+            ++Failed;
+            return;
+        }
+        Sound.push_back(run->SoundMs);
+        Stall.push_back(run->StallMs);
+    }
+};
+
+double Worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-// Reads the discarding sink's monitor; Heard() is true once a sample above
-// silence arrived since the last Reset().
-class SinkListener
+// Pings a window from a thread and an X connection of its own, one ping
+// after another with a breath between, so that the window's longest wait
+// shows however busy the benchmark's own thread is. Stop waits for the
+// ping in flight: a stall at the end counts whole.
+class StallWatch
 {
 public:
-    bool Start(const QString& server)
+    explicit StallWatch(std::uint32_t window) : thread_([this, window] { Watch(window); })
     {
-        recorder_.start(QStringLiteral("parec"),
-                        {QStringLiteral("--server=") + server, QStringLiteral("-d"),
-                         QStringLiteral("discard.monitor"), QStringLiteral("--raw"),
-                         QStringLiteral("--format=s16le"), QStringLiteral("--rate=44100"),
-                         QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=5")});
-        return recorder_.waitForStarted() && recorder_.waitForReadyRead(10000);
+        while (!watching_)
+            std::this_thread::yield();
     }
-    // Waits for a third of a second of silence, so that what the last run
-    // left in the sink's buffers is not taken for the next run's sound.
-    void Reset()
+    ~StallWatch() { Stop(); }
+    StallWatch(const StallWatch&) = delete;
+    StallWatch& operator=(const StallWatch&) = delete;
+
+    // The longest wait for an answer, in milliseconds.
+    double Stop()
     {
-        qsizetype quiet = 0;
-        QElapsedTimer clock;
-        clock.start();
-        while (quiet < 44100 / 3 && clock.elapsed() < 5000) {
-            Wait();
-            quiet = LoudAt() < 0 ? quiet + lastRead_ : 0;
-        }
-    }
-    bool Heard() { return LoudAt() >= 0; }
-    void Wait() { recorder_.waitForReadyRead(2); }
-    ~SinkListener()
-    {
-        recorder_.kill();
-        recorder_.waitForFinished();
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return longestMs_;
     }
 
 private:
-    // The index of the first loud sample read now, or -1.
-    qsizetype LoudAt()
+    void Watch(std::uint32_t window)
     {
-        pending_ += recorder_.readAll();
-        const qsizetype count = pending_.size() / 2;
-        const auto* samples = reinterpret_cast<const qint16*>(pending_.constData());
-        qsizetype loud = -1;
-        for (qsizetype i = 0; i < count && loud < 0; ++i)
-            if (qAbs(samples[i]) > 1000)
-                loud = i;
-        pending_.remove(0, count * 2);
-        lastRead_ = count;
-        return loud;
+        XWindows windows;
+        watching_ = true;
+        while (!stop_ && windows.Connected()) {
+            QElapsedTimer ping;
+            ping.start();
+            windows.Answers(window, std::chrono::milliseconds(kLimitMs));
+            longestMs_ = std::max(longestMs_.load(), ping.nsecsElapsed() / 1e6);
+            std::this_thread::sleep_for(2ms);
+        }
     }
 
-    QProcess recorder_;
-    QByteArray pending_;
-    qsizetype lastRead_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> watching_{false};
+    std::atomic<double> longestMs_{0};
+    std::thread thread_;
 };
 
-std::optional<Run> PlayOnce(const QString& program, const QStringList& arguments,
-                            const QString& display, const QString& server, SinkListener& sink,
-                            XWindows* windows)
+// Waits until the sink has been silent for a third of a second, so that
+// what one run left in its buffers is not taken for the next run's sound;
+// returns where the recording stands then.
+qsizetype QuietSink(const SinkRecording& sink)
 {
-    QTemporaryDir home;
+    const qsizetype third = SinkRecording::kRate / 3;
+    qsizetype since = sink.Recorded().size() / 2;
+    WaitFor(
+        [&] {
+            const qsizetype now = sink.Recorded().size() / 2;
+            if (FirstSoundAt(sink.Recorded(), since) >= 0)
+                since = now;
+            return now - since >= third;
+        },
+        10000);
+    return sink.Recorded().size() / 2;
+}
+
+// Waits for the first loud sample recorded from mark on; its time on clock,
+// less what was recorded after it by the time it was read, or nothing.
+std::optional<double> FirstSound(const SinkRecording& sink, qsizetype mark,
+                                 const QElapsedTimer& clock, const QProcess& process)
+{
+    qsizetype at = -1;
+    double ms = 0;
+    WaitFor(
+        [&] {
+            at = FirstSoundAt(sink.Recorded(), mark);
+            if (at >= 0) {
+                const qsizetype after = sink.Recorded().size() / 2 - at;
+                ms = clock.nsecsElapsed() / 1e6 - 1000.0 * after / SinkRecording::kRate;
+            }
+            return at >= 0 || process.state() == QProcess::NotRunning;
+        },
+        kLimitMs);
+    if (at < 0)
+        return std::nullopt;
+    return std::max(ms, 0.0);
+}
+
+// The home of the benchmark's own on its display and sound server, nothing
+// of the caller's desktop.
+void Environment(QProcess& process, const QString& home, const QString& display)
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("PULSE_SERVER"), server);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR"})
         environment.remove(QString::fromLatin1(name));
-    QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    sink.Reset();
+}
+
+void End(QProcess& process)
+{
+    process.kill();
+    process.waitForFinished();
+}
+
+// The program's main window once it shows, or 0.
+std::uint32_t MainWindowOf(QProcess& process, XWindows& windows)
+{
+    std::uint32_t found = 0;
+    WaitFor(
+        [&] {
+            for (const auto& shown : windows.ShownWindowsOf(process.processId()))
+                if (shown.Name.startsWith(kTitle))
+                    found = shown.Id;
+            return found != 0 || process.state() == QProcess::NotRunning;
+        },
+        kLimitMs);
+    return found;
+}
+
+// Where the file list shows the folder's one file, in the window's
+// coordinates; nothing while the list is empty. The list fills the
+// window's lower right corner in one colour, and the file's icon and name
+// are all that stand out of it.
+std::optional<QPoint> FileSpot(const QImage& picture)
+{
+    if (picture.width() < 100 || picture.height() < 100)
+        return std::nullopt;
+    const QPoint corner(picture.width() - 12, picture.height() - 12);
+    const QRgb ground = picture.pixel(corner);
+    int left = corner.x();
+    while (left > 0 && picture.pixel(left - 1, corner.y()) == ground)
+        --left;
+    int top = corner.y();
+    while (top > 0 && picture.pixel(corner.x(), top - 1) == ground)
+        --top;
+    QRect file;
+    for (int y = top; y < corner.y(); ++y)
+        for (int x = left; x < corner.x(); ++x)
+            if (picture.pixel(x, y) != ground)
+                file |= QRect(x, y, 1, 1);
+    if (file.isEmpty())
+        return std::nullopt;
+    return file.center();
+}
+
+// Whether the process used under a tenth of a processor over half a
+// second, from its /proc/<pid>/stat.
+bool Settled(qint64 pid)
+{
+    const auto used = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1LL;
+        // Fields 14 and 15, counted after the parenthesised name: the
+        // user and system clock ticks.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1LL;
+    };
+    const long long before = used();
+    QThread::msleep(500);
+    const long long after = used();
+    return before >= 0 && after >= 0 && after - before < 5; // 100 ticks a second
+}
+
+bool Xdotool(const QStringList& arguments, const QString& display)
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    return xdotool.waitForFinished(kLimitMs) && xdotool.exitStatus() == QProcess::NormalExit &&
+           xdotool.exitCode() == 0;
+}
+
+// One session as a user has it: the program started, its Find tab showing
+// the folder, the file double-clicked once the window settled.
+std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
+                                   const QString& display, SinkRecording& sink, XWindows& windows,
+                                   int& unsettled)
+{
+    QProcess process;
+    Environment(process, home, display);
+    process.start(program, {});
+    if (!process.waitForStarted())
+        return std::nullopt;
+    const std::uint32_t window = MainWindowOf(process, windows);
+    std::optional<QPoint> spot;
+    const bool shown =
+        window != 0 && WaitFor(
+                           [&] {
+                               spot = FileSpot(windows.Picture(window));
+                               return spot || process.state() == QProcess::NotRunning;
+                           },
+                           kLimitMs);
+    if (!shown || !spot) {
+        End(process);
+        return std::nullopt;
+    }
+    QElapsedTimer settling;
+    settling.start();
+    while (!Settled(process.processId()) && settling.elapsed() < 20000) {
+    }
+    if (settling.elapsed() >= 20000)
+        ++unsettled;
+    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
+    const qsizetype mark = QuietSink(sink);
+    if (!spot ||
+        !Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                  QString::number(spot->x()), QString::number(spot->y())},
+                 display)) {
+        End(process);
+        return std::nullopt;
+    }
+    StallWatch watch(window);
+    // The second press makes the double-click; it is sent just before
+    // xdotool ends, so the clock starts then.
+    const bool clicked =
+        Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")},
+                display);
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<double> sound =
+        clicked ? FirstSound(sink, mark, clock, process) : std::nullopt;
+    if (sound)
+        WaitFor([&] { return clock.elapsed() > *sound + 1000; }, kLimitMs);
+    Run run;
+    run.StallMs = watch.Stop();
+    End(process);
+    if (!sound)
+        return std::nullopt;
+    run.SoundMs = *sound;
+    return run;
+}
+
+// A program started with the file: process start to first sound; for
+// the program also its longest stall from its window's showing to then.
+std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
+                                     const QString& home, const QString& display,
+                                     SinkRecording& sink, XWindows* windows)
+{
+    QProcess process;
+    Environment(process, home, display);
+    const qsizetype mark = QuietSink(sink);
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
     if (!process.waitForStarted())
         return std::nullopt;
+    std::optional<StallWatch> watch;
+    std::optional<double> sound;
+    WaitFor(
+        [&] {
+            if (windows && !watch)
+                for (const auto& shown : windows->ShownWindowsOf(process.processId()))
+                    if (shown.Name.startsWith(kTitle))
+                        watch.emplace(shown.Id);
+            const qsizetype at = FirstSoundAt(sink.Recorded(), mark);
+            if (at >= 0)
+                sound = std::max(0.0, clock.nsecsElapsed() / 1e6 -
+                                          1000.0 * (sink.Recorded().size() / 2 - at) /
+                                              SinkRecording::kRate);
+            return sound || process.state() == QProcess::NotRunning;
+        },
+        kLimitMs);
     Run run;
-    std::uint32_t window = 0;
-    bool heard = false;
-    while (!heard && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        if (windows && window == 0) {
-            for (const auto& shown : windows->ShownWindowsOf(process.processId()))
-                if (shown.Name.startsWith(QStringLiteral("Lumivex 2.0")))
-                    window = shown.Id;
-        }
-        if (window != 0) {
-            QElapsedTimer ping;
-            ping.start();
-            windows->Answers(window, 60s);
-            run.StallMs = std::max(run.StallMs, static_cast<double>(ping.elapsed()));
-        }
-        sink.Wait();
-        if (sink.Heard()) {
-            heard = true;
-            run.SoundMs = static_cast<double>(clock.elapsed());
-        }
-    }
-    process.kill();
-    process.waitForFinished();
-    if (!heard)
+    if (watch)
+        run.StallMs = watch->Stop();
+    End(process);
+    if (!sound)
         return std::nullopt;
+    run.SoundMs = *sound;
     return run;
 }
 
-// The child's side of an in-program play: prints "go" as the file is put,
-// then "stall <ms>" once it has played a while.
-int PlayInProgram(int argc, char** argv, const QString& tone, bool prepared)
+// The program's own folder, copied, its Find tab opening on folder with
+// no tip shown over it.
+bool MakeProgram(const QString& programFolder, const QString& folder)
 {
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    QApplication app(argc, argv);
-    UsePlayback(&LinkedPlayback(), true);
-    if (prepared) {
-        PreparePlayback();
-        while (!PlaybackPrepared())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    MediaPlayer player(MediaPlayer::Kind::Sound);
-    player.SetAutoStart(true);
-    QElapsedTimer sinceTick;
-    qint64 stall = 0;
-    QTimer ticks;
-    ticks.setInterval(5);
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { stall = std::max(stall, sinceTick.restart()); });
-    QTimer::singleShot(300, [&] {
-        std::printf("go\n");
-        std::fflush(stdout);
-        sinceTick.start();
-        ticks.start();
-        player.SetMediaFileName(tone);
-    });
-    QObject::connect(&player, &MediaPlayer::PlayStateChange, [&](int, int state) {
-        if (state == MediaPlayer::Playing)
-            QTimer::singleShot(1000, [&] {
-                std::printf("stall %lld\n", static_cast<long long>(stall));
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-    });
-    return QApplication::exec();
-}
-
-std::optional<Run> PlayInChild(const QString& mode, const QString& tone, const QString& server,
-                               SinkListener& sink)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PULSE_SERVER"), server);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setStandardErrorFile(QProcess::nullDevice());
-    sink.Reset();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child=") + mode, QStringLiteral("--tone=") + tone});
-    QElapsedTimer clock;
-    QElapsedTimer limit;
-    limit.start();
-    bool heard = false;
-    Run run;
-    QByteArray output;
-    while (limit.elapsed() < 60000 && child.state() != QProcess::NotRunning) {
-        output += child.readAllStandardOutput();
-        if (!clock.isValid() && output.contains("go\n"))
-            clock.start();
-        if (clock.isValid() && !heard) {
-            sink.Wait();
-            if (sink.Heard()) {
-                heard = true;
-                run.SoundMs = static_cast<double>(clock.elapsed());
-            }
-        } else {
-            child.waitForReadyRead(5);
-        }
-    }
-    output += child.readAllStandardOutput();
-    child.kill();
-    child.waitForFinished();
-    const qsizetype at = output.indexOf("stall ");
-    if (!heard || at < 0)
-        return std::nullopt;
-    run.StallMs = output.mid(at + 6).trimmed().toDouble();
-    return run;
+    if (!MakeProgramFolder(programFolder))
+        return false;
+    const QString options = QDir(programFolder).filePath(QStringLiteral("Options.INI"));
+    OptionsRecord record;
+    SetDefaultOptions(record, programFolder);
+    ReadOptionsFile(record, options);
+    record.LastFolder = folder;
+    record.SaveLastFolder = true;
+    record.ShowTipsAtStartup = false;
+    return SaveOptions(record, options);
 }
 
 QString Option(const QStringList& arguments, const QString& name, const QString& fallback)
@@ -273,132 +394,91 @@ QString Option(const QStringList& arguments, const QString& name, const QString&
 
 int main(int argc, char** argv)
 {
-    QStringList raw;
-    for (int i = 0; i < argc; ++i)
-        raw << QString::fromLocal8Bit(argv[i]);
-    const QString child = Option(raw, QStringLiteral("--child"), QString());
-    if (!child.isEmpty())
-        return PlayInProgram(argc, argv, Option(raw, QStringLiteral("--tone"), QString()),
-                             child == QLatin1String("idle"));
-
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const int runs = Option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
     const QString display = Option(arguments, QStringLiteral("--display"), QStringLiteral(":27"));
-    const QString program =
-        Option(arguments, QStringLiteral("--program"), QStringLiteral(LUMIVEX_PROGRAM));
     const bool load = arguments.contains(QStringLiteral("--load"));
 
     QTemporaryDir work;
-    const QString tone = work.filePath(QStringLiteral("tone.wav"));
-    QFile toneFile(tone);
-    if (!toneFile.open(QIODevice::WriteOnly) || toneFile.write(ToneWav()) < 0)
+    const QString folder = work.filePath(QStringLiteral("sounds"));
+    const QString tone = QDir(folder).filePath(QStringLiteral("tone.wav"));
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    if (!QDir().mkpath(folder) || !WriteToneWav(tone, {440}, 3000) ||
+        !MakeProgram(programFolder, folder)) {
+        std::fprintf(stderr, "the program folder or the sound could not be written\n");
         return 1;
-    toneFile.close();
+    }
+    const QString program = QDir(programFolder).filePath(QStringLiteral("tolvanex"));
+    // One home for every run, as a user's: what the first run leaves there
+    // (the media framework's plug-in list above all) the others find.
+    const QString home = work.filePath(QStringLiteral("home"));
+    QDir().mkpath(home);
 
     QProcess xserver;
     if (!StartXServer(xserver, display))
         return 1;
-
-    QDir(work.path()).mkpath(QStringLiteral("sound/home"));
-    QDir(work.path()).mkpath(QStringLiteral("sound/runtime"));
-    QFile::setPermissions(work.filePath(QStringLiteral("sound/runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = work.filePath(QStringLiteral("sound/native"));
-    QProcess soundServer;
-    QProcessEnvironment soundEnvironment = QProcessEnvironment::systemEnvironment();
-    soundEnvironment.insert(QStringLiteral("HOME"), work.filePath(QStringLiteral("sound/home")));
-    soundEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                            work.filePath(QStringLiteral("sound/runtime")));
-    soundServer.setProcessEnvironment(soundEnvironment);
-    soundServer.setStandardOutputFile(QProcess::nullDevice());
-    soundServer.setStandardErrorFile(QProcess::nullDevice());
-    soundServer.start(
-        QStringLiteral("pulseaudio"),
-        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-L"),
-         QStringLiteral("module-null-sink sink_name=discard"), QStringLiteral("-L"),
-         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-    for (int wait = 0; wait < 100 && !QFile::exists(socket); ++wait)
-        QThread::msleep(100);
-    const QString server = QStringLiteral("unix:") + socket;
-    SinkListener sink;
-    if (!sink.Start(server)) {
+    qputenv("DISPLAY", display.toLatin1());
+    NullSoundServer soundServer; // the programs started from now on play there
+    SinkRecording sink;
+    if (!soundServer.Start() || !sink.Start()) {
         std::fprintf(stderr, "the sound server did not start\n");
         return 1;
     }
-
-    qputenv("DISPLAY", display.toLatin1());
     XWindows windows;
+
     QProcess stress;
     if (load) {
         stress.start(QStringLiteral("stress-ng"),
                      {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
                       QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
                       QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
-                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("900")});
+                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("300")});
         QThread::sleep(5);
     }
     const QString loadBefore = LoadAverage();
     const QStringList mpvArguments = {QStringLiteral("--no-config"), QStringLiteral("--no-video"),
                                       QStringLiteral("--ao=pulse"), tone};
-    // One run of each first, so that both start from a warm file cache.
-    PlayOnce(program, {tone}, display, server, sink, &windows);
-    PlayOnce(QStringLiteral("mpv"), mpvArguments, display, server, sink, nullptr);
-    std::vector<double> sound, stall, mpv;
-    int failed = 0;
+    // One run of each first, so that all start from a warm file cache.
+    int unsettled = 0;
+    DoubleClickOnce(program, home, display, sink, windows, unsettled);
+    StartWithFileOnce(QStringLiteral("mpv"), mpvArguments, home, display, sink, nullptr);
+    unsettled = 0;
+    Figures clicked, mpv, started;
     for (int i = 0; i < runs; ++i) {
-        if (const auto run = PlayOnce(program, {tone}, display, server, sink, &windows)) {
-            sound.push_back(run->SoundMs);
-            stall.push_back(run->StallMs);
-        } else {
-            ++failed;
-        }
-        if (const auto run =
-                PlayOnce(QStringLiteral("mpv"), mpvArguments, display, server, sink, nullptr))
-            mpv.push_back(run->SoundMs);
-        else
-            ++failed;
-    }
-    std::vector<double> idleSound, idleStall, demandSound, demandStall;
-    for (int i = 0; i < runs; ++i) {
-        if (const auto run = PlayInChild(QStringLiteral("idle"), tone, server, sink)) {
-            idleSound.push_back(run->SoundMs);
-            idleStall.push_back(run->StallMs);
-        } else {
-            ++failed;
-        }
-        if (const auto run = PlayInChild(QStringLiteral("demand"), tone, server, sink)) {
-            demandSound.push_back(run->SoundMs);
-            demandStall.push_back(run->StallMs);
-        } else {
-            ++failed;
-        }
+        clicked.Add(DoubleClickOnce(program, home, display, sink, windows, unsettled));
+        mpv.Add(
+            StartWithFileOnce(QStringLiteral("mpv"), mpvArguments, home, display, sink, nullptr));
+        started.Add(StartWithFileOnce(program, {tone}, home, display, sink, &windows));
     }
     const QString loadAfter = LoadAverage();
     if (load) {
         stress.terminate();
         stress.waitForFinished();
     }
-    soundServer.terminate();
-    soundServer.waitForFinished();
     xserver.terminate();
     xserver.waitForFinished();
 
-    const auto worst = [](const std::vector<double>& values) {
-        return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-    };
-    std::printf("load average %s before, %s after%s; %d runs, %d failed\n", qPrintable(loadBefore),
-                qPrintable(loadAfter), load ? " (stress-ng)" : "", runs, failed);
-    std::printf("start to first sound, median / worst (ms): program %.0f / %.0f, mpv %.0f / %.0f\n",
-                Median(sound), worst(sound), Median(mpv), worst(mpv));
-    std::printf("program's longest stall, median / worst (ms): %.0f / %.0f\n", Median(stall),
-                worst(stall));
-    std::printf("in a running program, file put to first sound, median / worst (ms): "
-                "prepared while idle %.0f / %.0f, nothing prepared %.0f / %.0f\n",
-                Median(idleSound), worst(idleSound), Median(demandSound), worst(demandSound));
-    std::printf("  longest stall, median / worst (ms): prepared while idle %.0f / %.0f, "
-                "nothing prepared %.0f / %.0f\n",
-                Median(idleStall), worst(idleStall), Median(demandStall), worst(demandStall));
-    return failed == 0 ? 0 : 1;
+    std::printf("load average %s before, %s after%s; %d runs of each, %d failed\n",
+                qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
+                clicked.Failed + mpv.Failed + started.Failed);
+    std::printf("aim: the first sound no later than mpv's, no wait over 100 ms on an idle "
+                "machine\n");
+    std::printf("double-click in the Find tab to first sound, median / worst (ms): "
+                "program %.0f / %.0f; mpv's whole start %.0f / %.0f\n",
+                Median(clicked.Sound), Worst(clicked.Sound), Median(mpv.Sound), Worst(mpv.Sound));
+    std::printf("  the window's longest wait for a ping answer, from the double-click to a "
+                "second after the sound, median / worst (ms): %.0f / %.0f\n",
+                Median(clicked.Stall), Worst(clicked.Stall));
+    if (unsettled > 0)
+        std::printf("  %d of %d runs clicked before the program settled (still busy after "
+                    "20 s)\n",
+                    unsettled, runs);
+    std::printf("program started with the file, start to first sound, median / worst (ms): "
+                "%.0f / %.0f\n",
+                Median(started.Sound), Worst(started.Sound));
+    std::printf("  the window's longest wait for a ping answer, from its showing to the sound, "
+                "median / worst (ms): %.0f / %.0f\n",
+                Median(started.Stall), Worst(started.Stall));
+    return clicked.Failed + mpv.Failed + started.Failed == 0 ? 0 : 1;
 }

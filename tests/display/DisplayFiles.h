@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "ProgramFolderCopy.h"
+
 // One file of every kind the program shows, written into a folder for the
 // runs on a real display.
 struct DisplayFile
@@ -12,9 +14,6 @@ struct DisplayFile
     int Tab = 0;  // the tab that shows it, numbered from 1
 };
 
-// Fills folder as a fresh program folder: the built program with its
-// shipped files, and the settings files it ships with.
-bool MakeProgramFolder(const QString& folder);
 // MakeProgramFolder, and the players then load the media back end's module
 // from there, as the program does.
 bool MakeProgramFolderForPlayback(const QString& folder);

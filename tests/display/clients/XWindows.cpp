@@ -138,3 +138,25 @@ void XWindows::AskToClose(std::uint32_t window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection_);
 }
+
+QImage XWindows::Picture(std::uint32_t window)
+{
+    if (connection_ == nullptr)
+        return {};
+    auto geometry =
+        Own(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    if (!geometry)
+        return {};
+    auto image =
+        Own(xcb_get_image_reply(connection_,
+                                xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                              geometry->width, geometry->height, ~0U),
+                                nullptr));
+    // The 24-bit visual of the display's only screen, four bytes a pixel.
+    const int bytes = geometry->width * geometry->height * 4;
+    if (!image || image->depth != 24 || xcb_get_image_data_length(image.get()) != bytes)
+        return {};
+    return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height,
+                  QImage::Format_RGB32)
+        .copy();
+}

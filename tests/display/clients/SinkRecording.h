@@ -24,6 +24,8 @@ public:
     bool Start();
     // Stops, and returns everything recorded since Start.
     QByteArray Stop();
+    // What has arrived so far, while the event loop runs.
+    const QByteArray& Recorded() const { return samples_; }
 
 private:
     QProcess recorder_;
@@ -33,6 +35,10 @@ private:
 // Writes a mono 16-bit WAV file at 44.1 kHz: one sine tone of toneMs for
 // each entry of toneHz, one after another.
 bool WriteToneWav(const QString& path, const QList<int>& toneHz, int toneMs);
+
+// The index of the first sample from from on in a recording (as
+// SinkRecording returns it) that is louder than silence, or -1.
+qsizetype FirstSoundAt(const QByteArray& recording, qsizetype from = 0);
 
 // Checks a recording (as SinkRecording returns it) for the tones toneHz,
 // each toneMs long: empty when every tone was heard, in that order, for

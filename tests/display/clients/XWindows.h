@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <chrono>
@@ -34,6 +35,10 @@ public:
 
     // Asks the window to close, as its close box does.
     void AskToClose(std::uint32_t window);
+
+    // What the window shows now, as on the screen; null when it cannot be
+    // read.
+    QImage Picture(std::uint32_t window);
 
 private:
     std::uint32_t Atom(const char* name);

@@ -2,7 +2,9 @@
 
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
@@ -81,6 +83,18 @@ bool WriteToneWav(const QString& path, const QList<int>& toneHz, int toneMs)
     file.setDirectWriteFallback(false);
     return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
            file.write(wav) == wav.size() && file.commit();
+}
+
+qsizetype FirstSoundAt(const QByteArray& recording, qsizetype from)
+{
+    const auto* samples = reinterpret_cast<const qint16*>(recording.constData());
+    const qsizetype count = recording.size() / 2;
+    // Above about 3 % of full scale: the resampler's ripple and dither stay
+    // below.
+    for (qsizetype i = std::max<qsizetype>(from, 0); i < count; ++i)
+        if (std::abs(samples[i]) > 1000)
+            return i;
+    return -1;
 }
 
 QString TonesNotHeardWhole(const QByteArray& recording, const QList<int>& toneHz, int toneMs)
