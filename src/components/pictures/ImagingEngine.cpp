@@ -234,7 +234,7 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 
 // Whether bytes the library wrote in the named format read back at the
 // picture's size (Photo CD at its base size; a fax, whose rows are at least
-// the fax width, with the picture's rows).
+// the fax width of 1728, with the picture's rows at that width).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -250,8 +250,7 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
     if (coder == "PCD")
         return back.OriginalSize == QSize(768, 512);
     if (coder == "FAX")
-        return back.OriginalSize.height() == size.height() &&
-               back.OriginalSize.width() >= size.width();
+        return back.OriginalSize == QSize(std::max(size.width(), 1728), size.height());
     return back.OriginalSize == size;
 }
 
