@@ -575,10 +575,10 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         bits != 32 && bits != 48 && bits != 64)
         return ImagingError::InvalidBitsPerPixel;
     QImage image = picture.Image();
-    if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur ||
-         formatCode == SaveFormat::Ani) &&
-        (image.width() > 256 || image.height() > 256))
-        return ImagingError::InvalidWidthHeight; // icons are at most 256 pixels a side
+    // Icons and cursors are at most 256 pixels a side (an animated cursor's
+    // frames are fitted by its writer).
+    if (formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur)
+        image = WriterSupport::FittedInto(image, WriterSupport::kLargestIcon);
     int wanted = bits == 0 ? picture.BitsPerPixel : bits;
     // A picture of 16 bits a channel keeps them where the format holds them
     // and it is saved at its own depth; elsewhere it becomes 8 bits a

@@ -234,6 +234,51 @@ TEST_F(OwnFormatWritersTest, RawFaxIsReadAtTheWidthItsRowsAreCodedWith)
     }
 }
 
+// Icons and cursors hold at most 256 pixels a side: a larger picture is
+// written fitted into that, keeping its proportions, and so is each frame
+// of an animated cursor.
+TEST_F(OwnFormatWritersTest, LargePicturesAreFittedIntoTheLargestIcon)
+{
+    const struct
+    {
+        const char* Ext;
+        int Code;
+        QSize Size;
+        QSize Fitted;
+    } cases[] = {
+        {"ico", SaveFormat::Ico, {600, 300}, {256, 128}},
+        {"cur", SaveFormat::Cur, {300, 900}, {85, 256}},
+        {"ani", SaveFormat::Ani, {512, 384}, {256, 192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ext);
+        const QImage picture = SeeThrough(c.Size);
+        const QImage back = RoundTrip(picture, QStringLiteral("large.") + c.Ext, c.Code);
+        ASSERT_EQ(back.size(), c.Fitted);
+        const QImage fitted =
+            picture.scaled(c.Fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_GT(Psnr(Opaque(back), Opaque(fitted)), 40);
+    }
+
+    PictureValue animation;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage frame(400, 300, QImage::Format_ARGB32);
+        frame.fill(colour);
+        animation.Pages.append(frame);
+        animation.FrameDelaysMs.append(100);
+    }
+    animation.BitsPerPixel = 32;
+    const QString path = PathOf(QStringLiteral("frames.ani"));
+    ASSERT_EQ(SavePictureFile(animation, path, SaveFormat::Ani, 0, 9), 0);
+    PictureValue back;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(path, back, 0, page, -1, true), 0);
+    ASSERT_EQ(back.Pages.size(), 2);
+    EXPECT_EQ(back.Pages[0].size(), QSize(256, 192));
+    EXPECT_EQ(back.Pages[1].size(), QSize(256, 192));
+    EXPECT_EQ(back.Pages[1].pixelColor(100, 100), QColor(Qt::blue));
+}
+
 // DICOM files are read by the DICOM toolkit, where installed.
 TEST_F(OwnFormatWritersTest, TheDicomToolkitReadsOurFiles)
 {
