@@ -113,43 +113,57 @@ QString FileCommands::OpenDialogFilter()
 
 QList<ImagingSaveFormat> FileCommands::ConversionFormats()
 {
-    struct Row
-    {
-        int NameCode;
-        int SaveCode;
-        const char* Ext;
+    // The names shown are the format names, but where those name another
+    // format than the one written (the format-name table calls code 109
+    // an X bitmap and 68 a G4 fax) or none at all.
+    const auto nameOf = [](int code, const QString& upperExt) {
+        if (code == SaveFormat::Pcx && upperExt == QLatin1StringView("DCX"))
+            return GetFormatName(58); // "Multipage PCX"
+        switch (code) {
+        case SaveFormat::Xpm:
+            return QStringLiteral("XPicMap");
+        case SaveFormat::Fax:
+            return QStringLiteral("Raw Fax Format");
+        case SaveFormat::Dicom:
+            return QStringLiteral("DICOM Format");
+        default:
+            return GetFormatName(code);
+        }
     };
-    static const Row rows[] = {
-        {10, SaveFormat::Jpeg, "jpg"},      {75, SaveFormat::Png, "png"},
-        {3, SaveFormat::Tiff, "tif"},       {17, SaveFormat::TiffLzw, "tif"},
-        {6, SaveFormat::Bmp, "bmp"},        {2, SaveFormat::Gif, "gif"},
-        {1, SaveFormat::Pcx, "pcx"},        {58, SaveFormat::Pcx, "dcx"},
-        {4, SaveFormat::Tga, "tga"},        {76, SaveFormat::Psd, "psd"},
-        {55, SaveFormat::SunRaster, "ras"}, {56, SaveFormat::Pict, "pct"},
-        {91, SaveFormat::Ico, "ico"},       {92, SaveFormat::Cur, "cur"},
-        {102, SaveFormat::Pbm, "pbm"},      {109, SaveFormat::Xpm, "xpm"},
-        {113, SaveFormat::Xwd, "xwd"},      {115, SaveFormat::Jbig, "jbg"},
-        {129, SaveFormat::Cals, "cal"},     {142, SaveFormat::Sgi, "sgi"},
-        {15, SaveFormat::Wmf, "wmf"},       {116, SaveFormat::Emf, "emf"},
-        {51, SaveFormat::MacPaint, "mac"},  {52, SaveFormat::GemImg, "img"},
-        {53, SaveFormat::Msp, "msp"},       {54, SaveFormat::Wpg, "wpg"},
-        {108, SaveFormat::Cut, "cut"},      {112, SaveFormat::Iff, "iff"},
-        {114, SaveFormat::Clp, "clp"},      {119, SaveFormat::Ani, "ani"},
-        {134, SaveFormat::Flc, "flc"},      {61, SaveFormat::Fli, "fli"},
-    };
-    QList<ImagingSaveFormat> formats;
-    for (const Row& row : rows) {
-        const QString ext = QString::fromLatin1(row.Ext);
+    const auto formatOf = [&nameOf](int code, const QString& upperExt) {
         ImagingSaveFormat format;
-        format.Code = row.SaveCode;
-        format.Name = GetFormatName(row.NameCode);
-        format.Extension = ext;
-        format.Depths = WritableDepths(row.SaveCode, ext.toUpper());
-        format.HasQuality = row.SaveCode == SaveFormat::Jpeg;
-        format.HoldsPages = FormatHoldsPages(row.SaveCode, ext.toUpper());
-        if (!format.Depths.isEmpty())
+        format.Code = code;
+        format.Name = nameOf(code, upperExt);
+        format.Extension = upperExt.toLower();
+        format.Depths = WritableDepths(code, upperExt);
+        format.HasQuality = code == SaveFormat::Jpeg;
+        format.HoldsPages = FormatHoldsPages(code, upperExt);
+        return format;
+    };
+    // Every format Save As writes, from its table: one entry for the
+    // extensions of one code, but DCX, the PCX of pages, its own.
+    QList<ImagingSaveFormat> formats;
+    for (const SaveFormatRow& row : SaveFormatTable()) {
+        const QString ext(row.Extension);
+        const ImagingSaveFormat format = formatOf(row.Code, ext);
+        if (format.Depths.isEmpty())
+            continue;
+        const bool listed = std::any_of(formats.cbegin(), formats.cend(), [&](const auto& shown) {
+            return shown.Code == format.Code && shown.HoldsPages == format.HoldsPages;
+        });
+        if (!listed)
             formats << format;
     }
+    // Beside them, GIF and TIFF with LZW compression, which only this
+    // dialog offers.
+    formats << formatOf(SaveFormat::Gif, QStringLiteral("GIF"))
+            << formatOf(SaveFormat::TiffLzw, QStringLiteral("TIFF"));
+    // In the order of the codes, JPEG first: the format offered for a
+    // source of a type not written here.
+    std::stable_sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) {
+        const auto rank = [](int code) { return code == SaveFormat::Jpeg ? -1 : code; };
+        return rank(a.Code) < rank(b.Code);
+    });
     return formats;
 }
 

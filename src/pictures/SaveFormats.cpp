@@ -2,14 +2,13 @@
 
 #include <QLatin1StringView>
 #include <array>
-#include <utility>
 
 #include "components/pictures/ImagingEngine.h"
 
-int GetSaveFormat(const QString& ext)
+std::span<const SaveFormatRow> SaveFormatTable()
 {
     using namespace SaveFormat;
-    using Row = std::pair<QLatin1StringView, int>;
+    using Row = SaveFormatRow;
     static constexpr std::array kTable = {
         Row{QLatin1StringView("PCX"), Pcx},
         Row{QLatin1StringView("DCX"), Pcx},
@@ -59,8 +58,13 @@ int GetSaveFormat(const QString& ext)
         // A .PBM file is written as a portable bitmap, not as PNG data.
         Row{QLatin1StringView("PBM"), Pbm},
     };
-    for (const Row& row : kTable)
-        if (ext == row.first)
-            return row.second;
-    return ByExtension;
+    return kTable;
+}
+
+int GetSaveFormat(const QString& ext)
+{
+    for (const SaveFormatRow& row : SaveFormatTable())
+        if (ext == row.Extension)
+            return row.Code;
+    return SaveFormat::ByExtension;
 }

@@ -19,6 +19,9 @@ DecodedSlide DecodeSlide(const EffectPlan& plan, QSize screen, const QString& pa
     DecodeRequest request;
     request.Path = path;
     request.ScaledTo = box;
+    // The user runs the show on pictures he chose: each is shown as the
+    // Pictures tab shows a picture he opens (an EPS by its preview or drawn).
+    request.OpenedByUser = true;
     const DecodedPicture decoded = DecodePicture(request);
     if (!decoded.Ok())
         return {{}, decoded.Error};

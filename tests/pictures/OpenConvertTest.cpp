@@ -1,8 +1,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSet>
 
 #include "FileCommandsFixture.h"
 #include "components/pictures/PostScriptPictures.h"
+#include "pictures/SaveFormats.h"
 #include "shared/FileFilters.h"
 #include "support/AnimationFiles.h"
 
@@ -294,22 +297,52 @@ TEST_F(ConvertTest, AnEpsFileConvertsWithEveryPageAskedFor)
     }
 }
 
-TEST_F(ConvertTest, TheSaveDialogOffersOnlyWhatIsWrittenUnderItsNames)
+// The Save dialog offers every type Save As writes, each under its own
+// name, beside GIF and LZW-compressed TIFF; each is read back.
+TEST_F(ConvertTest, TheSaveDialogOffersEveryTypeSaveAsWritesUnderItsNames)
 {
     const QList<ImagingSaveFormat> formats = FileCommands::ConversionFormats();
     QStringList names;
+    QList<int> codes;
     for (const ImagingSaveFormat& format : formats) {
         names << format.Name;
+        codes << format.Code;
         EXPECT_FALSE(format.Depths.isEmpty()) << format.Name.toStdString();
         EXPECT_EQ(format.HasQuality, format.Code == SaveFormat::Jpeg);
     }
+    EXPECT_EQ(formats.first().Code, SaveFormat::Jpeg);
+    for (const SaveFormatRow& row : SaveFormatTable()) {
+        const bool written = CanWriteFormat(row.Code, QString(row.Extension));
+        EXPECT_EQ(codes.contains(row.Code), written) << row.Extension.data();
+    }
+    for (int code :
+         {SaveFormat::Eps, SaveFormat::PhotoCd, SaveFormat::Fax, SaveFormat::Ica, SaveFormat::Fpx,
+          SaveFormat::Dicom, SaveFormat::Xpm, SaveFormat::Gif, SaveFormat::TiffLzw})
+        EXPECT_TRUE(codes.contains(code)) << code;
     for (const char* name :
          {"JPEG File Interchange Format", "Portable Network Graphics", "Tagged Image File Format",
           "Tagged Image File LZW Compressed Format", "Graphics Interchange Format", "Multipage PCX",
-          "Meta File Format", "EMF MetaFile Format"})
+          "Meta File Format", "EMF MetaFile Format", "Encapsulated PostScript Format", "XPicMap"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
-    for (const char* name : {"Encapsulated PostScript Format", "Unknown format"})
-        EXPECT_FALSE(names.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(names.contains(QStringLiteral("Unknown format")));
+    EXPECT_FALSE(names.contains(QStringLiteral("XBitMap Monochrome Bitmap")));
+    EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
+
+    // Every one is written and read back by the program.
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(4, 4, 8, 6, Qt::black);
+    const PictureValue value = PictureValue::FromImage(picture);
+    for (const ImagingSaveFormat& format : formats) {
+        const QString target =
+            Out(QStringLiteral("every-%1.%2").arg(format.Code).arg(format.Extension));
+        ASSERT_EQ(SavePicturePages(value, target, format.Code, format.Depths.last(), 9, false), 0)
+            << format.Name.toStdString();
+        DecodeRequest request;
+        request.Path = target;
+        request.OpenedByUser = true;
+        EXPECT_TRUE(DecodePicture(request).Ok()) << format.Name.toStdString();
+    }
 }
 
 } // namespace

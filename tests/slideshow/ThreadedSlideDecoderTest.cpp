@@ -4,7 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "components/pictures/PostScriptPictures.h"
 #include "slideshow/SlideShowRunner.h"
+#include "support/AnimationFiles.h"
 #include "support/EventLoopHelpers.h"
 
 namespace {
@@ -63,6 +65,46 @@ TEST(ThreadedSlideDecoderTest, PicturesTheImagingEngineRefusesComeBackAsErrors)
         const Result result = DecodeOne(*decoder, path);
         EXPECT_NE(result.Error, 0) << path.toStdString();
         EXPECT_TRUE(result.Slide.isNull());
+    }
+}
+
+// A slide show shows an EPS as the Pictures tab does: its preview where it
+// has one, else Ghostscript's drawing of it.
+TEST(ThreadedSlideDecoderTest, EpsPicturesShowByTheirPreviewOrDrawing)
+{
+    QTemporaryDir dir;
+    QImage preview(40, 20, QImage::Format_RGB32);
+    preview.fill(Qt::green);
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+        QColor Middle;
+        bool NeedsGhostscript;
+    } cases[] = {
+        {"preview.eps", EpsWithPreview(RedBoxEps(40, 20), preview), Qt::green, false},
+        {"drawn.eps", RedBoxEps(40, 20), Qt::red, true},
+    };
+    const EffectPlan plan = BuildEffectPlan(SlideShowSettings::NewShow());
+    const std::unique_ptr<SlideDecoder> decoder = MakeThreadedSlideDecoder(plan, {218, 118});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.NeedsGhostscript && GhostscriptProgram().isEmpty()) {
+            ADD_FAILURE() << "Ghostscript is not installed";
+            continue;
+        }
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(c.Name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Bytes);
+        file.close();
+        const Result result = DecodeOne(*decoder, path);
+        ASSERT_EQ(result.Error, 0);
+        ASSERT_EQ(result.Slide.size(), QSize(218, 118));
+        // The picture fills the 200 x 100 box within the frame; the red box's
+        // blue quarter lies at its lower left, away from the right side.
+        EXPECT_EQ(result.Slide.pixelColor(180, 40), c.Middle);
+        EXPECT_EQ(result.Slide.pixelColor(0, 59), plan.Frame.Outer);
     }
 }
 

@@ -177,11 +177,17 @@ struct MagickRead
     MagickCore::Image* List = nullptr;
 
     // "CODER:" as the name makes the format explicit; the bytes are ours.
-    explicit MagickRead(const char* coder)
+    explicit MagickRead(const ImageLibraryRead& request)
     {
-        MagickCore::FormatLocaleString(Info->filename, MaxTextExtent, "%s:", coder);
-        MagickCore::CopyMagickString(Info->magick, coder, MaxTextExtent);
+        MagickCore::FormatLocaleString(Info->filename, MaxTextExtent, "%s:", request.Coder);
+        MagickCore::CopyMagickString(Info->magick, request.Coder, MaxTextExtent);
         Info->affirm = MagickCore::MagickTrue;
+        if (request.CodedSize.width() > 0) {
+            char size[MaxTextExtent];
+            MagickCore::FormatLocaleString(size, MaxTextExtent, "%dx%d", request.CodedSize.width(),
+                                           std::max(request.CodedSize.height(), 0));
+            (void)MagickCore::CloneString(&Info->size, size);
+        }
     }
     MagickRead(const MagickRead&) = delete;
     MagickRead& operator=(const MagickRead&) = delete;
@@ -508,10 +514,10 @@ class MagickImageLibrary final : public ImageLibrary
 public:
     MagickImageLibrary() { InitialiseMagick(); }
 
-    QSize PingSize(const QByteArray& bytes, const char* coder, int scenes) override
+    QSize PingSize(const QByteArray& bytes, const ImageLibraryRead& read) override
     {
-        MagickRead ping(coder);
-        ping.Info->number_scenes = static_cast<size_t>(std::clamp(scenes, 0, 1));
+        MagickRead ping(read);
+        ping.Info->number_scenes = static_cast<size_t>(std::clamp(read.Scenes, 0, 1));
         ping.List = MagickCore::PingBlob(ping.Info, bytes.constData(),
                                          static_cast<size_t>(bytes.size()), ping.Exception);
         if (!ping.List)
@@ -523,7 +529,7 @@ public:
     ImageLibraryPages Read(const QByteArray& bytes, const ImageLibraryRead& request) override
     {
         ImageLibraryPages out;
-        MagickRead read(request.Coder);
+        MagickRead read(request);
         read.Info->scene = 0;
         read.Info->number_scenes = static_cast<size_t>(std::max(request.Scenes, 0));
         read.List = MagickCore::BlobToImage(read.Info, bytes.constData(),

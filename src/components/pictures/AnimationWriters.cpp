@@ -119,17 +119,17 @@ QByteArray WriteAnimatedCursor(const QList<QImage>& frames, const QList<int>& de
 {
     if (frames.isEmpty() || frames.first().isNull())
         return {};
-    const QSize size = frames.first().size();
-    if (size.width() > 256 || size.height() > 256)
-        return {};
+    // A larger picture is fitted into the largest icon, keeping its
+    // proportions.
+    const QImage first = FittedInto(frames.first(), kLargestIcon);
+    const QSize size = first.size();
     QByteArray icons("fram");
     QByteArray rates;
     bool sameRate = true;
     for (qsizetype i = 0; i < frames.size(); ++i) {
-        const QImage frame =
-            frames.at(i).size() == size
-                ? frames.at(i)
-                : frames.at(i).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QImage frame = i == 0 ? first : frames.at(i);
+        if (frame.size() != size)
+            frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QByteArray icon = IconOf(frame);
         if (icon.isEmpty())
             return {};

@@ -28,6 +28,9 @@ struct ImageLibraryRead
     int MaxPages = 1;       // pages taken when AllPages
     int StatedBits = 0;     // depth the header states; 0: judged from the pixels
     bool AutoOrient = true; // turn upright as the orientation tag says
+    // A format whose file states no size (a raw fax): the width to read it
+    // at and the most rows to read (0: the library's own choice).
+    QSize CodedSize;
 };
 
 struct ImageLibraryPages
@@ -82,9 +85,10 @@ struct ImageLibraryFilter
 class ImageLibrary
 {
 public:
-    // The size the header states; invalid when the library cannot read it.
-    // Sizes beyond an int are given as INT_MAX.
-    virtual QSize PingSize(const QByteArray& bytes, const char* coder, int scenes) = 0;
+    // The size the header states (read's coder, scenes and coded size);
+    // invalid when the library cannot read it. Sizes beyond an int are
+    // given as INT_MAX.
+    virtual QSize PingSize(const QByteArray& bytes, const ImageLibraryRead& read) = 0;
     virtual ImageLibraryPages Read(const QByteArray& bytes, const ImageLibraryRead& read) = 0;
     // The file's bytes; empty with error set when the write failed.
     virtual QByteArray Write(const ImageLibraryWrite& write, int& error) = 0;

@@ -234,7 +234,7 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 
 // Whether bytes the library wrote in the named format read back at the
 // picture's size (Photo CD at its base size; a fax, whose rows are at least
-// the fax width, with the picture's rows).
+// the fax width of 1728, with the picture's rows at that width).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -250,8 +250,7 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
     if (coder == "PCD")
         return back.OriginalSize == QSize(768, 512);
     if (coder == "FAX")
-        return back.OriginalSize.height() == size.height() &&
-               back.OriginalSize.width() >= size.width();
+        return back.OriginalSize == QSize(std::max(size.width(), 1728), size.height());
     return back.OriginalSize == size;
 }
 
@@ -576,10 +575,10 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         bits != 32 && bits != 48 && bits != 64)
         return ImagingError::InvalidBitsPerPixel;
     QImage image = picture.Image();
-    if ((formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur ||
-         formatCode == SaveFormat::Ani) &&
-        (image.width() > 256 || image.height() > 256))
-        return ImagingError::InvalidWidthHeight; // icons are at most 256 pixels a side
+    // Icons and cursors are at most 256 pixels a side (an animated cursor's
+    // frames are fitted by its writer).
+    if (formatCode == SaveFormat::Ico || formatCode == SaveFormat::Cur)
+        image = WriterSupport::FittedInto(image, WriterSupport::kLargestIcon);
     int wanted = bits == 0 ? picture.BitsPerPixel : bits;
     // A picture of 16 bits a channel keeps them where the format holds them
     // and it is saved at its own depth; elsewhere it becomes 8 bits a

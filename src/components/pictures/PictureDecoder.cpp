@@ -25,6 +25,7 @@
 #include "components/pictures/CutPictures.h"
 #include "components/pictures/DecodeBudget.h"
 #include "components/pictures/DicomPictures.h"
+#include "components/pictures/FaxRows.h"
 #include "components/pictures/FlashPix.h"
 #include "components/pictures/FlicReader.h"
 #include "components/pictures/ImageLibrary.h"
@@ -748,13 +749,17 @@ void DecodeWithMagick(const QByteArray& bytes, const DecodeRequest& request, Dec
     // it reads the 768 by 512 base picture.
     if (result.Format == PictureFormat::PhotoCd)
         read.Scenes = 0;
+    // A raw fax states no size: it is read at the width its rows are coded
+    // with, not the library's own default.
+    if (result.Format == PictureFormat::Fax)
+        read.CodedSize = RawFaxSize(bytes);
     read.StatedBits = HeaderBits(result.Format, bytes);
     // TGA rows are already put right side up by its reader.
     read.AutoOrient = result.Format != PictureFormat::Tga;
 
     // The header first: a picture beyond the limits is refused before any
     // pixel is allocated.
-    const QSize stated = library->PingSize(bytes, read.Coder, read.Scenes);
+    const QSize stated = library->PingSize(bytes, read);
     if (stated.isValid() && !WithinLimits(stated)) {
         result.Error = ImagingError::NotEnoughMemory;
         return;

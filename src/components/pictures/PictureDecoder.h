@@ -115,9 +115,9 @@ struct DecodeRequest
     int Page = 0;
     // Every page or frame instead of one (Frames of the result).
     bool AllPages = false;
-    // The user opened this file himself. Only then is an EPS file read:
-    // its body is a program (never for thumbnails, previews or a folder's
-    // first picture).
+    // The user opened this file himself, or runs a slide show of it. Only
+    // then is an EPS file read: its body is a program (never for
+    // thumbnails, previews or a folder's first picture).
     bool OpenedByUser = false;
     // Asked now and then on the decoding thread while the file is read and
     // (for the formats Qt decodes) while its pixels are; false abandons the

@@ -1,11 +1,13 @@
 #include "components/pictures/PictureView.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -386,6 +388,7 @@ int PictureView::FillRegion(const QColor& color)
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
+    lastPressTime_ = event->timestamp();
     if (event->button() == Qt::LeftButton)
         drag_.Press(event->position().toPoint());
     QAbstractScrollArea::mousePressEvent(event);
@@ -447,7 +450,14 @@ void PictureView::scrollContentsBy(int, int)
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
-    emit DoubleClicked();
+    // The second press of a double-click comes as this event alone; the
+    // first one is the view's only when it came here within the interval.
+    const quint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const bool own = lastPressTime_ && event->timestamp() >= *lastPressTime_ &&
+                     event->timestamp() - *lastPressTime_ <= interval;
+    lastPressTime_.reset();
+    if (own)
+        emit DoubleClicked();
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event)

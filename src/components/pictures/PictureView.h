@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 #include "components/pictures/AnimationPlayer.h"
 #include "components/pictures/ImagingEngine.h"
@@ -145,6 +146,9 @@ public:
     AnimationPlayer* Animation() const { return player_; }
 
 signals:
+    // A double-click whose first click came down on the view too: one
+    // that began on another widget (a click there that brought this view
+    // up) is not the view's.
     void DoubleClicked();
     // A press and release of the left button without a drag.
     void Clicked();
@@ -191,6 +195,7 @@ private:
     int regionDrawMode_ = 0;
     QRect region_;
     RegionDrag drag_;
+    std::optional<quint64> lastPressTime_; // of the last press on the view
     bool laying_ = false;
     PanWindowSettings panSettings_;
     QPointer<PanWindow> panWindow_;

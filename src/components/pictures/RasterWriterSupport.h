@@ -124,4 +124,8 @@ QImage PlanarPixelsOf(const QImage& image, int& planes);
 // proportions.
 QImage FittedInto(const QImage& image, QSize bounds);
 
+// The largest icon or cursor (ICO, CUR, and each frame of ANI): a larger
+// picture is fitted into it.
+inline constexpr QSize kLargestIcon(256, 256);
+
 } // namespace WriterSupport

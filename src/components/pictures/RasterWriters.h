@@ -41,8 +41,9 @@ QByteArray WriteClipboardFile(const QImage& image);
 // 8 bits a pixel.
 QByteArray WriteWpgPicture(const QImage& image);
 
-// An animated cursor of the frames (each at most 256 pixels a side, all of
-// the first frame's size), each frame an icon file with its transparency,
+// An animated cursor of the frames (the first fitted into the largest
+// icon, keeping its proportions; the others at its size), each frame an
+// icon file with its transparency,
 // shown for its delay (rounded to 60ths of a second; 100 ms when none is
 // given).
 QByteArray WriteAnimatedCursor(const QList<QImage>& frames, const QList<int>& delaysMs);

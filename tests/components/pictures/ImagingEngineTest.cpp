@@ -234,11 +234,10 @@ TEST_F(ImagingEngineTest, ColourKeepsItsColourWhereAFormatsEightBitsAreGrey)
     ASSERT_EQ(SavePictureFile(palette, PathOf("p.jpg"), SaveFormat::Jpeg, 0, 9), 0);
     EXPECT_EQ(GetPictureFileInfo(PathOf("p.jpg")).BitsPerPixel, 24);
 
-    // Icons are at most 256 pixels a side.
+    // Icons are at most 256 pixels a side: a larger picture is fitted.
     EXPECT_EQ(
-        SavePictureFile(PictureOfDepth(32, 300, 20), PathOf("big.ico"), SaveFormat::Ico, 0, 9),
-        ImagingError::InvalidWidthHeight);
-    EXPECT_FALSE(QFile::exists(PathOf("big.ico")));
+        SavePictureFile(PictureOfDepth(32, 300, 20), PathOf("big.ico"), SaveFormat::Ico, 0, 9), 0);
+    EXPECT_EQ(GetPictureFileInfo(PathOf("big.ico")).Size, QSize(256, 17));
 }
 
 TEST_F(ImagingEngineTest, LoadKeepsThePictureOnFailureAndReadsAllPages)

@@ -1,6 +1,7 @@
 // Save As into the formats written by our own writers or through the image
 // library at a fixed size: each picture read back by our decoder and, where
 // this machine has one, by an outside reader.
+#include <Magick++.h>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -12,6 +13,7 @@
 
 #include "PictureDistance.h"
 #include "components/pictures/ImagingEngine.h"
+#include "shared/TextFiles.h"
 #include "support/FileTestHelpers.h"
 
 namespace {
@@ -167,6 +169,114 @@ TEST_F(OwnFormatWritersTest, FaxKeepsTheRowsOfTheDrawing)
     // A photo becomes black and white of its own size, not an error.
     const QImage photo = RoundTrip(PhotoLike(QSize(300, 200)), "photo.fax", SaveFormat::Fax);
     EXPECT_EQ(photo.height(), 200);
+}
+
+// A raw fax states no width: it is read at the width its rows are coded
+// with (never the image library's own default), in the view, the
+// thumbnails and the properties alike. The files are written by the image
+// library, as the program's own saves and other programs write them.
+TEST_F(OwnFormatWritersTest, RawFaxIsReadAtTheWidthItsRowsAreCodedWith)
+{
+    EnsureMagickInitialised();
+    const auto libraryFax = [](const QImage& image) {
+        const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+        Magick::Image magick(size_t(pixels.width()), size_t(pixels.height()), "BGRA",
+                             Magick::CharPixel, pixels.constBits());
+        magick.matte(false);
+        magick.type(Magick::BilevelType);
+        Magick::Blob blob;
+        magick.write(&blob, "FAX");
+        return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+    };
+    QImage black(1728, 600, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    const QImage wide = Drawing(QSize(2000, 90));
+    const QImage narrow = Drawing(QSize(300, 80));
+    struct Case
+    {
+        const char* Name;
+        QImage Picture;
+        bool SavedHere; // through the program's own save, else the library's writer
+        QSize Coded;    // rows are at least the fax width, 1728
+    } cases[] = {
+        {"black.fax", black, false, {1728, 600}},
+        {"wide.fax", wide, true, {2000, 90}},
+        {"narrow.fax", narrow, true, {1728, 80}},
+        {"narrow-library.fax", narrow, false, {1728, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = PathOf(QString::fromLatin1(c.Name));
+        if (c.SavedHere)
+            ASSERT_EQ(
+                SavePictureFile(PictureValue::FromImage(c.Picture), path, SaveFormat::Fax, 0, 9),
+                0);
+        else
+            ASSERT_FALSE(WriteFileAtomically(path, libraryFax(c.Picture)));
+        int error = 0;
+        const QImage back = Loaded(path, error).Image();
+        ASSERT_EQ(error, 0);
+        ASSERT_EQ(back.size(), c.Coded);
+        EXPECT_TRUE(SamePixels(back.copy(QRect(QPoint(0, 0), c.Picture.size())), c.Picture));
+        if (c.Coded.width() > c.Picture.width()) {
+            const QImage beyond = Rgb(back.copy(
+                c.Picture.width(), 0, c.Coded.width() - c.Picture.width(), c.Coded.height()));
+            EXPECT_EQ(beyond.pixel(beyond.width() - 1, 0), qRgb(255, 255, 255));
+        }
+        EXPECT_EQ(GetPictureFileInfo(path).Size, c.Coded);
+        DecodeRequest thumbnail;
+        thumbnail.Path = path;
+        thumbnail.ScaledTo = QSize(96, 96);
+        const DecodedPicture small = DecodePicture(thumbnail);
+        ASSERT_TRUE(small.Ok());
+        EXPECT_EQ(small.OriginalSize, c.Coded);
+        EXPECT_EQ(small.Image.size(), c.Coded.scaled(96, 96, Qt::KeepAspectRatio));
+    }
+}
+
+// Icons and cursors hold at most 256 pixels a side: a larger picture is
+// written fitted into that, keeping its proportions, and so is each frame
+// of an animated cursor.
+TEST_F(OwnFormatWritersTest, LargePicturesAreFittedIntoTheLargestIcon)
+{
+    const struct
+    {
+        const char* Ext;
+        int Code;
+        QSize Size;
+        QSize Fitted;
+    } cases[] = {
+        {"ico", SaveFormat::Ico, {600, 300}, {256, 128}},
+        {"cur", SaveFormat::Cur, {300, 900}, {85, 256}},
+        {"ani", SaveFormat::Ani, {512, 384}, {256, 192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ext);
+        const QImage picture = SeeThrough(c.Size);
+        const QImage back = RoundTrip(picture, QStringLiteral("large.") + c.Ext, c.Code);
+        ASSERT_EQ(back.size(), c.Fitted);
+        const QImage fitted =
+            picture.scaled(c.Fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_GT(Psnr(Opaque(back), Opaque(fitted)), 40);
+    }
+
+    PictureValue animation;
+    for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage frame(400, 300, QImage::Format_ARGB32);
+        frame.fill(colour);
+        animation.Pages.append(frame);
+        animation.FrameDelaysMs.append(100);
+    }
+    animation.BitsPerPixel = 32;
+    const QString path = PathOf(QStringLiteral("frames.ani"));
+    ASSERT_EQ(SavePictureFile(animation, path, SaveFormat::Ani, 0, 9), 0);
+    PictureValue back;
+    int page = 1;
+    ASSERT_EQ(LoadPictureFile(path, back, 0, page, -1, true), 0);
+    ASSERT_EQ(back.Pages.size(), 2);
+    EXPECT_EQ(back.Pages[0].size(), QSize(256, 192));
+    EXPECT_EQ(back.Pages[1].size(), QSize(256, 192));
+    EXPECT_EQ(back.Pages[1].pixelColor(100, 100), QColor(Qt::blue));
 }
 
 // DICOM files are read by the DICOM toolkit, where installed.

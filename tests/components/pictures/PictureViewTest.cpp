@@ -23,11 +23,12 @@ QColor ShownAt(PictureView& view, QPoint p)
     return view.viewport()->grab().toImage().pixelColor(p);
 }
 
-void SendMouse(QWidget* widget, QEvent::Type type, QPoint at)
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, quint64 timestamp = 0)
 {
     QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
                       Qt::NoModifier);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -292,10 +293,28 @@ TEST_F(PictureViewTest, ReportsPaintsDoubleClicksAndKeys)
     view_.viewport()->grab();
     EXPECT_GE(painted, 1);
 
+    // A double-click comes as a press and release, then the second press
+    // as the double-click event.
     int doubleClicked = 0;
     QObject::connect(&view_, &PictureView::DoubleClicked, [&] { ++doubleClicked; });
-    SendMouse(view_.viewport(), QEvent::MouseButtonDblClick, {10, 10});
+    const auto doubleClick = [&](quint64 firstPress, quint64 secondPress) {
+        SendMouse(view_.viewport(), QEvent::MouseButtonPress, {10, 10}, firstPress);
+        SendMouse(view_.viewport(), QEvent::MouseButtonRelease, {10, 10}, firstPress + 50);
+        SendMouse(view_.viewport(), QEvent::MouseButtonDblClick, {10, 10}, secondPress);
+        SendMouse(view_.viewport(), QEvent::MouseButtonRelease, {10, 10}, secondPress + 50);
+    };
+    doubleClick(1000, 1150);
     EXPECT_EQ(doubleClicked, 1);
+    // One whose first click went to another widget (that brought this view
+    // up) is not the view's, however long ago the view's last press was.
+    SendMouse(view_.viewport(), QEvent::MouseButtonDblClick, {10, 10}, 1300);
+    EXPECT_EQ(doubleClicked, 1);
+    SendMouse(view_.viewport(), QEvent::MouseButtonPress, {10, 10}, 20000);
+    SendMouse(view_.viewport(), QEvent::MouseButtonRelease, {10, 10}, 20050);
+    SendMouse(view_.viewport(), QEvent::MouseButtonDblClick, {10, 10}, 60000);
+    EXPECT_EQ(doubleClicked, 1);
+    doubleClick(70000, 70200);
+    EXPECT_EQ(doubleClicked, 2);
 
     QList<std::pair<int, Qt::KeyboardModifiers>> keys;
     QObject::connect(&view_, &PictureView::KeyDown, [&](int key, Qt::KeyboardModifiers modifiers) {
