@@ -928,12 +928,19 @@ bool ToolBarComponent::eventFilter(QObject* watched, QEvent* event)
         } else {
             lastKey_ = seen;
         }
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // A held Enter is one Enter. The window system repeats a key for as
+        // long as it stays down, and one whose release went astray (a
+        // dialog closed by the press) stays down until the next press of
+        // it: each repeat would act on the box again.
+        if (enter && key->isAutoRepeat())
+            return true;
         emit toolKeyDown(id, key->key(), key->modifiers());
         if (!key->text().isEmpty())
             emit toolKeyPress(id, key->text());
         // Enter belongs to the handlers above; the list must not take it as
         // a choice of its own.
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter;
     }
     return false;
 }
