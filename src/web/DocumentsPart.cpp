@@ -26,8 +26,8 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
-#include "shared/Twips.h"
 #include "web/DocumentList.h"
+#include "web/ViewMargins.h"
 
 namespace {
 
@@ -119,20 +119,9 @@ bool DocumentsPart::eventFilter(QObject* watched, QEvent* event)
 
 void DocumentsPart::PlaceViews()
 {
-    // The views follow the page with the margins the tab has always had:
-    // the browser view 50 twips from the page's sides and top (100 below),
-    // the text view 200 (210 below). A page too small for a view leaves
-    // the view as it was.
-    const qreal dpi = page_->logicalDpiX();
-    const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
-    const auto place = [&](QWidget* view, int margin, int across, int down) {
-        const QRect room(px(margin), px(margin), page_->width() - px(across),
-                         page_->height() - px(down));
-        if (room.width() > 0 && room.height() > 0)
-            view->setGeometry(room);
-    };
-    place(webBrowser1_, 50, 100, 150);
-    place(text1_, 200, 400, 410);
+    // The views follow the page with the margins the tab has always had.
+    PlaceInPage(webBrowser1_, page_, kBrowserViewMargins);
+    PlaceInPage(text1_, page_, kTextViewMargins);
 }
 
 DocumentsPart::~DocumentsPart()

@@ -12,6 +12,7 @@
 #include "MainWindowStart.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/WebBrowserView.h"
 #include "components/window/TabStrip.h"
 #include "frame/MainTabs.h"
 #include "frame/OptionsPage.h"
@@ -20,6 +21,7 @@
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "web/DocumentsPart.h"
+#include "web/InternetPart.h"
 
 namespace {
 
@@ -113,25 +115,45 @@ TEST_F(Skarnel1LayoutTest, TheToolsTabShowsItsClockAndWholeCaptionsAtTheStartSiz
     }
 }
 
-// The Documents tab's two views stand inside their page with margins of
-// their own, the text view's the wider, and follow the window's size.
-TEST_F(Skarnel1LayoutTest, TheDocumentViewsKeepTheirMarginsAsTheWindowChanges)
+// The browser views of the Documents and Internet tabs stand inside their
+// pages with the same margins, the Documents text view with wider ones of
+// its own, and all follow the window's size.
+TEST_F(Skarnel1LayoutTest, TheDocumentAndInternetViewsKeepTheirMarginsAsTheWindowChanges)
 {
+    // The Internet tab makes its browser when it first shows.
+    window->TabStrip1->Select(InternetTab);
+    const QWidget* internetBrowser = window->Internet().WebBrowser2();
+    const QWidget* internetPage = window->Internet().Page();
     window->TabStrip1->Select(DocumentsTab);
     const QWidget* page = window->Documents().Page();
     const QWidget* browser = window->Documents().WebBrowser1();
     const QWidget* text = window->Documents().Text1();
+    const struct
+    {
+        int Tab;
+        const QWidget* Page;
+    } tabs[] = {{DocumentsTab, page}, {InternetTab, internetPage}};
     for (const QSize size : {QSize(700, 533), QSize(900, 700), QSize(560, 420)}) {
         SCOPED_TRACE(size.width());
         ASSERT_TRUE(ResizeTo(size));
-        ASSERT_TRUE(WaitFor([&] { return page->width() > size.width() - 40; }));
         const auto margins = [&](const QWidget* view) {
+            const QWidget* on = view->parentWidget();
             const QRect at = view->geometry();
-            return QMargins(at.left(), at.top(), page->width() - at.x() - at.width(),
-                            page->height() - at.y() - at.height());
+            return QMargins(at.left(), at.top(), on->width() - at.x() - at.width(),
+                            on->height() - at.y() - at.height());
         };
+        for (const auto& tab : tabs) {
+            window->TabStrip1->Select(tab.Tab);
+            ASSERT_TRUE(WaitFor([&] { return tab.Page->width() > size.width() - 40; }));
+        }
         const QMargins around = margins(browser);
         const QMargins inner = margins(text);
+        EXPECT_EQ(internetBrowser->parentWidget(), internetPage);
+        const auto text = [](const QMargins& m) {
+            return std::to_string(m.left()) + "," + std::to_string(m.top()) + "," +
+                   std::to_string(m.right()) + "," + std::to_string(m.bottom());
+        };
+        EXPECT_EQ(text(margins(internetBrowser)), text(around));
         for (const QMargins& m : {around, inner}) {
             EXPECT_GT(m.left(), 0);
             EXPECT_GT(m.top(), 0);
