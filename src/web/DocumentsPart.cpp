@@ -225,11 +225,15 @@ QString DocumentsPart::CaptionText() const
 
 QString DocumentsPart::PageTitle() const
 {
+    // A converter titles its page itself ("Untitled" and the like): the
+    // document is named by its file.
+    if (shownAs_ == DocumentShownAs::ConvertedPage)
+        return QFileInfo(shownPath_).fileName();
     const QString title = webBrowser1_->Title();
     // A page without a title is named after its address by the engine; a
-    // page made from the document is our own copy, so the document's name
-    // stands in for the copy's.
-    if (shownAs_ == DocumentShownAs::ServerPage || shownAs_ == DocumentShownAs::ConvertedPage) {
+    // server page's copy is our own, so the document's name stands in for
+    // the copy's.
+    if (shownAs_ == DocumentShownAs::ServerPage) {
         const QUrl copy = webBrowser1_->Address();
         if (!title.isEmpty() && (title == copy.fileName() || title == copy.toString() ||
                                  title == copy.toDisplayString() || title == copy.toLocalFile()))
