@@ -5,7 +5,10 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -55,6 +58,24 @@ protected:
     {
         const auto [left, right] = SeenColumns(widget, page);
         return right - left == widget->width();
+    }
+
+    // The width a caption's text asks for: a push button's text with the
+    // style's margins (its size hint has a least width of its own), any
+    // other control's size hint.
+    static int TextRoom(const QWidget* caption)
+    {
+        const auto* button = qobject_cast<const QPushButton*>(caption);
+        if (!button)
+            return caption->sizeHint().width();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        const QRect inside =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
+        return text + icon + button->width() - inside.width();
     }
 
     static std::string Describe(const QWidget* widget, const QWidget* page)
@@ -112,6 +133,67 @@ TEST_F(Skarnel1LayoutTest, TheToolsTabShowsItsClockAndWholeCaptionsAtTheStartSiz
         const QRect time(page->Label2[7]->mapTo(tab, QPoint()), page->Label2[7]->size());
         EXPECT_LT(date.right(), time.left());
         EXPECT_GT(time.left(), tab->width() / 2);
+    }
+}
+
+// In bold type, as the Tools tab applies it, every caption a tab shows has
+// the room its text asks for: labels, check boxes, option buttons and
+// buttons on every tab, at the size the window starts with.
+TEST_F(Skarnel1LayoutTest, EveryTabShowsItsCaptionsWholeInBoldType)
+{
+    ASSERT_TRUE(ResizeTo(QSize(700, 533)));
+    window->TabStrip1->Select(ToolsTab);
+    ToolsTabPage* tools = window->ToolsPage;
+    ASSERT_TRUE(WaitFor([&] { return tools->isVisible(); }));
+    tools->Options->CHKBOLD->setChecked(true);
+    tools->OptApplyBtn_Click();
+    ASSERT_TRUE(State().Options.BoldWindowFonts);
+
+    const struct
+    {
+        int Tab;
+        const char* Name;
+    } tabs[] = {{FindTab, "Find"},         {PicturesTab, "Pictures"}, {VideosTab, "Videos"},
+                {MusicTab, "Music"},       {SlideTab, "Slide Show"},  {DocumentsTab, "Documents"},
+                {InternetTab, "Internet"}, {ToolsTab, "Tools"}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.Name);
+        window->TabStrip1->Select(t.Tab);
+        QWidget* tab = window->TabPanels[static_cast<size_t>(t.Tab - 1)];
+        ASSERT_TRUE(WaitFor([&] { return tab->isVisible(); }));
+        QList<QWidget*> captions;
+        int bold = 0;
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty() && !label->wordWrap() && label->isVisibleTo(tab))
+                captions.append(label);
+        }
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty() && button->isVisibleTo(tab))
+                captions.append(button);
+        }
+        for (const QWidget* caption : captions)
+            bold += caption->font().bold() ? 1 : 0;
+        // Its text has the room the control asks for, and no other caption
+        // beside it covers any of that.
+        const auto roomy = [&](const QWidget* caption) {
+            return caption->width() >= TextRoom(caption);
+        };
+        const auto clear = [&](const QWidget* caption) {
+            const QRect at = caption->geometry();
+            return std::none_of(captions.begin(), captions.end(), [&](const QWidget* other) {
+                return other != caption && other->parentWidget() == caption->parentWidget() &&
+                       other->geometry().intersects(at);
+            });
+        };
+        const auto whole = [&](const QWidget* caption) { return roomy(caption) && clear(caption); };
+        // Laid out again for the new type.
+        EXPECT_TRUE(WaitFor([&] { return std::all_of(captions.begin(), captions.end(), whole); }));
+        for (const QWidget* caption : captions) {
+            EXPECT_TRUE(roomy(caption)) << Describe(caption, tab);
+            EXPECT_TRUE(clear(caption)) << "covered: " << Describe(caption, tab);
+        }
+        if (!captions.isEmpty())
+            EXPECT_GT(bold, 0); // the tab's own captions turned bold
     }
 }
 
