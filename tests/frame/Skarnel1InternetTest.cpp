@@ -209,7 +209,7 @@ TEST(Skarnel1InternetTest, AnAddressOpensOncePerEnterAndNotAgainWhenTheBoxLosesT
 
 namespace {
 
-// Closes each message box by a press of Return at its focused button, as
+// Closes each message box by a press of Return sent to its window, as
 // the window system delivers it; the release never comes, as when it is
 // lost with the closed window and the key stays down.
 class ReturnPressCloser final : public QObject
@@ -229,9 +229,8 @@ protected:
                     if (!shown)
                         return;
                     ++Closed;
-                    QWidget* target = shown->focusWidget() ? shown->focusWidget() : shown.data();
-                    QTest::simulateEvent(target, true, Qt::Key_Return, Qt::NoModifier,
-                                         QStringLiteral("\r"), false);
+                    QTest::simulateEvent(shown->windowHandle(), true, Qt::Key_Return,
+                                         Qt::NoModifier, QStringLiteral("\r"), false);
                 },
                 Qt::QueuedConnection);
         }
@@ -291,9 +290,10 @@ TEST(Skarnel1InternetTest, AReturnLeftDownByAClosedBoxLoadsNoPageInTheAddressBox
         for (int click = 0; click < 2; ++click) {
             box->lineEdit()->setFocus(Qt::MouseFocusReason);
             ASSERT_TRUE(box->lineEdit()->hasFocus());
+            // Repeats the window system need not flag as such.
             for (int repeat = 0; repeat < 5; ++repeat)
-                QTest::simulateEvent(QApplication::focusWidget(), true, Qt::Key_Return,
-                                     Qt::NoModifier, QStringLiteral("\r"), true);
+                QTest::simulateEvent(window.windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
+                                     QStringLiteral("\r"), repeat % 2 == 1);
             // The page answers after what the engine was asked before.
             bool answered = false;
             browser.PageHtml([&answered](const QString&) { answered = true; });
@@ -302,8 +302,9 @@ TEST(Skarnel1InternetTest, AReturnLeftDownByAClosedBoxLoadsNoPageInTheAddressBox
         }
         box->lineEdit()->setFocus(Qt::MouseFocusReason);
         box->lineEdit()->selectAll();
-        QTest::keyClicks(box->lineEdit(), typed);
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        for (const QChar c : typed)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
         ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/typed.html"); }))
             << window.windowTitle().toStdString() << " box " << box->currentText().toStdString();
         ASSERT_TRUE(WaitFor([&] { return !browser.Loading(); }));
