@@ -459,6 +459,15 @@ void MediaPart::Place(QWidget* widget, const ControlPlace& place) const
     widget->setVisible(place.Visible);
 }
 
+void MediaPart::PlaceAfter(QWidget* widget, const ControlPlace& place, const QWidget* before,
+                           const ControlPlace& beforePlace) const
+{
+    Place(widget, place);
+    const int left = before->x() + before->width() + Px(place.Left) - Px(beforePlace.Right());
+    if (widget->x() < left)
+        widget->move(left, widget->y());
+}
+
 void MediaPart::SetLook(QToolButton* button, const ButtonLook& look)
 {
     // A picture that is missing leaves the button bare; one that is there
@@ -704,7 +713,7 @@ void MediaPart::LayoutVideoPage()
     FillLists(List4[0], List4[1], page.Lists);
     PlacePlayListButtons(PlayLists::VideoKind, page.EntriesList);
     Place(CHKVIDEOLOOP, page.CHKVIDEOLOOP);
-    Place(CHKVIDEOPLAYLIST, page.CHKVIDEOPLAYLIST);
+    PlaceAfter(CHKVIDEOPLAYLIST, page.CHKVIDEOPLAYLIST, CHKVIDEOLOOP, page.CHKVIDEOLOOP);
     CHKVIDEOLOOP->setChecked(page.CHKVIDEOLOOP.Ticked);
     CHKVIDEOPLAYLIST->setChecked(page.CHKVIDEOPLAYLIST.Ticked);
     Frame3[0]->raise();
@@ -723,7 +732,7 @@ void MediaPart::LayoutMusicPage()
     FillLists(List5[0], List5[1], page.Lists);
     PlacePlayListButtons(PlayLists::MusicKind, page.EntriesList);
     Place(CHKMUSICLOOP, page.CHKMUSICLOOP);
-    Place(CHKMUSICPLAYLIST, page.CHKMUSICPLAYLIST);
+    PlaceAfter(CHKMUSICPLAYLIST, page.CHKMUSICPLAYLIST, CHKMUSICLOOP, page.CHKMUSICLOOP);
     CHKMUSICLOOP->setChecked(page.CHKMUSICLOOP.Ticked);
     CHKMUSICPLAYLIST->setChecked(page.CHKMUSICPLAYLIST.Ticked);
     Place(MusicLabel1, page.MusicLabel1);

@@ -105,6 +105,10 @@ private:
     void PlacePlayListButtons(int kind, const ControlPlace& entries);
     void SetLook(QToolButton* button, const ButtonLook& look);
     void Place(QWidget* widget, const ControlPlace& place) const;
+    // Places widget, then moves it along past before (placed by its own
+    // place) by the designed gap where before's caption made it wider.
+    void PlaceAfter(QWidget* widget, const ControlPlace& place, const QWidget* before,
+                    const ControlPlace& beforePlace) const;
     int Px(int twips) const;
 
     class Port;

@@ -26,8 +26,8 @@
 #include "shared/Messages.h"
 #include "shared/SharedState.h"
 #include "shared/TextFiles.h"
-#include "shared/Twips.h"
 #include "web/DocumentList.h"
+#include "web/ViewMargins.h"
 
 namespace {
 
@@ -119,20 +119,9 @@ bool DocumentsPart::eventFilter(QObject* watched, QEvent* event)
 
 void DocumentsPart::PlaceViews()
 {
-    // The views follow the page with the margins the tab has always had:
-    // the browser view 50 twips from the page's sides and top (100 below),
-    // the text view 200 (210 below). A page too small for a view leaves
-    // the view as it was.
-    const qreal dpi = page_->logicalDpiX();
-    const auto px = [dpi](int twips) { return TwipsToPixels(twips, dpi); };
-    const auto place = [&](QWidget* view, int margin, int across, int down) {
-        const QRect room(px(margin), px(margin), page_->width() - px(across),
-                         page_->height() - px(down));
-        if (room.width() > 0 && room.height() > 0)
-            view->setGeometry(room);
-    };
-    place(webBrowser1_, 50, 100, 150);
-    place(text1_, 200, 400, 410);
+    // The views follow the page with the margins the tab has always had.
+    PlaceInPage(webBrowser1_, page_, kBrowserViewMargins);
+    PlaceInPage(text1_, page_, kTextViewMargins);
 }
 
 DocumentsPart::~DocumentsPart()
@@ -236,11 +225,15 @@ QString DocumentsPart::CaptionText() const
 
 QString DocumentsPart::PageTitle() const
 {
+    // A converter titles its page itself ("Untitled" and the like): the
+    // document is named by its file.
+    if (shownAs_ == DocumentShownAs::ConvertedPage)
+        return QFileInfo(shownPath_).fileName();
     const QString title = webBrowser1_->Title();
     // A page without a title is named after its address by the engine; a
-    // page made from the document is our own copy, so the document's name
-    // stands in for the copy's.
-    if (shownAs_ == DocumentShownAs::ServerPage || shownAs_ == DocumentShownAs::ConvertedPage) {
+    // server page's copy is our own, so the document's name stands in for
+    // the copy's.
+    if (shownAs_ == DocumentShownAs::ServerPage) {
         const QUrl copy = webBrowser1_->Address();
         if (!title.isEmpty() && (title == copy.fileName() || title == copy.toString() ||
                                  title == copy.toDisplayString() || title == copy.toLocalFile()))

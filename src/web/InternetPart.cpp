@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include "components/dialogs/FileDialogs.h"
@@ -10,6 +9,7 @@
 #include "components/window/Toolbar.h"
 #include "shared/Messages.h"
 #include "shared/TextFiles.h"
+#include "web/ViewMargins.h"
 
 namespace {
 
@@ -68,8 +68,6 @@ InternetPart::InternetPart(InternetHooks hooks, const QString& storageName, QObj
       }())
 {
     page_->setObjectName(QStringLiteral("InternetPage"));
-    auto* layout = new QVBoxLayout(page_);
-    layout->setContentsMargins(0, 0, 0, 0);
     // The browser and its engine start when the page first shows or a page
     // is first asked for, not with the program.
     page_->installEventFilter(this);
@@ -95,7 +93,7 @@ WebBrowserView* InternetPart::WebBrowser2()
     if (!webBrowser2_) {
         webBrowser2_ = new WebBrowserView(page_, storageName_);
         webBrowser2_->setObjectName(QStringLiteral("WebBrowser2"));
-        page_->layout()->addWidget(webBrowser2_);
+        PlaceInPage(webBrowser2_, page_, kBrowserViewMargins);
         connect(webBrowser2_, &WebBrowserView::BeforeNavigate2, this,
                 [this](const QUrl& address) { controller_.BeforeNavigate2(address); });
         connect(webBrowser2_, &WebBrowserView::NavigateComplete2, this,
@@ -115,6 +113,9 @@ bool InternetPart::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == page_ && event->type() == QEvent::Show)
         WebBrowser2();
+    // The browser keeps the margins the Documents tab's has.
+    if (watched == page_ && event->type() == QEvent::Resize && webBrowser2_)
+        PlaceInPage(webBrowser2_, page_, kBrowserViewMargins);
     return QObject::eventFilter(watched, event);
 }
 

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "MainWindowStart.h"
+#include "components/dialogs/MessageBoxes.h"
 #include "components/web/WebBrowserView.h"
 #include "components/window/TabStrip.h"
 #include "components/window/Toolbar.h"
@@ -200,6 +203,115 @@ TEST(Skarnel1InternetTest, AnAddressOpensOncePerEnterAndNotAgainWhenTheBoxLosesT
         EXPECT_EQ(choices, 1);
         ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/home.html"); }));
         EXPECT_EQ(server.RequestsFor(QStringLiteral("/home.html")), 2);
+    }
+    QSettings().remove(QStringLiteral("Internet/HomePage"));
+}
+
+namespace {
+
+// Closes each message box by a press of Return sent to its window, as
+// the window system delivers it; the release never comes, as when it is
+// lost with the closed window and the key stays down.
+class ReturnPressCloser final : public QObject
+{
+public:
+    int Closed = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            QPointer<QMessageBox> shown(box);
+            QMetaObject::invokeMethod(
+                this,
+                [this, shown] {
+                    if (!shown)
+                        return;
+                    ++Closed;
+                    QTest::simulateEvent(shown->windowHandle(), true, Qt::Key_Return,
+                                         Qt::NoModifier, QStringLiteral("\r"), false);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// A Return that closed the Properties box and stayed down repeats into the
+// address box once the box is clicked into: no repeat is an Enter, so no
+// page loads until the next Enter, and the address typed then is opened.
+TEST(Skarnel1InternetTest, AReturnLeftDownByAClosedBoxLoadsNoPageInTheAddressBox)
+{
+    QTemporaryDir programDir, dataDir;
+    ScriptedMessages messages;
+    LocalHttpServer server;
+    for (const char* path : {"/home.html", "/typed.html"})
+        server.Serve(QString::fromLatin1(path),
+                     LocalHttpServer::Answer(200, "text/html",
+                                             QByteArray("<title>") + path + "</title>page"));
+    QSettings().setValue(QStringLiteral("Internet/HomePage"), server.Url("/home.html"));
+    {
+        Skarnel1 window({}, {programDir.path(), dataDir.path()});
+        window.show();
+        StartMainWindow(window);
+        window.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return window.isActiveWindow(); }));
+        WebBrowserView& browser = *window.Internet().WebBrowser2();
+        ToolBarComponent& toolbar = *window.ToolBarComp1;
+        window.TabStrip1->Select(InternetTab);
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/home.html"); }));
+        ASSERT_TRUE(WaitFor([&] { return !browser.Loading(); }));
+        toolbar.SetState(QStringLiteral("ID_IntVisited"), 1);
+        window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntVisited"));
+        QComboBox* box = toolbar.ComboBox(QStringLiteral("ID_IntURLEnter"));
+        ASSERT_NE(box, nullptr);
+        QStringList navigations;
+        QObject::connect(&browser, &WebBrowserView::BeforeNavigate2,
+                         [&](const QUrl& address) { navigations.append(address.path()); });
+
+        {
+            QtMessageBoxes boxes(&window);
+            const ScopedMessageService installed(&boxes);
+            ReturnPressCloser closer;
+            qApp->installEventFilter(&closer);
+            window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
+            qApp->removeEventFilter(&closer);
+            ASSERT_EQ(closer.Closed, 1);
+        }
+
+        // Clicked into, the box gets the repeats of the key still down; a
+        // page each would come before the one typed next.
+        window.activateWindow();
+        ASSERT_TRUE(WaitFor([&] { return window.isActiveWindow(); }));
+        const QString typed = server.Url(QStringLiteral("/typed.html"));
+        for (int click = 0; click < 2; ++click) {
+            box->lineEdit()->setFocus(Qt::MouseFocusReason);
+            ASSERT_TRUE(box->lineEdit()->hasFocus());
+            // Repeats the window system need not flag as such.
+            for (int repeat = 0; repeat < 5; ++repeat)
+                QTest::simulateEvent(window.windowHandle(), true, Qt::Key_Return, Qt::NoModifier,
+                                     QStringLiteral("\r"), repeat % 2 == 1);
+            // The page answers after what the engine was asked before.
+            bool answered = false;
+            browser.PageHtml([&answered](const QString&) { answered = true; });
+            ASSERT_TRUE(WaitFor([&] { return answered; }));
+            browser.setFocus(Qt::MouseFocusReason);
+        }
+        box->lineEdit()->setFocus(Qt::MouseFocusReason);
+        box->lineEdit()->selectAll();
+        for (const QChar c : typed)
+            QTest::keyClick(window.windowHandle(), c.toLatin1());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        ASSERT_TRUE(WaitFor([&] { return window.windowTitle() == QStringLiteral("/typed.html"); }))
+            << window.windowTitle().toStdString() << " box " << box->currentText().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !browser.Loading(); }));
+        EXPECT_EQ(navigations.join(' ').toStdString(), "/typed.html");
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/home.html")), 1);
+        EXPECT_EQ(server.RequestsFor(QStringLiteral("/typed.html")), 1);
+        EXPECT_EQ(box->currentText(), typed);
     }
     QSettings().remove(QStringLiteral("Internet/HomePage"));
 }

@@ -5,13 +5,17 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 #include "MainWindowStart.h"
 #include "components/web/DocumentBrowserView.h"
 #include "components/web/DocumentTextView.h"
+#include "components/web/WebBrowserView.h"
 #include "components/window/TabStrip.h"
 #include "frame/MainTabs.h"
 #include "frame/OptionsPage.h"
@@ -20,6 +24,7 @@
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "web/DocumentsPart.h"
+#include "web/InternetPart.h"
 
 namespace {
 
@@ -53,6 +58,24 @@ protected:
     {
         const auto [left, right] = SeenColumns(widget, page);
         return right - left == widget->width();
+    }
+
+    // The width a caption's text asks for: a push button's text with the
+    // style's margins (its size hint has a least width of its own), any
+    // other control's size hint.
+    static int TextRoom(const QWidget* caption)
+    {
+        const auto* button = qobject_cast<const QPushButton*>(caption);
+        if (!button)
+            return caption->sizeHint().width();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.rect = button->rect();
+        const QRect inside =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width();
+        return text + icon + button->width() - inside.width();
     }
 
     static std::string Describe(const QWidget* widget, const QWidget* page)
@@ -113,25 +136,106 @@ TEST_F(Skarnel1LayoutTest, TheToolsTabShowsItsClockAndWholeCaptionsAtTheStartSiz
     }
 }
 
-// The Documents tab's two views stand inside their page with margins of
-// their own, the text view's the wider, and follow the window's size.
-TEST_F(Skarnel1LayoutTest, TheDocumentViewsKeepTheirMarginsAsTheWindowChanges)
+// In bold type, as the Tools tab applies it, every caption a tab shows has
+// the room its text asks for: labels, check boxes, option buttons and
+// buttons on every tab, at the size the window starts with.
+TEST_F(Skarnel1LayoutTest, EveryTabShowsItsCaptionsWholeInBoldType)
 {
+    ASSERT_TRUE(ResizeTo(QSize(700, 533)));
+    window->TabStrip1->Select(ToolsTab);
+    ToolsTabPage* tools = window->ToolsPage;
+    ASSERT_TRUE(WaitFor([&] { return tools->isVisible(); }));
+    tools->Options->CHKBOLD->setChecked(true);
+    tools->OptApplyBtn_Click();
+    ASSERT_TRUE(State().Options.BoldWindowFonts);
+
+    const struct
+    {
+        int Tab;
+        const char* Name;
+    } tabs[] = {{FindTab, "Find"},         {PicturesTab, "Pictures"}, {VideosTab, "Videos"},
+                {MusicTab, "Music"},       {SlideTab, "Slide Show"},  {DocumentsTab, "Documents"},
+                {InternetTab, "Internet"}, {ToolsTab, "Tools"}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.Name);
+        window->TabStrip1->Select(t.Tab);
+        QWidget* tab = window->TabPanels[static_cast<size_t>(t.Tab - 1)];
+        ASSERT_TRUE(WaitFor([&] { return tab->isVisible(); }));
+        QList<QWidget*> captions;
+        int bold = 0;
+        for (QLabel* label : tab->findChildren<QLabel*>()) {
+            if (!label->text().isEmpty() && !label->wordWrap() && label->isVisibleTo(tab))
+                captions.append(label);
+        }
+        for (QAbstractButton* button : tab->findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty() && button->isVisibleTo(tab))
+                captions.append(button);
+        }
+        for (const QWidget* caption : captions)
+            bold += caption->font().bold() ? 1 : 0;
+        // Its text has the room the control asks for, and no other caption
+        // beside it covers any of that.
+        const auto roomy = [&](const QWidget* caption) {
+            return caption->width() >= TextRoom(caption);
+        };
+        const auto clear = [&](const QWidget* caption) {
+            const QRect at = caption->geometry();
+            return std::none_of(captions.begin(), captions.end(), [&](const QWidget* other) {
+                return other != caption && other->parentWidget() == caption->parentWidget() &&
+                       other->geometry().intersects(at);
+            });
+        };
+        const auto whole = [&](const QWidget* caption) { return roomy(caption) && clear(caption); };
+        // Laid out again for the new type.
+        EXPECT_TRUE(WaitFor([&] { return std::all_of(captions.begin(), captions.end(), whole); }));
+        for (const QWidget* caption : captions) {
+            EXPECT_TRUE(roomy(caption)) << Describe(caption, tab);
+            EXPECT_TRUE(clear(caption)) << "covered: " << Describe(caption, tab);
+        }
+        if (!captions.isEmpty())
+            EXPECT_GT(bold, 0); // the tab's own captions turned bold
+    }
+}
+
+// The browser views of the Documents and Internet tabs stand inside their
+// pages with the same margins, the Documents text view with wider ones of
+// its own, and all follow the window's size.
+TEST_F(Skarnel1LayoutTest, TheDocumentAndInternetViewsKeepTheirMarginsAsTheWindowChanges)
+{
+    // The Internet tab makes its browser when it first shows.
+    window->TabStrip1->Select(InternetTab);
+    const QWidget* internetBrowser = window->Internet().WebBrowser2();
+    const QWidget* internetPage = window->Internet().Page();
     window->TabStrip1->Select(DocumentsTab);
     const QWidget* page = window->Documents().Page();
     const QWidget* browser = window->Documents().WebBrowser1();
     const QWidget* text = window->Documents().Text1();
+    const struct
+    {
+        int Tab;
+        const QWidget* Page;
+    } tabs[] = {{DocumentsTab, page}, {InternetTab, internetPage}};
     for (const QSize size : {QSize(700, 533), QSize(900, 700), QSize(560, 420)}) {
         SCOPED_TRACE(size.width());
         ASSERT_TRUE(ResizeTo(size));
-        ASSERT_TRUE(WaitFor([&] { return page->width() > size.width() - 40; }));
         const auto margins = [&](const QWidget* view) {
+            const QWidget* on = view->parentWidget();
             const QRect at = view->geometry();
-            return QMargins(at.left(), at.top(), page->width() - at.x() - at.width(),
-                            page->height() - at.y() - at.height());
+            return QMargins(at.left(), at.top(), on->width() - at.x() - at.width(),
+                            on->height() - at.y() - at.height());
         };
+        for (const auto& tab : tabs) {
+            window->TabStrip1->Select(tab.Tab);
+            ASSERT_TRUE(WaitFor([&] { return tab.Page->width() > size.width() - 40; }));
+        }
         const QMargins around = margins(browser);
         const QMargins inner = margins(text);
+        EXPECT_EQ(internetBrowser->parentWidget(), internetPage);
+        const auto text = [](const QMargins& m) {
+            return std::to_string(m.left()) + "," + std::to_string(m.top()) + "," +
+                   std::to_string(m.right()) + "," + std::to_string(m.bottom());
+        };
+        EXPECT_EQ(text(margins(internetBrowser)), text(around));
         for (const QMargins& m : {around, inner}) {
             EXPECT_GT(m.left(), 0);
             EXPECT_GT(m.top(), 0);

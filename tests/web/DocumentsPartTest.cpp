@@ -634,28 +634,42 @@ TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
 }
 
 // A page the program makes from a document (a server page's copy, a
-// converted Works or Word file) that has no title of its own is named by
-// the document's file name, in the caption and in the properties, never
-// by the copy's; a title of its own still wins.
+// converted Works or Word file) is named by the document's file name, in
+// the caption and in the properties, never by the copy's nor by the title
+// a converter gives its page ("Untitled"); a server page's title of its
+// own still wins.
 TEST_F(DocumentsPartTest, APageMadeFromADocumentWithoutATitleIsNamedByTheDocument)
 {
     ConverterPrograms converters;
     converters.Wps2Html = Script("wps2html", "echo '<html><body>Converted</body></html>'\n");
+    // The real Word converter, which titles every page it makes; where it
+    // is not installed, a stand-in that does the same.
+    converters.WvHtml = ConverterPrograms::Installed().WvHtml;
+    if (converters.WvHtml.isEmpty())
+        converters.WvHtml = Script("wvHtml", "echo '<html><head><title>Untitled</title></head>"
+                                             "<body>Hello</body></html>' > \"$2\"\n");
+    QFile word(QStringLiteral(LUMIVEX_WEB_FIXTURES "/hello.doc"));
+    ASSERT_TRUE(word.open(QIODevice::ReadOnly));
     auto part = MakePart(converters);
     const struct
     {
         const char* Name;
         QByteArray Bytes;
         const char* Caption;
+        const char* PageTitle = nullptr; // the page's own, once it is read
     } cases[] = {
         {"untitled.php", "<html><body>No title</body></html>", "untitled.php"},
         {"letter.wps", "works bytes", "letter.wps"},
         {"titled.php", "<html><head><title>Its own</title></head></html>", "Its own"},
+        {"hello letter.doc", word.readAll(), "hello letter.doc", "Untitled"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Show(*part, Write(c.Name, c.Bytes), false);
         ASSERT_NE(part->ShownAs(), DocumentShownAs::Text);
+        if (c.PageTitle)
+            ASSERT_TRUE(WaitFor([&] { return part->WebBrowser1()->Title() == c.PageTitle; }))
+                << part->WebBrowser1()->Title().toStdString();
         EXPECT_TRUE(WaitFor([&] { return part->CaptionText() == c.Caption; }, 20000))
             << part->CaptionText().toStdString();
     }

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "components/window/CaptionRoom.h"
 #include "shared/ColorValues.h"
 
 namespace {
@@ -82,6 +83,9 @@ void SetWidgetBold(QWidget* widget, bool bold)
         return;
     font.setBold(bold);
     widget->setFont(font);
+    // The pages place most controls by their designed widths, made for
+    // the plain type.
+    KeepCaptionsWhole(widget);
 }
 
 void ApplyDialogColorScheme(const DialogColorTargets& targets, const ColorScheme& scheme,

@@ -4,6 +4,7 @@
 #include "shared/PlainToolTips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,8 +63,58 @@ QString WithoutAccessKeys(const QString& caption)
 
 } // namespace
 
+// Tells a press of Enter that the window system repeats from a new one. It
+// repeats the last key pressed for as long as that stays down, and need
+// not say so (with detectable auto-repeat it sends presses alone); a dialog
+// closed by the press of Enter may take its release with it. So a press of
+// Enter while Enter is down, with no other key pressed since, or at the
+// moment of its release, is a repeat.
+class ToolBarComponent::HeldEnter final : public QObject
+{
+public:
+    explicit HeldEnter(QObject* parent) : QObject(parent)
+    {
+        if (qApp)
+            qApp->installEventFilter(this);
+    }
+
+    bool Repeats(const QKeyEvent* key) const { return key == lastPress_ && repeat_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        // Each key once, as the window system hands it to a window (which
+        // passes the same event on to its focused control).
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !event->spontaneous() ||
+            !watched->isWindowType())
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (type == QEvent::KeyPress) {
+            // Without detectable auto-repeat each repeat is a release and a
+            // press at the same moment, which Qt does not always flag.
+            const bool again = releasedAt_ && *releasedAt_ == key->timestamp();
+            repeat_ = enter && (down_ || again || key->isAutoRepeat());
+            lastPress_ = key;
+            down_ = enter;
+            releasedAt_.reset();
+        } else if (enter) {
+            down_ = false;
+            releasedAt_ = key->timestamp();
+        }
+        return false;
+    }
+
+private:
+    const QKeyEvent* lastPress_ = nullptr; // compared only, never read
+    bool down_ = false;
+    bool repeat_ = false;
+    std::optional<quint64> releasedAt_; // when Enter was last let go
+};
+
 ToolBarComponent::ToolBarComponent(QObject* parent)
-    : QObject(parent), arrowMenu_(std::make_unique<QMenu>())
+    : QObject(parent), arrowMenu_(std::make_unique<QMenu>()), heldEnter_(new HeldEnter(this))
 {
     setObjectName(QStringLiteral("ToolBarComp1"));
 }
@@ -928,12 +980,17 @@ bool ToolBarComponent::eventFilter(QObject* watched, QEvent* event)
         } else {
             lastKey_ = seen;
         }
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // A held Enter is one Enter, and one left down by a dialog it
+        // closed is none: each repeat would act on the box again.
+        if (enter && (key->isAutoRepeat() || heldEnter_->Repeats(key)))
+            return true;
         emit toolKeyDown(id, key->key(), key->modifiers());
         if (!key->text().isEmpty())
             emit toolKeyPress(id, key->text());
         // Enter belongs to the handlers above; the list must not take it as
         // a choice of its own.
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        return enter;
     }
     return false;
 }

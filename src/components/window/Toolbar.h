@@ -248,6 +248,8 @@ private:
         bool operator==(const SeenKey&) const = default;
     };
     SeenKey lastKey_;
+    class HeldEnter;
+    HeldEnter* heldEnter_ = nullptr; // a child of this
     QPointer<QMainWindow> window_;
     bool areaVisible_ = true;
     bool toolbarEnabled_ = true;

@@ -362,6 +362,18 @@ TEST(ToolbarComboTest, TheComboToolKeepsItsPromptTextAndListAndReportsKeys)
     EXPECT_EQ(keys, (QStringList{QStringLiteral("ID_IntURLEnter:%1").arg(Qt::Key_Return), "\r"}));
     EXPECT_EQ(chosen, 0); // Enter is no choice from the list
     EXPECT_EQ(combo->count(), 2);
+
+    // A held Enter is reported once: the repeats of a key that stays down,
+    // at the edit field or at the list, are taken and not reported.
+    keys.clear();
+    for (QWidget* target : {static_cast<QWidget*>(combo->lineEdit()), static_cast<QWidget*>(combo)})
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QStringLiteral("\r"), true);
+            EXPECT_TRUE(QApplication::sendEvent(target, &repeat));
+        }
+    EXPECT_TRUE(keys.isEmpty()) << keys.join(' ').toStdString();
+    EXPECT_EQ(bar.ComboText("ID_IntURLEnter"), "www.example.org");
+    EXPECT_EQ(chosen, 0);
     emit combo->activated(1);
     EXPECT_EQ(chosen, 1);
 }
