@@ -495,6 +495,15 @@ void MediaProcedures::MediaPlayer2_EndOfStream()
     AdvanceAfterEnd(MusicKind);
 }
 
+void MediaProcedures::CDFinished()
+{
+    // The label names what plays; music the player took up meanwhile keeps it.
+    if (player2_.PlayState() == 2)
+        return;
+    Music.MusicLabel1.Visible = false;
+    MusicChanged();
+}
+
 void MediaProcedures::AdvanceAfterEnd(int kind)
 {
     SharedState& state = State();

@@ -77,6 +77,9 @@ public:
     void MediaPlayer2_PlayStateChange(int OldState, int NewState);
     void MediaPlayer1_EndOfStream();
     void MediaPlayer2_EndOfStream();
+    // The CD played on to the end of its disc (or could no longer be read):
+    // nothing plays, as at the end of a music file.
+    void CDFinished();
 
     // Panels.
     void MinVideoBtn_Click();
