@@ -684,8 +684,9 @@ void MediaPart::LayoutVideoPage()
     if (!videoPage_ || !procedures_)
         return;
     const ::VideoPage& page = procedures_->Video;
-    // A video the page cannot hold, even once the window grew as far as the
-    // screen lets it, shows scaled down to the page's room, not cut off.
+    // The procedures fit a video into the page; one the page cannot hold
+    // even so (a page not laid out when it was fitted) shows scaled down to
+    // the page's room, not cut off.
     if (mediaPlayer1_) {
         ControlPlace player = page.MediaPlayer1;
         const QSize room(videoPage_->width() - Px(player.Left),

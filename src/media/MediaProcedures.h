@@ -100,7 +100,8 @@ public:
 
     // The window's size changed or a page came to the front: the boxes under
     // the video keep to the foot of their page and hide where they would
-    // reach into the player; the music loop box hides on a page too low.
+    // reach into the player, and the shrunk video list panel to its right
+    // edge; the music loop box hides on a page too low.
     void ResizePlayerPages();
 
     // The players' start-up presets.
@@ -126,9 +127,11 @@ private:
     void AdvanceAfterEnd(int kind);
     void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
+    // Where the shrunk video list panel stands on the Videos page.
+    int ShrunkVideoListLeft() const;
+    // The playing video's size, fitted into the page left of right.
+    QSize FittedVideoSize(int right) const;
     void TakePlayerSize();
-    // The window grows by what a playing video lacks of the page's size.
-    void GrowWindowToVideo();
     bool PlayListBoxUnderPanel() const;
     void VideoChanged();
     void MusicChanged();

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,10 +76,10 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
     EXPECT_GT(window->Media().Frame3[0]->width(), 100);
 }
 
-// A routed video larger than the Videos page: the window grows for it as far
-// as the screen's free area lets it, and the player shows whole inside the
-// page, scaled down where the page still cannot hold it.
-TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
+// A routed video larger than the Videos page: the window keeps its size,
+// and the player shows whole inside the page, scaled down, left of the
+// shrunk list panel.
+TEST_F(MediaWiringTest, RoutedLargeVideoIsFittedIntoThePage)
 {
     window->resize(784, 602);
     ASSERT_TRUE(WaitFor([&] { return window->size() == QSize(784, 602); }));
@@ -91,15 +90,11 @@ TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
     ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 20000))
         << video->FailureText().toStdString();
     QWidget* page = window->Media().VideoPage();
-    const QSize room = window->screen()->availableSize();
-    // Wider, up to the screen's free area; never lower.
-    EXPECT_TRUE(WaitFor([&] { return window->width() > before.width(); }))
-        << window->width() << "x" << window->height();
-    EXPECT_LE(window->width(), qMax(room.width(), before.width()));
-    EXPECT_GE(window->height(), qMin(room.height(), before.height()));
-    EXPECT_TRUE(WaitFor([&] { return page->rect().contains(video->geometry()); }))
+    EXPECT_EQ(window->size(), before);
+    EXPECT_TRUE(page->rect().contains(video->geometry()))
         << "player " << video->geometry().right() << "," << video->geometry().bottom() << " page "
         << page->width() << "x" << page->height();
+    EXPECT_FALSE(video->geometry().intersects(window->Media().Frame3[0]->geometry()));
     EXPECT_TRUE(video->isVisible());
 }
 
