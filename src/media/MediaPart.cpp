@@ -684,12 +684,13 @@ void MediaPart::LayoutVideoPage()
     if (!videoPage_ || !procedures_)
         return;
     const ::VideoPage& page = procedures_->Video;
-    // The procedures fit a video into the page; one the page cannot hold
-    // even so (a page not laid out when it was fitted) shows scaled down to
-    // the page's room, not cut off.
+    // A video the page cannot hold, even once the window grew as far as the
+    // screen lets it, shows scaled down to the page's room, not cut off; the
+    // room ends short of the shrunk list panel, which the picture would cover.
     if (mediaPlayer1_) {
         ControlPlace player = page.MediaPlayer1;
-        const QSize room(videoPage_->width() - Px(player.Left),
+        const QSize room(videoPage_->width() - Px(procedures_->VideoRoomFromRight()) -
+                             Px(player.Left),
                          videoPage_->height() - Px(player.Top));
         QSize size(Px(player.Width), Px(player.Height));
         if (room.width() > 0 && room.height() > 0 &&

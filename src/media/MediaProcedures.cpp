@@ -22,12 +22,8 @@ constexpr int kMusicLoopBoxPageHeight = 5320;
 // The shrunk video list panel stands this far left of its page's right edge.
 constexpr int kShrunkVideoListFromRight = 950;
 // A playing video keeps this far from the list panel placed beside it, and
-// from the shrunk list panel; and at least this far from the panel wherever
-// it stands.
+// from the shrunk list panel.
 constexpr int kVideoToListPanel = 185;
-constexpr int kVideoToListPanelLeast = 50;
-// A video keeps this far above the foot of its page.
-constexpr int kVideoAboveFoot = 90;
 
 bool InTypeRange(const QString& ext, int first, int last)
 {
@@ -74,34 +70,16 @@ int MediaProcedures::ShrunkVideoListLeft() const
     return VideoPageSize().width() - kShrunkVideoListFromRight;
 }
 
-QSize MediaProcedures::FittedVideoSize(int right) const
+int MediaProcedures::VideoRoomFromRight() const
 {
-    // The video's own size, scaled down (never up) to the room from the
-    // player's place to right and to the page's foot. A page not laid out
-    // yet gives no room to fit to.
-    const QSize size = player1_.SizeTwips();
-    const QSize page = VideoPageSize();
-    const ControlPlace& player = Video.MediaPlayer1;
-    if (!size.isValid() || !page.isValid())
-        return size;
-    const QSize room(right - player.Left, page.height() - kVideoAboveFoot - player.Top);
-    if (room.isEmpty() || (size.width() <= room.width() && size.height() <= room.height()))
-        return size;
-    return size.scaled(room, Qt::KeepAspectRatio);
+    return State().VideoListMinimized ? kVideoToListPanel + kShrunkVideoListFromRight : 0;
 }
 
 void MediaProcedures::TakePlayerSize()
 {
     // The player takes the size of its video and parts once it knows it;
-    // before that it keeps its place's size. The window does not grow for a
-    // large video: it is fitted left of where the shrunk list panel stands,
-    // and left of the list panel where that stands beside it (a panel just
-    // enlarged over the video is moved beside it, and bounds it from then).
-    const ControlPlace& player = Video.MediaPlayer1;
-    int right = ShrunkVideoListLeft() - kVideoToListPanel;
-    if (Video.Frame3.Left >= player.Right() + kVideoToListPanelLeast)
-        right = qMin(right, Video.Frame3.Left - kVideoToListPanelLeast);
-    const QSize size = FittedVideoSize(right);
+    // before that it keeps its place's size.
+    const QSize size = player1_.SizeTwips();
     if (size.isValid()) {
         Video.MediaPlayer1.Width = size.width();
         Video.MediaPlayer1.Height = size.height();
@@ -439,15 +417,11 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
     if (NewState == 2 && !state.PlayListOff) {
         const QSize window = hooks_.WindowSizeTwips ? hooks_.WindowSizeTwips() : QSize();
         const ControlPlace& player = Video.MediaPlayer1;
-        // As wide as the video shows with the list shrunk: the list panel
-        // beside it must not squeeze it.
-        const QSize alone = FittedVideoSize(ShrunkVideoListLeft() - kVideoToListPanel);
-        const int right = alone.isValid() ? player.Left + alone.width() : player.Right();
-        if (window.width() - Video.Frame3.Width < right) {
+        if (window.width() - Video.Frame3.Width < player.Right()) {
             // No room beside the video: the list shrinks, single-file mode.
             MinVideoBtn_Click();
         } else {
-            Video.Frame3.Left = right + kVideoToListPanel;
+            Video.Frame3.Left = player.Right() + kVideoToListPanel;
             if (PlayListBoxUnderPanel()) {
                 Video.CHKVIDEOPLAYLIST.Visible = false;
                 playListBoxHidden = true;
@@ -455,8 +429,11 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
                 Video.CHKVIDEOPLAYLIST.Visible = true;
             }
         }
-        TakePlayerSize();
     }
+    // The window grows to a larger video in either mode: a routed video
+    // plays as a single file and must not be cut off at the window's edge.
+    if (NewState == 2)
+        GrowWindowToVideo();
     if (Video.CHKVIDEOLOOP.Top < Video.MediaPlayer1.Bottom()) {
         Video.CHKVIDEOLOOP.Visible = false;
         Video.CHKVIDEOPLAYLIST.Visible = false;
@@ -466,6 +443,23 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
             Video.CHKVIDEOPLAYLIST.Visible = true;
     }
     VideoChanged();
+}
+
+void MediaProcedures::GrowWindowToVideo()
+{
+    const QSize page = VideoPageSize();
+    const ControlPlace& player = Video.MediaPlayer1;
+    if (!page.isValid() || !hooks_.GrowWindow)
+        return;
+    if (page.height() < player.Height)
+        hooks_.GrowWindow(0, player.Height - page.height());
+    // The shrunk list panel keeps to the page's right edge: where it stands,
+    // the page widens until the panel stands clear right of the video.
+    int width = player.Width;
+    if (State().VideoListMinimized)
+        width = player.Right() + VideoRoomFromRight();
+    if (page.width() < width)
+        hooks_.GrowWindow(width - page.width(), 0);
 }
 
 void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)

@@ -103,6 +103,9 @@ public:
     // reach into the player, and the shrunk video list panel to its right
     // edge; the music loop box hides on a page too low.
     void ResizePlayerPages();
+    // How far left of the Videos page's right edge a playing video ends at
+    // the most, in twips: clear of the shrunk list panel where it stands.
+    int VideoRoomFromRight() const;
 
     // The players' start-up presets.
     void PresetPlayers();
@@ -129,9 +132,10 @@ private:
     void ListClick(int kind, int Index);
     // Where the shrunk video list panel stands on the Videos page.
     int ShrunkVideoListLeft() const;
-    // The playing video's size, fitted into the page left of right.
-    QSize FittedVideoSize(int right) const;
     void TakePlayerSize();
+    // The window grows by what a playing video lacks of the page's size, and
+    // of the room right of it for the shrunk list panel.
+    void GrowWindowToVideo();
     bool PlayListBoxUnderPanel() const;
     void VideoChanged();
     void MusicChanged();

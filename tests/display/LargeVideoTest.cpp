@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -47,11 +48,11 @@ QRect InPage(const QWidget* widget, const QWidget* page)
     return {widget->mapTo(page, QPoint(0, 0)), widget->size()};
 }
 
-// A routed 1280 by 720 video plays fitted into the room the Videos page
-// gives it: the window keeps its size, and the shrunk play-list panel with
-// its button stays where it was put, whole, beside the picture, not under
-// it.
-TEST(LargeVideoTest, ALargeVideoIsFittedAndLeavesTheListButtonVisible)
+// A routed 1280 by 720 video grows the window to show it whole, as far as
+// the screen lets it, and scaled down only where the screen stops the
+// growth; the shrunk play-list panel with its button stands whole, inside
+// the page, right of the picture, not under it.
+TEST(LargeVideoTest, ALargeVideoGrowsTheWindowAndLeavesTheListButtonVisible)
 {
     NullSoundServer sound;
     sound.Start();
@@ -74,6 +75,8 @@ TEST(LargeVideoTest, ALargeVideoIsFittedAndLeavesTheListButtonVisible)
         [&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
     window.Form_Activate();
     const QSize before = window.size();
+    const QSize screen = window.screen()->availableSize();
+    ASSERT_LT(before.width(), screen.width()) << "no room to grow";
 
     watchdog.Step(QStringLiteral("playing the video"));
     window.Services.Frame.DisplayFile(clip);
@@ -83,19 +86,37 @@ TEST(LargeVideoTest, ALargeVideoIsFittedAndLeavesTheListButtonVisible)
     ASSERT_TRUE(WaitFor([&] { return video->Position() >= 500; }, 60000));
     ASSERT_TRUE(State().VideoListMinimized);
 
-    EXPECT_EQ(window.size(), before);
-    EXPECT_EQ(window.windowHandle()->size(), before);
+    // The window grew, on the display too, and the page was laid out anew.
     const QWidget* page = window.Media().VideoPage();
+    // The picture with the player's parts under it.
+    const QSize own = video->sizeHint();
+    ASSERT_GT(own.width(), video->NaturalSize().width() - 2);
+    const auto grown = [&] {
+        return window.windowHandle()->size() == window.size() && window.width() > before.width() &&
+               window.height() >= before.height() && page->rect().contains(InPage(video, page));
+    };
+    ASSERT_TRUE(WaitFor(grown)) << window.width() << "x" << window.height();
+    EXPECT_LE(window.width(), screen.width());
     const QRect shown = InPage(video, page);
+    // Whole, in its own shape; smaller only where the window met the
+    // screen's edge or the page's foot.
+    EXPECT_NEAR(shown.width() * own.height(), shown.height() * own.width(),
+                own.width() + own.height());
+    if (shown.width() < own.width())
+        EXPECT_TRUE(window.width() == screen.width() || shown.bottom() == page->height() - 1)
+            << shown.width() << "x" << shown.height();
+    else
+        EXPECT_EQ(shown.size(), own);
+
     const QRect panel = InPage(window.Media().Frame3[0], page);
     const QRect button = InPage(window.Media().MinVideoBtn, page);
-    EXPECT_TRUE(page->rect().contains(shown)) << shown.right() << "," << shown.bottom();
-    EXPECT_LT(shown.width(), video->NaturalSize().width());
     EXPECT_TRUE(window.Media().MinVideoBtn->isVisible());
+    EXPECT_TRUE(page->rect().contains(panel)) << panel.x() << "," << panel.y();
     EXPECT_TRUE(page->rect().contains(button)) << button.x() << "," << button.y();
     EXPECT_FALSE(button.intersects(shown))
         << "button at " << button.x() << "," << button.y() << ", video to " << shown.right();
-    EXPECT_FALSE(panel.intersects(shown));
+    EXPECT_FALSE(panel.intersects(shown))
+        << "panel at " << panel.x() << "," << panel.y() << ", video to " << shown.right();
     // Where the shrunk panel is put: 950 twips left of the page's right edge.
     EXPECT_NEAR(panel.x(), page->width() - 950 * page->logicalDpiX() / 1440, 1);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();

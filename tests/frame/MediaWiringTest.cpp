@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,10 +77,11 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
     EXPECT_GT(window->Media().Frame3[0]->width(), 100);
 }
 
-// A routed video larger than the Videos page: the window keeps its size,
-// and the player shows whole inside the page, scaled down, left of the
-// shrunk list panel.
-TEST_F(MediaWiringTest, RoutedLargeVideoIsFittedIntoThePage)
+// A routed video larger than the Videos page: the window grows for it as far
+// as the screen's free area lets it, and the player shows whole inside the
+// page, scaled down where the page still cannot hold it, clear of the shrunk
+// list panel by the page's right edge.
+TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
 {
     window->resize(784, 602);
     ASSERT_TRUE(WaitFor([&] { return window->size() == QSize(784, 602); }));
@@ -90,12 +92,20 @@ TEST_F(MediaWiringTest, RoutedLargeVideoIsFittedIntoThePage)
     ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 20000))
         << video->FailureText().toStdString();
     QWidget* page = window->Media().VideoPage();
-    EXPECT_EQ(window->size(), before);
-    EXPECT_TRUE(page->rect().contains(video->geometry()))
+    const QSize room = window->screen()->availableSize();
+    // Wider, up to the screen's free area; never lower.
+    EXPECT_TRUE(WaitFor([&] { return window->width() > before.width(); }))
+        << window->width() << "x" << window->height();
+    EXPECT_LE(window->width(), qMax(room.width(), before.width()));
+    EXPECT_GE(window->height(), qMin(room.height(), before.height()));
+    EXPECT_TRUE(WaitFor([&] { return page->rect().contains(video->geometry()); }))
         << "player " << video->geometry().right() << "," << video->geometry().bottom() << " page "
         << page->width() << "x" << page->height();
-    EXPECT_FALSE(video->geometry().intersects(window->Media().Frame3[0]->geometry()));
     EXPECT_TRUE(video->isVisible());
+    const QWidget* panel = window->Media().Frame3[0];
+    EXPECT_TRUE(page->rect().contains(panel->geometry()));
+    EXPECT_FALSE(video->geometry().intersects(panel->geometry()))
+        << "player to " << video->geometry().right() << ", list panel from " << panel->x();
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

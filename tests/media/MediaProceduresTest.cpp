@@ -513,21 +513,18 @@ TEST_F(MediaProceduresTest, TwoClicksOnEitherToggleRestoreEverything)
 
 TEST_F(MediaProceduresTest, EnlargingBesideAWideVideoWidensTheWindow)
 {
-    media_->MinVideoBtn_Click();       // single files, the list shrunk
-    player1_.Size = QSize(9000, 6000); // higher than the page: fitted to it
+    State().VideoListMinimized = true;
+    State().PlayListOff = true;
+    player1_.Size = QSize(9000, 6000); // reaches past the panel and the page
     media_->HideVideoPanels();         // takes the player's size
-    const ControlPlace& player = media_->Video.MediaPlayer1;
-    ASSERT_EQ(player.Bottom(), 5325 - 90);
-    const QSize fitted(player.Width, player.Height);
     Steps();
     media_->MinVideoBtn_Click();
+    const ControlPlace& player = media_->Video.MediaPlayer1;
     EXPECT_EQ(media_->Video.Frame3.Left, player.Right() + 50);
     const int overlap = player.Right() - (12000 - 3750 - 800) + 50;
-    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("grow %1 0").arg(overlap)}));
-    // The wider page does not widen the video into the panel beside it.
-    media_->ResizePlayerPages();
-    EXPECT_EQ(QSize(player.Width, player.Height), fitted);
-    EXPECT_EQ(media_->Video.Frame3.Left, player.Right() + 50);
+    const int excess = player.Bottom() - 5325 + 500;
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("grow %1 0").arg(overlap), "top 250",
+                                    QStringLiteral("grow 0 %1").arg(excess)}));
 }
 
 TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
@@ -539,13 +536,11 @@ TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
     EXPECT_FALSE(State().PlayListOff);
     EXPECT_TRUE(media_->Video.CHKVIDEOLOOP.Visible);
 
-    // A video taller than the page is fitted to it; the window keeps its size.
+    // A video taller than the page grows the window by the difference.
     player1_.Size = QSize(3000, 6000);
     Steps();
     media_->MediaPlayer1_PlayStateChange(0, 2);
-    EXPECT_EQ(Steps(), QStringList());
-    EXPECT_EQ(media_->Video.MediaPlayer1.Bottom(), 5325 - 90);
-    EXPECT_EQ(media_->Video.Frame3.Left, media_->Video.MediaPlayer1.Right() + 185);
+    EXPECT_EQ(Steps(), (QStringList{QStringLiteral("grow 0 %1").arg(6000 - 5325)}));
     EXPECT_FALSE(media_->Video.CHKVIDEOLOOP.Visible); // covered
 
     // No room: the list shrinks and single-file mode begins.
@@ -555,44 +550,54 @@ TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
     EXPECT_TRUE(State().PlayListOff);
 }
 
-// A routed video plays as a single file; a video larger than the page is
-// fitted, keeping its shape, into the page left of the shrunk list panel,
-// and the window never grows for it.
-TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageIsFittedIntoIt)
+// A routed video plays as a single file, the list panel shrunk by the
+// page's right edge: the window grows by what the page lacks of the video's
+// height, and of its width with room right of it for the panel (185 twips
+// to the panel's left, 950 from there to the edge), so the panel stands
+// clear of the picture once the page is laid out again.
+TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageGrowsTheWindow)
 {
     State().Options.AutoPlayVideo = true;
     media_->LoadMediaFile(QStringLiteral("/clips/wide.avi"));
     ASSERT_TRUE(State().PlayListOff);
-    const ControlPlace& panel = media_->Video.Frame3;
-    ASSERT_EQ(panel.Width, 420);
-    ASSERT_EQ(panel.Left, 11000 - 950);
+    ASSERT_TRUE(State().VideoListMinimized);
     const ControlPlace& player = media_->Video.MediaPlayer1;
-    // The room: from the player's place (315, 270) to 185 left of the
-    // panel and 90 above the page's foot.
-    const QSize room(11000 - 950 - 185 - 315, 5325 - 90 - 270);
+    const ControlPlace& panel = media_->Video.Frame3;
+    // The page is as wide as the player's left (315), the video, the gap
+    // and the panel's room.
+    const int needed = 315 + 185 + 950;
     const struct
     {
         QSize Video;
-        QSize Shown;
+        QStringList Grown;
     } cases[] = {
-        {{3000, 2000}, {3000, 2000}},
-        {{3000, 6000}, {3000 * room.height() / 6000, room.height()}},
-        {{19200, 10800}, {19200 * room.height() / 10800, room.height()}},
-        {{19200, 3000}, {room.width(), 3000 * room.width() / 19200}},
+        {{3000, 2000}, {}},
+        {{3000, 6000}, {QStringLiteral("grow 0 %1").arg(6000 - 5325)}},
+        // As wide as the page, but reaching into the panel's room.
+        {{10000, 2000}, {QStringLiteral("grow %1 0").arg(10000 + needed - 11000)}},
+        {{19200, 10800},
+         {QStringLiteral("grow 0 %1").arg(10800 - 5325),
+          QStringLiteral("grow %1 0").arg(19200 + needed - 11000)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Video.width());
+        page_ = {11000, 5325};
+        media_->ResizePlayerPages();
         player1_.Size = c.Video;
         Steps();
         media_->MediaPlayer1_PlayStateChange(0, 2);
-        EXPECT_EQ(Steps(), QStringList());
-        EXPECT_EQ(QSize(player.Width, player.Height), c.Shown);
-        EXPECT_LE(player.Right() + 185, panel.Left);
+        EXPECT_EQ(Steps(), c.Grown);
         EXPECT_TRUE(State().PlayListOff);
-        // A resize fits it again, as it is.
+        EXPECT_EQ(QSize(player.Width, player.Height), c.Video);
+        // The grown window lays its pages out again.
         media_->ResizePlayerPages();
-        EXPECT_EQ(QSize(player.Width, player.Height), c.Shown);
+        EXPECT_EQ(panel.Left, page_.width() - 950);
+        EXPECT_GE(panel.Left, player.Right() + 185);
+        EXPECT_EQ(media_->VideoRoomFromRight(), 185 + 950);
     }
+    // With the list panel enlarged the video may reach to the page's edge.
+    media_->MinVideoBtn_Click();
+    EXPECT_EQ(media_->VideoRoomFromRight(), 0);
 }
 
 // The page's height decides: the video boxes keep to its foot and hide
