@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "components/cd/CdPlayer.h"
 #include "components/dialogs/ModalDialogs.h"
 #include "components/media/MediaPlayer.h"
 #include "components/window/IconsOnDemand.h"
@@ -273,15 +274,18 @@ private:
 class MediaPart::CdOnFirstUse : public CDAudioPort
 {
 public:
-    explicit CdOnFirstUse(std::function<SoundLevel*()> musicOutput)
-        : musicOutput_(std::move(musicOutput))
+    CdOnFirstUse(std::function<SoundLevel*()> musicOutput, std::function<void()> finished)
+        : musicOutput_(std::move(musicOutput)), finished_(std::move(finished))
     {}
 
     CDAudio* Made() const { return cd_.get(); }
     CDAudio& Get()
     {
-        if (!cd_)
+        if (!cd_) {
             cd_ = std::make_unique<CDAudio>(musicOutput_());
+            QObject::connect(&cd_->Player(), &CdPlayer::Finished, &cd_->Player(),
+                             [this] { finished_(); });
+        }
         return *cd_;
     }
     void PlayCDTrack(const QString& path) override { Get().PlayCDTrack(path); }
@@ -294,6 +298,7 @@ public:
 
 private:
     std::function<SoundLevel*()> musicOutput_;
+    std::function<void()> finished_;
     std::unique_ptr<CDAudio> cd_;
 };
 
@@ -316,7 +321,8 @@ MediaPart::MediaPart(MediaHooks hooks, CDAudioPort* cd, QObject* parent) : QObje
     port1_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeVideoPlayer(); });
     port2_ = std::make_unique<Port>([this]() -> MediaPlayer& { return MakeMusicPlayer(); });
     if (!cd) {
-        ownCd_ = std::make_unique<CdOnFirstUse>([this] { return MediaPlayer2()->Sound(); });
+        ownCd_ = std::make_unique<CdOnFirstUse>([this] { return MediaPlayer2()->Sound(); },
+                                                [this] { procedures_->CDFinished(); });
         cd = ownCd_.get();
     }
     cd_ = cd;
@@ -688,10 +694,12 @@ void MediaPart::LayoutVideoPage()
         return;
     const ::VideoPage& page = procedures_->Video;
     // A video the page cannot hold, even once the window grew as far as the
-    // screen lets it, shows scaled down to the page's room, not cut off.
+    // screen lets it, shows scaled down to the page's room, not cut off; the
+    // room ends short of the shrunk list panel, which the picture would cover.
     if (mediaPlayer1_) {
         ControlPlace player = page.MediaPlayer1;
-        const QSize room(videoPage_->width() - Px(player.Left),
+        const QSize room(videoPage_->width() - Px(procedures_->VideoRoomFromRight()) -
+                             Px(player.Left),
                          videoPage_->height() - Px(player.Top));
         QSize size(Px(player.Width), Px(player.Height));
         if (room.width() > 0 && room.height() > 0 &&

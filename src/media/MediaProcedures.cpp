@@ -19,6 +19,11 @@ const QString kCaptionStart = QStringLiteral("Lumivex 2.0 - ");
 constexpr int kVideoBoxesAboveFoot = 675;
 // A Music page lower than this leaves no room for its loop box.
 constexpr int kMusicLoopBoxPageHeight = 5320;
+// The shrunk video list panel stands this far left of its page's right edge.
+constexpr int kShrunkVideoListFromRight = 950;
+// A playing video keeps this far from the list panel placed beside it, and
+// from the shrunk list panel.
+constexpr int kVideoToListPanel = 185;
 
 bool InTypeRange(const QString& ext, int first, int last)
 {
@@ -58,6 +63,16 @@ QSize MediaProcedures::VideoPageSize() const
 QSize MediaProcedures::MusicPageSize() const
 {
     return hooks_.MusicPageSizeTwips ? hooks_.MusicPageSizeTwips() : QSize();
+}
+
+int MediaProcedures::ShrunkVideoListLeft() const
+{
+    return VideoPageSize().width() - kShrunkVideoListFromRight;
+}
+
+int MediaProcedures::VideoRoomFromRight() const
+{
+    return State().VideoListMinimized ? kVideoToListPanel + kShrunkVideoListFromRight : 0;
 }
 
 void MediaProcedures::TakePlayerSize()
@@ -406,7 +421,7 @@ void MediaProcedures::MediaPlayer1_PlayStateChange(int, int NewState)
             // No room beside the video: the list shrinks, single-file mode.
             MinVideoBtn_Click();
         } else {
-            Video.Frame3.Left = player.Right() + 185;
+            Video.Frame3.Left = player.Right() + kVideoToListPanel;
             if (PlayListBoxUnderPanel()) {
                 Video.CHKVIDEOPLAYLIST.Visible = false;
                 playListBoxHidden = true;
@@ -438,8 +453,13 @@ void MediaProcedures::GrowWindowToVideo()
         return;
     if (page.height() < player.Height)
         hooks_.GrowWindow(0, player.Height - page.height());
-    if (page.width() < player.Width)
-        hooks_.GrowWindow(player.Width - page.width(), 0);
+    // The shrunk list panel keeps to the page's right edge: where it stands,
+    // the page widens until the panel stands clear right of the video.
+    int width = player.Width;
+    if (State().VideoListMinimized)
+        width = player.Right() + VideoRoomFromRight();
+    if (page.width() < width)
+        hooks_.GrowWindow(width - page.width(), 0);
 }
 
 void MediaProcedures::MediaPlayer2_PlayStateChange(int, int NewState)
@@ -493,6 +513,15 @@ void MediaProcedures::MediaPlayer2_EndOfStream()
     Music.MusicLabel1.Visible = false;
     MusicChanged();
     AdvanceAfterEnd(MusicKind);
+}
+
+void MediaProcedures::CDFinished()
+{
+    // The label names what plays; music the player took up meanwhile keeps it.
+    if (player2_.PlayState() == 2)
+        return;
+    Music.MusicLabel1.Visible = false;
+    MusicChanged();
 }
 
 void MediaProcedures::AdvanceAfterEnd(int kind)
@@ -574,10 +603,9 @@ void MediaProcedures::MinVideoBtn_Click()
                 hooks_.GrowWindow(0, excess);
         }
     } else {
-        const QSize page = VideoPageSize();
         panel.Width = 420;
         panel.Height = 420;
-        panel.Left = page.width() - 950;
+        panel.Left = ShrunkVideoListLeft();
         panel.Top = 100;
         Video.MinVideoBtn.Left = 10;
         Video.MinVideoBtn.Top = 10;
@@ -758,6 +786,9 @@ void MediaProcedures::ResizePlayerPages()
         const int top = video.height() - kVideoBoxesAboveFoot;
         Video.CHKVIDEOLOOP.Top = top;
         Video.CHKVIDEOPLAYLIST.Top = top;
+        // The shrunk list panel keeps to the page's right edge.
+        if (State().VideoListMinimized)
+            Video.Frame3.Left = ShrunkVideoListLeft();
     }
     TakePlayerSize();
     if (Video.CHKVIDEOLOOP.Top < Video.MediaPlayer1.Bottom()) {

@@ -77,6 +77,9 @@ public:
     void MediaPlayer2_PlayStateChange(int OldState, int NewState);
     void MediaPlayer1_EndOfStream();
     void MediaPlayer2_EndOfStream();
+    // The CD played on to the end of its disc (or could no longer be read):
+    // nothing plays, as at the end of a music file.
+    void CDFinished();
 
     // Panels.
     void MinVideoBtn_Click();
@@ -97,8 +100,12 @@ public:
 
     // The window's size changed or a page came to the front: the boxes under
     // the video keep to the foot of their page and hide where they would
-    // reach into the player; the music loop box hides on a page too low.
+    // reach into the player, and the shrunk video list panel to its right
+    // edge; the music loop box hides on a page too low.
     void ResizePlayerPages();
+    // How far left of the Videos page's right edge a playing video ends at
+    // the most, in twips: clear of the shrunk list panel where it stands.
+    int VideoRoomFromRight() const;
 
     // The players' start-up presets.
     void PresetPlayers();
@@ -123,8 +130,11 @@ private:
     void AdvanceAfterEnd(int kind);
     void MoveOnPastFailure(int kind, int newState);
     void ListClick(int kind, int Index);
+    // Where the shrunk video list panel stands on the Videos page.
+    int ShrunkVideoListLeft() const;
     void TakePlayerSize();
-    // The window grows by what a playing video lacks of the page's size.
+    // The window grows by what a playing video lacks of the page's size, and
+    // of the room right of it for the shrunk list panel.
     void GrowWindowToVideo();
     bool PlayListBoxUnderPanel() const;
     void VideoChanged();

@@ -2,6 +2,7 @@
 // Find tab, routing, the music player's buttons and StopCD, with a
 // generated disc image standing in for a drive (fakes/CdImage.h).
 
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -122,6 +123,24 @@ TEST_F(CdAudioWiringTest, ATrackFromTheHistoryPlaysItsOwnTrack)
     EXPECT_EQ(Cd().Stream()->size(),
               CdAudioStream::HeaderBytes + image.Tracks[1].size() + image.Tracks[2].size());
     EXPECT_TRUE(StreamStart(2352) == image.Tracks[1].left(2352));
+}
+
+// The Music tab names the track while the CD plays; once the disc has run
+// out nothing plays, and the name goes as at the end of a music file.
+TEST_F(CdAudioWiringTest, TheTracksNameGoesWhenTheDiscHasRunOut)
+{
+    State().Options.AutoPlayMusic = true;
+    const QString track = CdTrackPath(image.CuePath, 2);
+    window->Services.Frame.DisplayFile(track);
+    ASSERT_TRUE(Cd().IsPlaying());
+    QLabel* label = window->Media().MusicLabel1;
+    EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), track);
+
+    // Tracks 2 and 3, then the end of the disc.
+    ASSERT_TRUE(WaitFor([&] { return !Cd().IsPlaying(); }, 30000));
+    EXPECT_TRUE(WaitFor([&] { return !label->isVisible(); })) << label->text().toStdString();
 }
 
 TEST_F(CdAudioWiringTest, StopCdPauseAndTheNextMusicFileStopTheCd)

@@ -79,7 +79,8 @@ TEST_F(MediaWiringTest, RoutedVideoGoesToTheVideosTabAndShrinksTheList)
 
 // A routed video larger than the Videos page: the window grows for it as far
 // as the screen's free area lets it, and the player shows whole inside the
-// page, scaled down where the page still cannot hold it.
+// page, scaled down where the page still cannot hold it, clear of the shrunk
+// list panel by the page's right edge.
 TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
 {
     window->resize(784, 602);
@@ -101,6 +102,10 @@ TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
         << "player " << video->geometry().right() << "," << video->geometry().bottom() << " page "
         << page->width() << "x" << page->height();
     EXPECT_TRUE(video->isVisible());
+    const QWidget* panel = window->Media().Frame3[0];
+    EXPECT_TRUE(page->rect().contains(panel->geometry()));
+    EXPECT_FALSE(video->geometry().intersects(panel->geometry()))
+        << "player to " << video->geometry().right() << ", list panel from " << panel->x();
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

@@ -550,13 +550,22 @@ TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
     EXPECT_TRUE(State().PlayListOff);
 }
 
-// A routed video plays as a single file; a video larger than the page grows
-// the window by the difference there too, and one that fits grows nothing.
+// A routed video plays as a single file, the list panel shrunk by the
+// page's right edge: the window grows by what the page lacks of the video's
+// height, and of its width with room right of it for the panel (185 twips
+// to the panel's left, 950 from there to the edge), so the panel stands
+// clear of the picture once the page is laid out again.
 TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageGrowsTheWindow)
 {
     State().Options.AutoPlayVideo = true;
     media_->LoadMediaFile(QStringLiteral("/clips/wide.avi"));
     ASSERT_TRUE(State().PlayListOff);
+    ASSERT_TRUE(State().VideoListMinimized);
+    const ControlPlace& player = media_->Video.MediaPlayer1;
+    const ControlPlace& panel = media_->Video.Frame3;
+    // The page is as wide as the player's left (315), the video, the gap
+    // and the panel's room.
+    const int needed = 315 + 185 + 950;
     const struct
     {
         QSize Video;
@@ -564,19 +573,31 @@ TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageGrowsTheWindow)
     } cases[] = {
         {{3000, 2000}, {}},
         {{3000, 6000}, {QStringLiteral("grow 0 %1").arg(6000 - 5325)}},
+        // As wide as the page, but reaching into the panel's room.
+        {{10000, 2000}, {QStringLiteral("grow %1 0").arg(10000 + needed - 11000)}},
         {{19200, 10800},
          {QStringLiteral("grow 0 %1").arg(10800 - 5325),
-          QStringLiteral("grow %1 0").arg(19200 - 11000)}},
+          QStringLiteral("grow %1 0").arg(19200 + needed - 11000)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Video.width());
         page_ = {11000, 5325};
+        media_->ResizePlayerPages();
         player1_.Size = c.Video;
         Steps();
         media_->MediaPlayer1_PlayStateChange(0, 2);
         EXPECT_EQ(Steps(), c.Grown);
         EXPECT_TRUE(State().PlayListOff);
+        EXPECT_EQ(QSize(player.Width, player.Height), c.Video);
+        // The grown window lays its pages out again.
+        media_->ResizePlayerPages();
+        EXPECT_EQ(panel.Left, page_.width() - 950);
+        EXPECT_GE(panel.Left, player.Right() + 185);
+        EXPECT_EQ(media_->VideoRoomFromRight(), 185 + 950);
     }
+    // With the list panel enlarged the video may reach to the page's edge.
+    media_->MinVideoBtn_Click();
+    EXPECT_EQ(media_->VideoRoomFromRight(), 0);
 }
 
 // The page's height decides: the video boxes keep to its foot and hide

@@ -97,6 +97,12 @@ QStringList AsxReferences(const QString& text, bool& broken)
     return refs;
 }
 
+// "1 entry ...", "2 entries ...".
+QString Counted(int count, const QString& one, const QString& many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? one : many);
+}
+
 } // namespace
 
 QUrl PlayableUrl(const QString& text)
@@ -154,9 +160,8 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
     int refused = 0;
     int nested = 0;
     int unreadable = 0;
+    int leftOver = 0; // playable, but past the entries taken
     for (const QString& item : items) {
-        if (result.Entries.size() >= kMaxMediaListEntries)
-            break;
         const QUrl entry = EntryUrl(item, listLocation);
         if (!entry.isValid())
             ++refused;
@@ -164,6 +169,8 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
             ++nested;
         else if (checkFiles && entry.isLocalFile() && LocalMediaProblem(entry.toLocalFile()))
             ++unreadable;
+        else if (result.Entries.size() >= kMaxMediaListEntries)
+            ++leftOver;
         else
             result.Entries.append(entry);
     }
@@ -172,12 +179,15 @@ MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation
     if (broken)
         notes.append(QStringLiteral("the list is damaged"));
     if (refused > 0)
-        notes.append(QStringLiteral("%1 entries refused (not a file or web address)").arg(refused));
+        notes.append(Counted(refused, QStringLiteral("entry refused (not a file or web address)"),
+                             QStringLiteral("entries refused (not a file or web address)")));
     if (unreadable > 0)
-        notes.append(QStringLiteral("%1 entries not found or not readable files").arg(unreadable));
+        notes.append(Counted(unreadable, QStringLiteral("entry not found or not a readable file"),
+                             QStringLiteral("entries not found or not readable files")));
     if (nested > 0)
-        notes.append(QStringLiteral("%1 lists inside the list not followed").arg(nested));
-    if (items.size() > kMaxMediaListEntries)
+        notes.append(Counted(nested, QStringLiteral("list inside the list not followed"),
+                             QStringLiteral("lists inside the list not followed")));
+    if (leftOver > 0)
         notes.append(QStringLiteral("only the first %1 entries taken").arg(kMaxMediaListEntries));
     if (result.Entries.isEmpty())
         notes.prepend(QStringLiteral("No playable entry in the list"));

@@ -44,7 +44,8 @@ struct MediaListEntries
 // address) of listLocation. Entries of another scheme, and lists named in a
 // list, are left out; at most kMaxMediaListEntries are taken. With
 // checkFiles on, so are local entries that LocalMediaProblem refuses; that
-// looks at each file, so it belongs off the interface thread.
+// looks at each file, so it belongs off the interface thread. The notes in
+// Failure count the whole list, past the entries taken too.
 MediaListEntries ReadMediaList(const QByteArray& bytes, const QUrl& listLocation,
                                bool checkFiles = false);
 

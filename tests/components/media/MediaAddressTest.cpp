@@ -54,7 +54,7 @@ TEST(ReadMediaList, M3uLinesAgainstTheListsFolder)
                                 QStringLiteral("file:///lists/b c.wav"),
                                 QStringLiteral("file:///abs/c.mid"),
                                 QStringLiteral("http://example.org/d.mp3")}));
-    EXPECT_TRUE(read.Failure.contains(QStringLiteral("1 entries refused")));
+    EXPECT_TRUE(read.Failure.contains(QStringLiteral("1 entry refused")));
     EXPECT_TRUE(read.Failure.contains(QStringLiteral("2 lists inside")));
 }
 
@@ -103,6 +103,75 @@ TEST(ReadMediaList, DamagedAndHostileLists)
     const MediaListEntries capped =
         ReadMediaList(many, QUrl::fromLocalFile(QStringLiteral("/lists/x.m3u")));
     EXPECT_EQ(capped.Entries.size(), kMaxMediaListEntries);
+}
+
+// The notes count what was left out, in the singular for one, and say that
+// entries were cut off only when playable ones past the first
+// kMaxMediaListEntries were.
+TEST(ReadMediaListFile, NotesCountWhatWasLeftOut)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile song(dir.filePath(QStringLiteral("song.wav")));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    const auto lines = [](int count, const QByteArray& line) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += line + '\n';
+        return text;
+    };
+    const auto missing = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i)
+            text += "gone" + QByteArray::number(i) + ".wav\n";
+        return text;
+    };
+    const QString max = QString::number(kMaxMediaListEntries);
+    const struct
+    {
+        const char* What;
+        QByteArray List;
+        int Taken;
+        QString Failure;
+    } cases[] = {
+        {"nothing left out", lines(3, "song.wav"), 3, QString()},
+        {"one refused", "song.wav\nftp://example.org/a.mp3\n", 1,
+         QStringLiteral("1 entry refused (not a file or web address)")},
+        {"two refused", "ftp://example.org/a.mp3\nsong.wav\nftp://example.org/b.mp3\n", 1,
+         QStringLiteral("2 entries refused (not a file or web address)")},
+        {"one missing", "song.wav\n" + missing(1), 1,
+         QStringLiteral("1 entry not found or not a readable file")},
+        {"one list inside", "song.wav\ninner.m3u\n", 1,
+         QStringLiteral("1 list inside the list not followed")},
+        {"two lists inside", "inner.m3u\nsong.wav\nother.asx\n", 1,
+         QStringLiteral("2 lists inside the list not followed")},
+        {"twenty thousand missing", missing(20000), 0,
+         QStringLiteral("No playable entry in the list; "
+                        "20000 entries not found or not readable files")},
+        {"as many as taken, then missing", lines(kMaxMediaListEntries, "song.wav") + missing(5),
+         kMaxMediaListEntries, QStringLiteral("5 entries not found or not readable files")},
+        {"missing among more than are taken",
+         missing(1) + lines(kMaxMediaListEntries, "song.wav") + missing(1), kMaxMediaListEntries,
+         QStringLiteral("2 entries not found or not readable files")},
+        {"one more than are taken", lines(kMaxMediaListEntries + 1, "song.wav"),
+         kMaxMediaListEntries, QStringLiteral("only the first %1 entries taken").arg(max)},
+        {"more than are taken, and missing",
+         lines(kMaxMediaListEntries + 10, "song.wav") + missing(1), kMaxMediaListEntries,
+         QStringLiteral("1 entry not found or not a readable file; "
+                        "only the first %1 entries taken")
+             .arg(max)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QFile list(dir.filePath(QStringLiteral("list.m3u")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write(c.List);
+        list.close();
+        const MediaListEntries read = ReadMediaListFile(list.fileName());
+        EXPECT_EQ(read.Entries.size(), c.Taken);
+        EXPECT_EQ(read.Failure.toStdString(), c.Failure.toStdString());
+    }
 }
 
 // Only a regular file outside the kernel's file systems reaches the back
