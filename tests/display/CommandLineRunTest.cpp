@@ -17,6 +17,7 @@
 #include "support/MediaFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 // Present in the checked build's test programs; the program run here gets
@@ -88,6 +89,24 @@ bool HoldsOpen(qint64 pid, const QString& path)
         if (QFile::symLinkTarget(fds.filePath(fd)) == path)
             return true;
     return false;
+}
+
+// The processor time the process's main thread (its interface thread) has
+// used, from the kernel's count of its user and system ticks.
+std::chrono::milliseconds InterfaceThreadTime(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold blanks, from the
+    // state (the third field) on: user time is the 14th, system the 15th.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return {};
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    const qint64 used = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    return std::chrono::milliseconds(used * 1000 / (ticks > 0 ? ticks : 100));
 }
 
 } // namespace
@@ -175,13 +194,15 @@ TEST_P(CommandLineRunTest, ShowsTheFileAnswersAndEndsCleanly)
 // last entry of each, a sound, is open in the back end.
 TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
 {
+    // A window that does not answer is either blocked (a FIFO held it for
+    // good) or busy on its interface thread (loading the back end there took
+    // seconds of its processor time). A busy machine only delays the answer:
+    // the interface thread then waits its turn without using processor time,
+    // so that is what is measured, beside a wall-clock limit for a block.
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr auto kPingLimit = 10s;
+    constexpr auto kBusyLimit = 3000ms;
 #else
-    // Past what a busy machine holds the window up for anyway; loading the
-    // back end on the interface thread took 5 s and more there, and a FIFO
-    // held it for good.
-    constexpr auto kPingLimit = 3s;
+    constexpr auto kBusyLimit = 1000ms;
 #endif
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -236,17 +257,20 @@ TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
         });
         ASSERT_NE(main, 0u) << Tail(program.readAll());
 
-        std::chrono::steady_clock::duration longest{};
+        bool answered = true;
+        std::chrono::milliseconds busiest{};
         const bool reached = WaitWhileRunning(program, kStartLimitMs, [&] {
-            const auto asked = std::chrono::steady_clock::now();
-            const bool answered = display.Answers(main, kPingLimit);
-            longest = std::max(longest, std::chrono::steady_clock::now() - asked);
+            const std::chrono::milliseconds before = InterfaceThreadTime(pid);
+            answered = display.Answers(main, kAnswerLimit);
+            busiest = std::max(busiest, InterfaceThreadTime(pid) - before);
             return !answered || HoldsOpen(pid, tone);
         });
-        EXPECT_TRUE(reached && HoldsOpen(pid, tone)) << "the last entry never opened";
-        EXPECT_LT(longest, kPingLimit)
+        EXPECT_TRUE(answered)
             << "the window did not answer for "
-            << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+            << std::chrono::duration_cast<std::chrono::seconds>(kAnswerLimit).count() << " s";
+        EXPECT_TRUE(reached && HoldsOpen(pid, tone)) << "the last entry never opened";
+        EXPECT_LT(busiest, kBusyLimit)
+            << "the interface thread worked " << busiest.count() << " ms before it answered";
         program.kill();
         program.waitForFinished();
     }
