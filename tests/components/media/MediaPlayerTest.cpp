@@ -26,6 +26,10 @@
 namespace {
 
 constexpr int kPlayWait = 20000;
+// The first back end of a test program loads Qt's media plugin, GStreamer,
+// its elements and the sound devices: far longer than a play on a loaded
+// machine.
+constexpr int kPrepareWait = 120000;
 
 // Records the states a player goes through and its ends of file.
 struct PlayerLog
@@ -442,9 +446,9 @@ TEST_F(MediaPlayerTest, WhileTheBackEndIsPreparedTheLastRequestHolds)
         c.Meanwhile(player);
         gated.Open();
         if (c.Ends > 0)
-            ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait));
+            ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPrepareWait));
         else
-            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPrepareWait));
         Settle();
         EXPECT_EQ(log.Ends, c.Ends);
         EXPECT_EQ(player.PlayState(), c.EndState);
@@ -471,7 +475,7 @@ TEST_F(MediaPlayerTest, APlayerGoneBeforeTheBackEndIsReady)
     }
     EXPECT_FALSE(BusyPointerShown());
     gated.Open();
-    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPrepareWait));
     Settle();
 }
 
