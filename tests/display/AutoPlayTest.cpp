@@ -84,9 +84,9 @@ TEST(AutoPlayTest, SoundOnlyFileForTheVideoPlayerPlaysEveryTime)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-// A video given on the command line starts as the window first shows, just
-// as the picture output starts drawing through the graphics card: every
-// start shows its pictures and plays through to its end.
+// A video given on the command line starts as the window first shows, while
+// the interface thread lays the window out and draws it for the first time:
+// every start shows its pictures and plays through to its end.
 TEST(AutoPlayTest, VideoGivenOnTheCommandLinePlaysThroughEveryTime)
 {
     NullSoundServer sound;
@@ -97,9 +97,9 @@ TEST(AutoPlayTest, VideoGivenOnTheCommandLinePlaysThroughEveryTime)
 }
 
 // A video started while its player's page is hidden starts at once; when
-// the page then shows, as it plays, its picture output draws for the first
-// time and may replace its sink: the file still plays through to its end,
-// with its pictures, and the window never waits on a seek of ours.
+// the page then shows, as it starts, its picture output draws for the first
+// time and the interface thread is busy with the page: the file still
+// plays through to its end, with its pictures.
 TEST(AutoPlayTest, AVideoStartedOnAHiddenPagePlaysOnAsThePageShows)
 {
     NullSoundServer sound;

@@ -598,14 +598,24 @@ TEST_F(DocumentsPartTest, TheFirstScreenOfALongLineNeverCutsACharacter)
 
 TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
 {
-    // Past the start read for the first screen, with fonts and a table.
+    // Past the start read for the first screen, with fonts and a table, and
+    // a picture in the middle, as a long RTF file mostly is: its text is a
+    // few first screens long, so that it goes on screen in several pieces.
     QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fmodern Courier "
                      "New;}}\\trowd\\cellx2000\\pard\\intbl Cell\\cell\\row\\pard";
-    int paragraphs = 0;
-    while (rtf.size() < 1300 * 1024)
-        rtf += "\\pard\\fi360{\\f1 Paragraph " + QByteArray::number(paragraphs++) +
+    const int paragraphs = 4000;
+    for (int i = 0; i < paragraphs; ++i) {
+        rtf += "\\pard\\fi360{\\f1 Paragraph " + QByteArray::number(i) +
                "} in {\\b two} fonts.\\par\n";
+        if (i == paragraphs / 2) {
+            rtf += "{\\pict\\pngblip\\picw100\\pich100 ";
+            for (int line = 0; line < 8 * 1024; ++line)
+                rtf += QByteArray(128, 'a') + "\n";
+            rtf += "}\n";
+        }
+    }
     rtf += "}";
+    ASSERT_GT(rtf.size(), 1100 * 1024);
     const QString path = Write("long.rtf", rtf);
     const QString last = "Paragraph " + QString::number(paragraphs - 1);
     auto part = MakePart();
@@ -616,9 +626,14 @@ TEST_F(DocumentsPartTest, ALongRtfFileShowsItsStartFirstThenAllOfItAsWritten)
         EXPECT_FALSE(doc->find("Paragraph 0 ").isNull());
         EXPECT_TRUE(doc->find(last).isNull());
     });
+    bool ended = false;
+    QObject::connect(part.get(), &DocumentsPart::LoadEnded, [&] { ended = true; });
     State().CurrentFileExt = "RTF";
     part->LoadText(path);
-    ASSERT_TRUE(WaitFor([&] { return !part->LoadPending(); }));
+    // Read and laid out twice off the interface thread, then put on screen
+    // in turns: a sanitized build on a busy machine takes its time.
+    ASSERT_TRUE(WaitFor([&] { return ended; }, kConverterTimeoutMs + 30000));
+    EXPECT_FALSE(part->LoadPending());
     EXPECT_TRUE(firstScreen);
     QTextDocument* doc = part->Text1()->document();
     const QTextCursor end = doc->find(last);

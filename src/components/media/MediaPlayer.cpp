@@ -200,7 +200,6 @@ bool MediaPlayer::MakeBackEnd()
         video_ = player_->MakeVideoOutput(videoArea_);
         videoArea_->layout()->addWidget(video_);
         connect(player_, &PlaybackBackEnd::VideoSizeChanged, this, [this] { OnVideoSize(); });
-        connect(player_, &PlaybackBackEnd::OutputReadied, this, [this] { OnOutputReady(); });
     }
     connect(player_, &PlaybackBackEnd::DurationChanged, this, [this](qint64 duration) {
         tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
@@ -252,7 +251,6 @@ void MediaPlayer::Open()
     atEnd_ = false;
     awaitingPlay_ = false;
     playOnLoad_ = false;
-    loadOnOutput_ = false;
     entryDone_ = false;
     anyEntryPlayed_ = false;
     playRequested_ = false;
@@ -438,12 +436,6 @@ void MediaPlayer::PlayMedia()
     }
     if (entries_.isEmpty() || state_ == Playing)
         return;
-    // Paused or stopped while it waited for the picture output: the entry
-    // was never loaded, and starts afresh.
-    if (entry_ >= 0 && !atEnd_ && player_->Source() != entries_.at(entry_)) {
-        StartEntry(entry_);
-        return;
-    }
     if (state_ == Paused) {
         player_->Play();
         SetState(Playing);
@@ -465,7 +457,6 @@ void MediaPlayer::PauseMedia()
         return;
     awaitingPlay_ = false;
     playOnLoad_ = false;
-    loadOnOutput_ = false;
     sizeWait_.stop();
     player_->Pause();
     SetState(Paused);
@@ -478,7 +469,6 @@ void MediaPlayer::StopMedia()
         return;
     awaitingPlay_ = false;
     playOnLoad_ = false;
-    loadOnOutput_ = false;
     sizeWait_.stop();
     if (player_)
         player_->Stop();
@@ -503,24 +493,6 @@ void MediaPlayer::StartEntry(int index)
             return;
         }
     }
-    // A picture output drawing for the first time may replace its sink, and
-    // holds the window while it does: a file starting just then lost its
-    // pictures or ended at once. The entry loads once the output is ready.
-    // An output that is not to be seen now is not waited for (a child not
-    // yet shown counts as hidden until it is, unless hidden on purpose).
-    if (video_ && !player_->OutputReady() && videoArea_->isVisible() &&
-        !(video_->isHidden() && video_->testAttribute(Qt::WA_WState_ExplicitShowHide))) {
-        loadOnOutput_ = true;
-        UpdateTimes();
-        return;
-    }
-    LoadEntry();
-}
-
-void MediaPlayer::LoadEntry()
-{
-    loadOnOutput_ = false;
-    const QUrl url = entries_.at(entry_);
     // The same source again starts over from a fresh load.
     if (player_->Source() == url)
         player_->SetSource(QUrl());
@@ -539,12 +511,6 @@ void MediaPlayer::PlayIfLoaded()
     playOnLoad_ = false;
     player_->Play();
     TryReportPlaying();
-}
-
-void MediaPlayer::OnOutputReady()
-{
-    if (loadOnOutput_)
-        LoadEntry();
 }
 
 void MediaPlayer::TryReportPlaying()
@@ -655,7 +621,6 @@ void MediaPlayer::Close(const QString& why)
     playRequested_ = false;
     awaitingPlay_ = false;
     playOnLoad_ = false;
-    loadOnOutput_ = false;
     failure_ = why;
     SetState(Closed);
     UpdateStatusText();

@@ -120,7 +120,6 @@ private:
     void ListRead(const MediaListEntries& read);
     void ListFailed(const QString& why);
     void StartEntry(int index);
-    void LoadEntry();
     void EntryFailed(const QString& why);
     void EntryEnded();
     void PlayIfLoaded();
@@ -129,7 +128,6 @@ private:
     void Close(const QString& why);
     void OnMediaStatus();
     void OnVideoSize();
-    void OnOutputReady();
     void UpdateParts();
     void UpdateStatusText();
     void UpdateTimes();
@@ -168,8 +166,7 @@ private:
     bool anyEntryPlayed_ = false;
     bool atEnd_ = false;
     int listTimeoutMs_ = 15000;
-    quint64 generation_ = 0;    // one more for every file put
-    bool loadOnOutput_ = false; // the entry loads once the picture output is ready
+    quint64 generation_ = 0; // one more for every file put
     QSize naturalSize_;
 
     bool showControlBar_ = false;

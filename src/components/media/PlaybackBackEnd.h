@@ -49,17 +49,13 @@ public:
     virtual void SetMuted(bool muted) = 0;
 
     // Makes the widget the pictures are drawn in, a child of parent, and
-    // sends the pictures there; once per back end.
+    // sends the pictures there; once per back end, before any file. A file
+    // starts and plays whether the widget shows or not, and however long
+    // the interface thread takes to draw it.
     virtual QWidget* MakeVideoOutput(QWidget* parent) = 0;
     // The pictures' own size; empty before they are known or without an
     // output.
     virtual QSize VideoSize() const = 0;
-    // The output has drawn once, so its sink stays as it is from now on
-    // (OutputReadied tells when). As it first draws on a display it may
-    // start to draw through the graphics card, and the back end then
-    // replaces its sink: a file starting just then may lose its pictures or
-    // end at once. On without an output.
-    virtual bool OutputReady() const = 0;
 
 signals:
     void DurationChanged(qint64 ms);
@@ -71,8 +67,6 @@ signals:
     // From the event loop, also when the back end learns the size on a
     // thread of its own.
     void VideoSizeChanged();
-    // OutputReady is on now; from the event loop.
-    void OutputReadied();
 };
 
 class PlaybackFactory

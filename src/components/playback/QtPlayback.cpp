@@ -1,13 +1,17 @@
 #include "components/playback/QtPlayback.h"
 
 #include <QAudioOutput>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QMediaPlayer>
+#include <QMutex>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
-#include <QWindow>
+#include <QWidget>
 #include <gst/gst.h>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -84,6 +88,60 @@ void WatchPipelines()
     Q_UNUSED(installed);
 }
 
+// The picture last given to the output, shared by the sink's thread, which
+// puts it, and the output, which draws it.
+struct LatestPicture
+{
+    QMutex Mutex;
+    QVideoFrame Frame;
+    QSize Size;
+    bool DrawPending = false;
+};
+
+// The picture output: draws the latest picture, scaled to fit with its
+// proportions kept, on black. It draws with the window like any child, so
+// nothing of the stream changes as it first shows.
+class VideoPicture : public QWidget
+{
+public:
+    VideoPicture(std::shared_ptr<LatestPicture> latest, QWidget* parent)
+        : QWidget(parent), latest_(std::move(latest))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    QSize sizeHint() const override
+    {
+        QMutexLocker lock(&latest_->Mutex);
+        return latest_->Size.isValid() ? latest_->Size : QWidget::sizeHint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QVideoFrame frame;
+        {
+            QMutexLocker lock(&latest_->Mutex);
+            frame = latest_->Frame;
+        }
+        QPainter painter(this);
+        QVideoFrame::PaintOptions options;
+        options.backgroundColor = Qt::black;
+        options.aspectRatioMode = Qt::KeepAspectRatio;
+        frame.paint(&painter, rect(), options); // black without a picture
+    }
+
+private:
+    std::shared_ptr<LatestPicture> latest_;
+};
+
+// Owns the sink on the pictures' thread, where it was made.
+class SinkHolder : public QObject
+{
+public:
+    QVideoSink* Sink = nullptr;
+};
+
 class QtPlaybackBackEnd : public PlaybackBackEnd
 {
 public:
@@ -100,6 +158,17 @@ public:
         connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
         connect(player_, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString& text) { emit ErrorOccurred(text); });
+    }
+
+    ~QtPlaybackBackEnd() override
+    {
+        // The pipeline stops while the sink's thread still answers it.
+        delete player_;
+        if (pictures_) {
+            holder_->deleteLater();
+            pictures_->quit();
+            pictures_->wait();
+        }
     }
 
     void SetSource(const QUrl& url) override { player_->setSource(url); }
@@ -160,50 +229,79 @@ public:
     {
         if (video_)
             return video_;
-        // The widget draws through a window of its own, made with it; that
-        // window's first drawing sets the sink up for good.
-        const QWindowList before = QGuiApplication::allWindows();
-        video_ = new QVideoWidget(parent);
-        outputReady_ = true; // unless there is such a window to wait for
-        for (QWindow* window : QGuiApplication::allWindows()) {
-            if (!before.contains(window) && window->inherits("QVideoWindow")) {
-                window->installEventFilter(this);
-                outputReady_ = false;
-            }
-        }
-        player_->setVideoOutput(video_);
-        // The sink reports from the back end's streaming thread.
-        connect(video_->videoSink(), &QVideoSink::videoSizeChanged, this,
-                &PlaybackBackEnd::VideoSizeChanged, Qt::QueuedConnection);
+        // Qt's GStreamer sink hands each stream start and each picture to
+        // the thread its sink was made on and waits for it: a start fails
+        // after a second ("ended at 0 ms"), a picture is dropped after 300
+        // ms. The interface thread of a busy machine ran those waits out, so
+        // the sink is made on a thread of its own that does nothing else,
+        // and set once, before any file: it is never replaced, however the
+        // output shows.
+        pictures_ = std::make_unique<QThread>();
+        pictures_->setObjectName(QStringLiteral("Pictures"));
+        pictures_->start();
+        holder_ = new SinkHolder;
+        holder_->moveToThread(pictures_.get());
+        SinkHolder* holder = holder_;
+        QMetaObject::invokeMethod(
+            holder_, [holder] { holder->Sink = new QVideoSink(holder); },
+            Qt::BlockingQueuedConnection);
+        video_ = new VideoPicture(latest_, parent);
+        player_->setVideoSink(holder_->Sink);
+        // Only the latest picture is kept, and one drawing asked for at a
+        // time: a busy interface thread skips pictures, the stream never
+        // waits for it.
+        connect(
+            holder_->Sink, &QVideoSink::videoFrameChanged, holder_,
+            [this, latest = latest_](const QVideoFrame& frame) {
+                bool draw = false;
+                bool resized = false;
+                {
+                    QMutexLocker lock(&latest->Mutex);
+                    latest->Frame = frame;
+                    resized = frame.size() != latest->Size;
+                    latest->Size = frame.size();
+                    draw = !std::exchange(latest->DrawPending, true);
+                }
+                // Frames stop before this back end goes (its destructor),
+                // and a report posted to it goes with it.
+                if (draw || resized)
+                    QMetaObject::invokeMethod(
+                        this, [this, draw, resized] { PictureIn(draw, resized); },
+                        Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
         return video_;
     }
 
-    QSize VideoSize() const override { return video_ ? video_->videoSink()->videoSize() : QSize(); }
-    bool OutputReady() const override { return !video_ || outputReady_; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    QSize VideoSize() const override
     {
-        // The window sets its sink up as it handles its first update: told
-        // from the event loop, once that is done.
-        if (event->type() == QEvent::UpdateRequest && !outputReady_) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    outputReady_ = true;
-                    emit OutputReadied();
-                },
-                Qt::QueuedConnection);
-        }
-        return PlaybackBackEnd::eventFilter(watched, event);
+        QMutexLocker lock(&latest_->Mutex);
+        return latest_->Size;
     }
 
 private:
+    void PictureIn(bool draw, bool resized)
+    {
+        if (draw) {
+            QMutexLocker lock(&latest_->Mutex);
+            latest_->DrawPending = false;
+        }
+        if (!video_)
+            return;
+        if (resized) {
+            video_->updateGeometry();
+            emit VideoSizeChanged();
+        }
+        if (draw)
+            video_->update();
+    }
+
     QMediaPlayer* player_;
     QAudioOutput* audio_;
-    QVideoWidget* video_ = nullptr;
-    bool outputReady_ = false;
+    std::shared_ptr<LatestPicture> latest_ = std::make_shared<LatestPicture>();
+    std::unique_ptr<QThread> pictures_;
+    SinkHolder* holder_ = nullptr; // lives on pictures_
+    QPointer<VideoPicture> video_;
 };
 
 class QtPlaybackFactory : public PlaybackFactory

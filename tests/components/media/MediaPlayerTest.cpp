@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,6 +26,10 @@
 namespace {
 
 constexpr int kPlayWait = 20000;
+// The first back end of a test program loads Qt's media plugin, GStreamer,
+// its elements and the sound devices: far longer than a play on a loaded
+// machine.
+constexpr int kPrepareWait = 120000;
 
 // Records the states a player goes through and its ends of file.
 struct PlayerLog
@@ -317,41 +322,50 @@ TEST_F(MediaPlayerTest, TheBackEndComesWithTheFirstFileAndTakesTheVolumeSetBefor
     EXPECT_TRUE(WaitFor([&] { return log.Ends == 1; }, kPlayWait));
 }
 
-// A shown video player loads its file only once its picture output has
-// drawn: that first drawing may replace the output's sink, which a file
-// starting meanwhile did not survive. A stop during that wait leaves the
-// file unloaded, and Play then starts it afresh.
-TEST_F(MediaPlayerTest, AShownVideoLoadsOnceItsPictureOutputIsReady)
+// A shown video starts and plays through with its pictures even when the
+// interface thread is held, as on a busy machine, just as its stream starts:
+// the back end waits for the thread its picture sink lives on as a stream
+// starts (a second at most, then the file ended at once) and for each
+// picture. Stopped at once and played again, it does the same.
+TEST_F(MediaPlayerTest, AShownVideoStartsWhileTheInterfaceThreadIsHeld)
 {
     for (const bool stopMeanwhile : {false, true}) {
-        SCOPED_TRACE(stopMeanwhile ? "stopped while it waited" : "played");
+        SCOPED_TRACE(stopMeanwhile ? "stopped and played again" : "played");
         MediaPlayer player(MediaPlayer::Kind::Video);
         player.resize(320, 240);
         player.show();
         PlayerLog log(player);
         player.SetMediaFileName(Clip("tiny.avi"));
-        auto* backEnd = player.findChild<PlaybackBackEnd*>();
         auto* media = player.findChild<QMediaPlayer*>();
-        ASSERT_TRUE(backEnd && media);
-        ASSERT_FALSE(backEnd->OutputReady());
-        QList<bool> readyAtLoad;
-        QObject::connect(media, &QMediaPlayer::sourceChanged, media, [&](const QUrl& url) {
+        auto* area = player.findChild<QWidget*>(QStringLiteral("PictureArea"));
+        ASSERT_TRUE(media && area);
+        QWidget* output = area->findChild<QWidget*>();
+        ASSERT_TRUE(output);
+        // Held well past the back end's own waits, as the stream starts
+        // on the back end's threads.
+        QObject::connect(media, &QMediaPlayer::sourceChanged, media, [](const QUrl& url) {
             if (!url.isEmpty())
-                readyAtLoad.append(backEnd->OutputReady());
+                QThread::msleep(3000);
+        });
+        // The clip is colour bars: a picture drawn is not black.
+        bool pictureSeen = false;
+        QObject::connect(media, &QMediaPlayer::positionChanged, media, [&] {
+            const QImage shown = output->grab().toImage();
+            if (!shown.isNull() &&
+                shown.pixelColor(shown.width() / 2, shown.height() / 2).value() > 64)
+                pictureSeen = true;
         });
         player.PlayMedia();
         if (stopMeanwhile) {
             player.StopMedia();
-            ASSERT_TRUE(WaitFor([&] { return backEnd->OutputReady(); }, kPlayWait));
-            EXPECT_TRUE(readyAtLoad.isEmpty());
             EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
             player.PlayMedia();
         }
         ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait))
             << player.FailureText().toStdString();
-        EXPECT_EQ(readyAtLoad, QList<bool>{true});
         EXPECT_GE(player.Position(), player.Duration() - 200);
         EXPECT_EQ(log.SizeWhenPlaying, QSize(160, 120));
+        EXPECT_TRUE(pictureSeen);
     }
 }
 
@@ -432,9 +446,9 @@ TEST_F(MediaPlayerTest, WhileTheBackEndIsPreparedTheLastRequestHolds)
         c.Meanwhile(player);
         gated.Open();
         if (c.Ends > 0)
-            ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPlayWait));
+            ASSERT_TRUE(WaitFor([&] { return log.Ends > 0; }, kPrepareWait));
         else
-            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+            ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPrepareWait));
         Settle();
         EXPECT_EQ(log.Ends, c.Ends);
         EXPECT_EQ(player.PlayState(), c.EndState);
@@ -461,7 +475,7 @@ TEST_F(MediaPlayerTest, APlayerGoneBeforeTheBackEndIsReady)
     }
     EXPECT_FALSE(BusyPointerShown());
     gated.Open();
-    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPlayWait));
+    ASSERT_TRUE(WaitFor([] { return PlaybackPrepared(); }, kPrepareWait));
     Settle();
 }
 
