@@ -106,6 +106,17 @@ TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
     EXPECT_TRUE(page->rect().contains(panel->geometry()));
     EXPECT_FALSE(video->geometry().intersects(panel->geometry()))
         << "player to " << video->geometry().right() << ", list panel from " << panel->x();
+    // The picture shown is the clip's, in its one colour (#3060a0).
+    auto* area = video->findChild<QWidget*>(QStringLiteral("PictureArea"));
+    QWidget* output = area ? area->findChild<QWidget*>() : nullptr;
+    ASSERT_TRUE(output);
+    QColor centre;
+    EXPECT_TRUE(WaitFor([&] {
+        const QImage shown = output->grab().toImage();
+        centre = shown.pixelColor(shown.rect().center());
+        return std::abs(centre.red() - 0x30) <= 12 && std::abs(centre.green() - 0x60) <= 12 &&
+               std::abs(centre.blue() - 0xa0) <= 12;
+    })) << centre.name().toStdString();
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

@@ -1,5 +1,7 @@
 #include "components/playback/QtPlayback.h"
 
+#include "components/playback/FramePicture.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QMutex>
@@ -93,14 +95,24 @@ void WatchPipelines()
 struct LatestPicture
 {
     QMutex Mutex;
-    QVideoFrame Frame;
+    QImage Picture;    // the frame converted, at its own size
+    QImage Fitted;     // Picture scaled into Box, made with it
+    QVideoFrame Frame; // kept only where no Picture could be made of it
     QSize Size;
+    QSize Box; // the output's size, where Fitted is made for
     bool DrawPending = false;
 };
 
+QRect FittedRect(QSize picture, QRect box)
+{
+    const QSize size = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRect(box.center() - QPoint(size.width() / 2, size.height() / 2), size);
+}
+
 // The picture output: draws the latest picture, scaled to fit with its
 // proportions kept, on black. It draws with the window like any child, so
-// nothing of the stream changes as it first shows.
+// nothing of the stream changes as it first shows. Pictures come converted
+// and scaled to its size from the sink's thread: drawing one is a copy.
 class VideoPicture : public QWidget
 {
 public:
@@ -117,18 +129,44 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        QMutexLocker lock(&latest_->Mutex);
+        latest_->Box = size();
+    }
+
     void paintEvent(QPaintEvent*) override
     {
+        QImage picture;
+        QImage fitted;
         QVideoFrame frame;
         {
             QMutexLocker lock(&latest_->Mutex);
+            picture = latest_->Picture;
+            fitted = latest_->Fitted;
             frame = latest_->Frame;
         }
         QPainter painter(this);
-        QVideoFrame::PaintOptions options;
-        options.backgroundColor = Qt::black;
-        options.aspectRatioMode = Qt::KeepAspectRatio;
-        frame.paint(&painter, rect(), options); // black without a picture
+        if (picture.isNull()) {
+            QVideoFrame::PaintOptions options;
+            options.backgroundColor = Qt::black;
+            options.aspectRatioMode = Qt::KeepAspectRatio;
+            frame.paint(&painter, rect(), options); // black without a picture
+            return;
+        }
+        const QRect target = FittedRect(picture.size(), rect());
+        // Black round the picture, drawn apart from it so the picture's own
+        // pixels are written once.
+        const QRegion border = QRegion(rect()).subtracted(target);
+        for (const QRect& r : border)
+            painter.fillRect(r, Qt::black);
+        if (fitted.size() == target.size()) {
+            painter.drawImage(target.topLeft(), fitted);
+        } else {
+            // Until the next picture comes for a new size, as while paused.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, picture);
+        }
     }
 
 private:
@@ -253,13 +291,26 @@ public:
         connect(
             holder_->Sink, &QVideoSink::videoFrameChanged, holder_,
             [this, latest = latest_](const QVideoFrame& frame) {
+                QImage picture = PictureOfFrame(frame);
+                QSize box;
+                {
+                    QMutexLocker lock(&latest->Mutex);
+                    box = latest->Box;
+                }
+                QImage fitted;
+                if (!picture.isNull() && !box.isEmpty())
+                    fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                const QSize size = picture.isNull() ? frame.size() : picture.size();
                 bool draw = false;
                 bool resized = false;
                 {
                     QMutexLocker lock(&latest->Mutex);
-                    latest->Frame = frame;
-                    resized = frame.size() != latest->Size;
-                    latest->Size = frame.size();
+                    latest->Frame = picture.isNull() ? frame : QVideoFrame();
+                    latest->Picture = std::move(picture);
+                    latest->Fitted = std::move(fitted);
+                    resized = size != latest->Size;
+                    latest->Size = size;
                     draw = !std::exchange(latest->DrawPending, true);
                 }
                 // Frames stop before this back end goes (its destructor),
