@@ -78,7 +78,13 @@ public:
             qApp->installEventFilter(this);
     }
 
-    bool Repeats(const QKeyEvent* key) const { return key == lastPress_ && repeat_; }
+    // Whether `key` is the press last seen, and a repeat. The event, its key
+    // and its time together tell it from a later event made at the same
+    // address.
+    bool Repeats(const QKeyEvent* key) const
+    {
+        return repeat_ && lastPress_ == SeenKey{key, key->key(), key->timestamp()};
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -96,7 +102,7 @@ protected:
             // press at the same moment, which Qt does not always flag.
             const bool again = releasedAt_ && *releasedAt_ == key->timestamp();
             repeat_ = enter && (down_ || again || key->isAutoRepeat());
-            lastPress_ = key;
+            lastPress_ = {key, key->key(), key->timestamp()};
             down_ = enter;
             releasedAt_.reset();
         } else if (enter) {
@@ -107,7 +113,7 @@ protected:
     }
 
 private:
-    const QKeyEvent* lastPress_ = nullptr; // compared only, never read
+    SeenKey lastPress_;
     bool down_ = false;
     bool repeat_ = false;
     std::optional<quint64> releasedAt_; // when Enter was last let go
