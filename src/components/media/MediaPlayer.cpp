@@ -206,8 +206,12 @@ bool MediaPlayer::MakeBackEnd()
         UpdateTimes();
     });
     connect(player_, &PlaybackBackEnd::PositionChanged, this, [this](qint64 position) {
+        const int at = static_cast<int>(qMin<qint64>(position, INT_MAX));
+        // A length estimated from the file's rate may fall short of the end.
+        if (tracker_->maximum() > 0 && at > tracker_->maximum())
+            tracker_->setMaximum(at);
         if (!tracker_->isSliderDown())
-            tracker_->setValue(static_cast<int>(qMin<qint64>(position, INT_MAX)));
+            tracker_->setValue(at);
         UpdateTimes();
     });
     connect(player_, &PlaybackBackEnd::MediaStatusChanged, this, [this] { OnMediaStatus(); });
@@ -226,7 +230,12 @@ qint64 MediaPlayer::Position() const
 
 qint64 MediaPlayer::Duration() const
 {
-    return player_ ? player_->Duration() : 0;
+    if (!player_)
+        return 0;
+    // Some files tell a length estimated from their rate, short of their
+    // real end: a file played past it is at least as long as it played.
+    const qint64 told = player_->Duration();
+    return told > 0 ? qMax(told, player_->Position()) : told;
 }
 
 void MediaPlayer::SetMediaFileName(const QString& fileName)

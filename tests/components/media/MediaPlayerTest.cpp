@@ -108,6 +108,7 @@ TEST_F(MediaPlayerTest, FilesPlayToTheirEndOnce)
         {Path("note.rmi"), MediaPlayer::Kind::Sound, {}},
         {Clip("tiny.avi"), MediaPlayer::Kind::Video, {160, 120}},
         {Clip("tiny.mpg"), MediaPlayer::Kind::Video, {176, 144}},
+        {Clip("short.mpg"), MediaPlayer::Kind::Video, {176, 144}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File.toStdString());
@@ -122,6 +123,13 @@ TEST_F(MediaPlayerTest, FilesPlayToTheirEndOnce)
         EXPECT_EQ(log.States,
                   (QList<int>{MediaPlayer::Stopped, MediaPlayer::Playing, MediaPlayer::Stopped}));
         EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+        // At its end a file is shown at its length, never past it, also
+        // where the length it tells falls short (short.mpg).
+        const auto* display = player.findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+        ASSERT_TRUE(display);
+        const QStringList times = display->text().section(QLatin1Char(' '), -3).split(" / ");
+        ASSERT_EQ(times.size(), 2) << display->text().toStdString();
+        EXPECT_EQ(times.at(0).toStdString(), times.at(1).toStdString());
         if (c.Size.isValid()) {
             EXPECT_EQ(log.SizeWhenPlaying, c.Size);
         }

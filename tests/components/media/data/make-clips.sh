@@ -23,3 +23,7 @@ for hz in 600 900; do
     ! audio/x-raw,rate=44100,channels=1 ! audioconvert \
     ! lamemp3enc bitrate=64 ! filesink location=tone-$hz.mp3
 done
+# An MPEG whose stated length, estimated from its rate, falls short of its
+# real end (ffmpeg).
+ffmpeg -loglevel error -y -f lavfi -i testsrc=size=176x144:rate=25 -frames:v 25 \
+  -c:v mpeg1video -q:v 8 short.mpg
