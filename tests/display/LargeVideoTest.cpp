@@ -83,7 +83,9 @@ TEST(LargeVideoTest, ALargeVideoGrowsTheWindowAndLeavesTheListButtonVisible)
     MediaPlayer* video = window.Media().MediaPlayer1();
     ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 60000))
         << video->FailureText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return video->Position() >= 500; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return video->Position() >= 500; }, 60000))
+        << "state " << video->PlayState() << " at " << video->Position() << " ms "
+        << video->FailureText().toStdString();
     ASSERT_TRUE(State().VideoListMinimized);
 
     // The window grew, on the display too, and the page was laid out anew.
