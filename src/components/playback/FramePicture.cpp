@@ -216,3 +216,9 @@ QImage PictureOfFrame(QVideoFrame frame)
         image = image.transformed(QTransform().rotate(angle));
     return image;
 }
+
+QSize ShownSize(const QVideoFrame& frame)
+{
+    const int angle = int(frame.rotationAngle());
+    return angle == 90 || angle == 270 ? frame.size().transposed() : frame.size();
+}

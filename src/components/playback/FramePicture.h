@@ -13,3 +13,6 @@
 // 4:2:2, grey, and the RGB layouts); a null image for any other format or a
 // frame whose memory is shorter than its size needs.
 QImage PictureOfFrame(QVideoFrame frame);
+
+// The size of the picture PictureOfFrame makes of frame: its own, turned.
+QSize ShownSize(const QVideoFrame& frame);

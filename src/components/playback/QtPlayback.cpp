@@ -90,11 +90,15 @@ void WatchPipelines()
     Q_UNUSED(installed);
 }
 
-// The picture last given to the output, shared by the sink's thread, which
-// puts it, and the output, which draws it.
+// The pictures given to the output, shared by the sink's thread, which puts
+// each as it comes, the converting thread, which makes the latest ready to
+// draw, and the output, which draws it.
 struct LatestPicture
 {
     QMutex Mutex;
+    QVideoFrame Incoming;     // the latest frame, while not yet converted
+    bool HasIncoming = false; // (an empty frame ends a stream)
+    bool ConvertPending = false;
     QImage Picture;    // the frame converted, at its own size
     QImage Fitted;     // Picture scaled into Box, made with it
     QVideoFrame Frame; // kept only where no Picture could be made of it
@@ -206,6 +210,10 @@ public:
             holder_->deleteLater();
             pictures_->quit();
             pictures_->wait();
+            // The last conversion asked for ends before the back end goes.
+            converter_->deleteLater();
+            converting_->quit();
+            converting_->wait();
         }
     }
 
@@ -285,40 +293,38 @@ public:
             Qt::BlockingQueuedConnection);
         video_ = new VideoPicture(latest_, parent);
         player_->setVideoSink(holder_->Sink);
-        // Only the latest picture is kept, and one drawing asked for at a
-        // time: a busy interface thread skips pictures, the stream never
-        // waits for it.
+        // Qt's sink waits for its thread while it hands over each frame, and
+        // ends the stream when that takes too long: the frame is only noted
+        // there. A thread of its own converts the latest frame, one at a
+        // time, and one drawing is asked for at a time: a busy machine
+        // skips pictures, the stream never waits for them.
+        converting_ = std::make_unique<QThread>();
+        converting_->setObjectName(QStringLiteral("Converting pictures"));
+        converting_->start();
+        converter_ = new QObject;
+        converter_->moveToThread(converting_.get());
         connect(
             holder_->Sink, &QVideoSink::videoFrameChanged, holder_,
             [this, latest = latest_](const QVideoFrame& frame) {
-                QImage picture = PictureOfFrame(frame);
-                QSize box;
-                {
-                    QMutexLocker lock(&latest->Mutex);
-                    box = latest->Box;
-                }
-                QImage fitted;
-                if (!picture.isNull() && !box.isEmpty())
-                    fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
-                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                const QSize size = picture.isNull() ? frame.size() : picture.size();
-                bool draw = false;
+                const QSize size = ShownSize(frame);
+                bool convert = false;
                 bool resized = false;
                 {
                     QMutexLocker lock(&latest->Mutex);
-                    latest->Frame = picture.isNull() ? frame : QVideoFrame();
-                    latest->Picture = std::move(picture);
-                    latest->Fitted = std::move(fitted);
+                    latest->Incoming = frame;
+                    latest->HasIncoming = true;
                     resized = size != latest->Size;
                     latest->Size = size;
-                    draw = !std::exchange(latest->DrawPending, true);
+                    convert = !std::exchange(latest->ConvertPending, true);
                 }
                 // Frames stop before this back end goes (its destructor),
                 // and a report posted to it goes with it.
-                if (draw || resized)
+                if (resized)
                     QMetaObject::invokeMethod(
-                        this, [this, draw, resized] { PictureIn(draw, resized); },
-                        Qt::QueuedConnection);
+                        this, [this] { PictureIn(false, true); }, Qt::QueuedConnection);
+                if (convert)
+                    QMetaObject::invokeMethod(
+                        converter_, [this] { ConvertLatest(); }, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
         return video_;
@@ -331,6 +337,44 @@ public:
     }
 
 private:
+    // On the converting thread: makes the latest frame ready to draw, and
+    // the next one that came meanwhile, then asks for a drawing.
+    void ConvertLatest()
+    {
+        LatestPicture& latest = *latest_;
+        for (;;) {
+            QVideoFrame frame;
+            QSize box;
+            {
+                QMutexLocker lock(&latest.Mutex);
+                if (!latest.HasIncoming) {
+                    latest.ConvertPending = false;
+                    break;
+                }
+                frame = std::exchange(latest.Incoming, QVideoFrame());
+                latest.HasIncoming = false;
+                box = latest.Box;
+            }
+            QImage picture = PictureOfFrame(frame);
+            QImage fitted;
+            if (!picture.isNull() && !box.isEmpty())
+                fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QMutexLocker lock(&latest.Mutex);
+            latest.Frame = picture.isNull() ? frame : QVideoFrame();
+            latest.Picture = std::move(picture);
+            latest.Fitted = std::move(fitted);
+        }
+        bool draw = false;
+        {
+            QMutexLocker lock(&latest.Mutex);
+            draw = !std::exchange(latest.DrawPending, true);
+        }
+        if (draw)
+            QMetaObject::invokeMethod(
+                this, [this] { PictureIn(true, false); }, Qt::QueuedConnection);
+    }
+
     void PictureIn(bool draw, bool resized)
     {
         if (draw) {
@@ -352,6 +396,8 @@ private:
     std::shared_ptr<LatestPicture> latest_ = std::make_shared<LatestPicture>();
     std::unique_ptr<QThread> pictures_;
     SinkHolder* holder_ = nullptr; // lives on pictures_
+    std::unique_ptr<QThread> converting_;
+    QObject* converter_ = nullptr; // lives on converting_
     QPointer<VideoPicture> video_;
 };
 

@@ -175,6 +175,7 @@ TEST(FramePictureTest, RgbTurnedAndUnreadableFrames)
     turned.setRotationAngle(QVideoFrame::Rotation90);
     const QImage upright = PictureOfFrame(turned);
     ASSERT_EQ(upright.size(), QSize(4, 8));
+    EXPECT_EQ(ShownSize(turned), upright.size());
     EXPECT_TRUE(Near(upright.pixel(0, 0), qRgb(255, 0, 0))); // the left edge is now the top
     EXPECT_TRUE(Near(upright.pixel(0, 7), qRgb(0, 0, 255)));
 
