@@ -1,4 +1,4 @@
-// A decoded video picture made ready for the window on the pictures' thread:
+// A decoded video picture made ready for the window on its converting thread:
 // converted from the decoder's YUV 4:2:0 and scaled to the output, at 720p
 // and 1080p, beside a plain copy of the luma bytes. A picture must be ready
 // well within a frame's time (33 ms at 30 frames a second).
