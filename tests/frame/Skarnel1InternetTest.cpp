@@ -207,39 +207,6 @@ TEST(Skarnel1InternetTest, AnAddressOpensOncePerEnterAndNotAgainWhenTheBoxLosesT
     QSettings().remove(QStringLiteral("Internet/HomePage"));
 }
 
-namespace {
-
-// Closes each message box by a press of Return sent to its window, as
-// the window system delivers it; the release never comes, as when it is
-// lost with the closed window and the key stays down.
-class ReturnPressCloser final : public QObject
-{
-public:
-    int Closed = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            QPointer<QMessageBox> shown(box);
-            QMetaObject::invokeMethod(
-                this,
-                [this, shown] {
-                    if (!shown)
-                        return;
-                    ++Closed;
-                    QTest::simulateEvent(shown->windowHandle(), true, Qt::Key_Return,
-                                         Qt::NoModifier, QStringLiteral("\r"), false);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
 // A Return that closed the Properties box and stayed down repeats into the
 // address box once the box is clicked into: no repeat is an Enter, so no
 // page loads until the next Enter, and the address typed then is opened.
@@ -275,11 +242,19 @@ TEST(Skarnel1InternetTest, AReturnLeftDownByAClosedBoxLoadsNoPageInTheAddressBox
         {
             QtMessageBoxes boxes(&window);
             const ScopedMessageService installed(&boxes);
-            ReturnPressCloser closer;
-            qApp->installEventFilter(&closer);
-            window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
-            qApp->removeEventFilter(&closer);
-            ASSERT_EQ(closer.Closed, 1);
+            // Each box is closed by a press of Return sent to its window, as
+            // the window system delivers it; the release never comes, as
+            // when it is lost with the closed window and the key stays down.
+            int closed = 0;
+            {
+                const EachShownMessageBox closer([&closed](QMessageBox* shown) {
+                    ++closed;
+                    QTest::simulateEvent(shown->windowHandle(), true, Qt::Key_Return,
+                                         Qt::NoModifier, QStringLiteral("\r"), false);
+                });
+                window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
+            }
+            ASSERT_EQ(closed, 1);
         }
 
         // Clicked into, the box gets the repeats of the key still down; a

@@ -52,51 +52,53 @@ bool ClickUntil(QWidget* target, QPointF point, const std::function<bool()>& don
         ms);
 }
 
-namespace {
-
-// Reads and closes each message box once the event loop runs inside it.
-class MessageBoxReader final : public QObject
+EachShownMessageBox::EachShownMessageBox(std::function<void(QMessageBox*)> onShown)
+    : onShown_(std::move(onShown))
 {
-public:
-    QList<ShownMessageBox> Seen;
+    qApp->installEventFilter(this);
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            QPointer<QMessageBox> shown(box);
-            QMetaObject::invokeMethod(
-                this,
-                [this, shown] {
-                    if (!shown)
-                        return;
-                    ShownMessageBox seen;
-                    seen.Title = shown->windowTitle();
-                    seen.Format = shown->textFormat();
-                    if (auto* label = shown->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-                        seen.Text = label->text();
-                    seen.Look = shown->grab().toImage();
-                    Seen.append(seen);
-                    shown->done(0);
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
+EachShownMessageBox::~EachShownMessageBox()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool EachShownMessageBox::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box && event->type() == QEvent::Show) {
+        QPointer<QMessageBox> shown(box);
+        QMetaObject::invokeMethod(
+            this,
+            [this, shown] {
+                if (shown)
+                    onShown_(shown);
+            },
+            Qt::QueuedConnection);
     }
-};
-
-} // namespace
+    return false;
+}
 
 QList<ShownMessageBox> WithRealMessageBoxes(const std::function<void()>& action)
 {
     QtMessageBoxes boxes;
     const ScopedMessageService installed(&boxes);
-    MessageBoxReader reader;
-    qApp->installEventFilter(&reader);
-    action();
-    qApp->removeEventFilter(&reader);
-    return reader.Seen;
+    QList<ShownMessageBox> seen;
+    {
+        // Read, then closed as by its close box.
+        const EachShownMessageBox reader([&seen](QMessageBox* box) {
+            ShownMessageBox one;
+            one.Title = box->windowTitle();
+            one.Format = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+                one.Text = label->text();
+            one.Look = box->grab().toImage();
+            seen.append(one);
+            box->done(0);
+        });
+        action();
+    }
+    return seen;
 }
 
 int CountPixels(const QImage& image, QColor color)

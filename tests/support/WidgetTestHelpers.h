@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QString>
 #include <functional>
 
 class QIcon;
+class QMessageBox;
 class QToolButton;
 class QWidget;
 
@@ -27,6 +29,21 @@ struct ShownMessageBox
     QString Text;                         // what the box's label holds
     Qt::TextFormat Format = Qt::AutoText; // how the label takes that text
     QImage Look;                          // the box as drawn
+};
+
+// While it lives, calls onShown with each message box the program shows,
+// once the event loop runs inside the box (the box is up).
+class EachShownMessageBox final : public QObject
+{
+public:
+    explicit EachShownMessageBox(std::function<void(QMessageBox*)> onShown);
+    ~EachShownMessageBox() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QMessageBox*)> onShown_;
 };
 
 // Runs action with the program's real message boxes installed. Each box it

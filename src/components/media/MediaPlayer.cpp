@@ -201,17 +201,19 @@ bool MediaPlayer::MakeBackEnd()
         videoArea_->layout()->addWidget(video_);
         connect(player_, &PlaybackBackEnd::VideoSizeChanged, this, [this] { OnVideoSize(); });
     }
-    connect(player_, &PlaybackBackEnd::DurationChanged, this, [this](qint64 duration) {
-        tracker_->setRange(0, static_cast<int>(qMin<qint64>(duration, INT_MAX)));
+    // The tracker spans Duration(), which grows as a file plays past the
+    // length it states.
+    const auto spanTracker = [this] {
+        tracker_->setRange(0, static_cast<int>(qMin<qint64>(Duration(), INT_MAX)));
+    };
+    connect(player_, &PlaybackBackEnd::DurationChanged, this, [this, spanTracker] {
+        spanTracker();
         UpdateTimes();
     });
-    connect(player_, &PlaybackBackEnd::PositionChanged, this, [this](qint64 position) {
-        const int at = static_cast<int>(qMin<qint64>(position, INT_MAX));
-        // A length estimated from the file's rate may fall short of the end.
-        if (tracker_->maximum() > 0 && at > tracker_->maximum())
-            tracker_->setMaximum(at);
+    connect(player_, &PlaybackBackEnd::PositionChanged, this, [this, spanTracker](qint64 position) {
+        spanTracker();
         if (!tracker_->isSliderDown())
-            tracker_->setValue(at);
+            tracker_->setValue(static_cast<int>(qMin<qint64>(position, INT_MAX)));
         UpdateTimes();
     });
     connect(player_, &PlaybackBackEnd::MediaStatusChanged, this, [this] { OnMediaStatus(); });
