@@ -14,6 +14,8 @@
 
 #include "DisplayFiles.h"
 #include "XWindows.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "frame/PlaybackStart.h"
 #include "support/MediaFiles.h"
 
 #include <sys/stat.h>
@@ -274,6 +276,64 @@ TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
         program.kill();
         program.waitForFinished();
     }
+}
+
+namespace {
+
+// Whether a file whose path holds part is mapped into the process.
+bool Maps(qint64 pid, const QString& part)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && QString::fromUtf8(maps.readAll()).contains(part);
+}
+
+} // namespace
+
+// Started without a file, the program prepares its media back end once its
+// window is on screen, with nothing played: the back end's module and Qt's
+// media plugin are loaded, and the media framework keeps the list of its
+// plug-ins in the program's folder. The window answers meanwhile.
+TEST(StartUpTest, TheMediaBackEndIsPreparedOnceTheWindowShows)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    const QString home = work.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(MakeProgramFolder(programFolder));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const QString pluginList = QDir(programFolder).filePath(kMediaPluginList);
+    QFile::remove(pluginList);
+
+    XWindows display;
+    ASSERT_TRUE(display.Connected()) << "no X display";
+    QProcess program;
+    program.setProcessEnvironment(FreshEnvironment(home));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(programFolder + QStringLiteral("/tolvanex"), {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
+
+    std::uint32_t main = 0;
+    WaitWhileRunning(program, kStartLimitMs, [&] {
+        for (const auto& window : display.ShownWindowsOf(pid))
+            if (window.Name.startsWith(kTitle))
+                main = window.Id;
+        return main != 0;
+    });
+    ASSERT_NE(main, 0u) << Tail(program.readAll());
+
+    const auto prepared = [&] {
+        return Maps(pid, QStringLiteral("/") + QLatin1String(kPlaybackModule)) &&
+               Maps(pid, QStringLiteral("/plugins/multimedia/")) && QFile::exists(pluginList);
+    };
+    const bool reached = WaitWhileRunning(program, kStartLimitMs, prepared);
+    EXPECT_TRUE(reached) << "back end module " << Maps(pid, QLatin1String(kPlaybackModule))
+                         << ", media plugin " << Maps(pid, QStringLiteral("/plugins/multimedia/"))
+                         << ", plug-in list " << QFile::exists(pluginList) << "\n"
+                         << Tail(program.readAll());
+    EXPECT_TRUE(display.Answers(main, kAnswerLimit)) << "no answer from the main window";
+    program.kill();
+    program.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, CommandLineRunTest, ::testing::Range(0, kDisplayFileKinds));

@@ -417,9 +417,56 @@ public:
     // players made later on the interface thread start at once.
     void Prepare() override
     {
+        if (gst_init_check(nullptr, nullptr, nullptr))
+            LeaveOutOtherDevices();
         QAudioOutput audio;
         QMediaPlayer player;
         player.setAudioOutput(&audio);
+    }
+
+    // The players' own file types: their lists' headers and tags, their
+    // containers and the codecs in them, libav's above all (a tenth of a
+    // second to load, with the libraries it links).
+    void LoadFormats() override
+    {
+        static const char* const kPlugins[] = {"typefindfunctions",
+                                               "id3demux",
+                                               "wavparse",
+                                               "auparse",
+                                               "aiff",
+                                               "audioparsers",
+                                               "mpg123",
+                                               "avi",
+                                               "mpegpsdemux",
+                                               "mpegtsdemux",
+                                               "isomp4",
+                                               "asf",
+                                               "mpeg2dec",
+                                               "videoparsersbad",
+                                               "libav"};
+        for (const char* name : kPlugins) {
+            if (GstPlugin* plugin = gst_registry_find_plugin(gst_registry_get(), name)) {
+                if (GstPlugin* loaded = gst_plugin_load(plugin))
+                    gst_object_unref(loaded);
+                gst_object_unref(plugin);
+            }
+        }
+    }
+
+private:
+    // Qt's list of devices starts every kind of device GStreamer can list,
+    // cameras, capture cards and Vulkan devices among them, each taking its
+    // time to load and look for hardware. The players use sound outputs
+    // only: the others are not started in this process.
+    static void LeaveOutOtherDevices()
+    {
+        GList* providers = gst_device_provider_factory_list_get_device_providers(GST_RANK_NONE);
+        for (GList* item = providers; item; item = item->next) {
+            auto* factory = static_cast<GstDeviceProviderFactory*>(item->data);
+            if (!gst_device_provider_factory_has_classes(factory, "Audio/Sink"))
+                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+        }
+        gst_plugin_feature_list_free(providers);
     }
 };
 
