@@ -59,15 +59,49 @@ gboolean WatchSeeks(GstElement*, GstPad* pad, gpointer)
     return TRUE;
 }
 
+// Qt's pipeline has its track selectors keep time by the clock, and such a
+// selector reports its stream as live: the sound sink then holds every
+// stream back by its whole buffer (over a tenth of a second) before the
+// first sound and picture, as live sources need. The players play files
+// and web addresses, never live sources, so the selectors keep time by
+// their stream, as GStreamer's own player does for sound and pictures.
+//
+// libav's video decoders take a thread for every processor, and the first
+// picture waits until each of them has a frame to decode: beyond four
+// threads that costs the start more than it gains.
+void TuneElement(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const gchar* name =
+        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    if (!name)
+        return;
+    if (g_str_equal(name, "input-selector")) {
+        gst_util_set_object_arg(G_OBJECT(element), "sync-mode", "active-segment");
+        return;
+    }
+    constexpr int kDecoderThreads = 4;
+    if (g_str_has_prefix(name, "avdec_") &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads") &&
+        QThread::idealThreadCount() > kDecoderThreads) {
+        gint threads = 0;
+        g_object_get(element, "max-threads", &threads, nullptr);
+        if (threads == 0) // as many as there are processors
+            g_object_set(element, "max-threads", kDecoderThreads, nullptr);
+    }
+}
+
 gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
     if (count > 1) {
         auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
         if (bin && GST_IS_PIPELINE(bin))
             gst_pipeline_auto_clock(GST_PIPELINE(bin));
+        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
+        if (element && GST_IS_ELEMENT(element))
+            TuneElement(GST_ELEMENT(element));
         // A seek sent to the pipeline goes to each sink, which passes it
         // upstream through its own pads.
-        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (element && GST_IS_ELEMENT(element) && !GST_IS_BIN(element) &&
             GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
             gst_element_foreach_sink_pad(GST_ELEMENT(element), WatchSeeks, nullptr);
