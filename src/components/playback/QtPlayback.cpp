@@ -11,6 +11,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+#include <functional>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -139,6 +140,7 @@ struct LatestPicture
     QSize Size;
     QSize Box; // the output's size, where Fitted is made for
     bool DrawPending = false;
+    bool RefitPending = false;
 };
 
 QRect FittedRect(QSize picture, QRect box)
@@ -159,6 +161,10 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+
+    // Asks for the latest picture fitted to the output's size, when a
+    // drawing finds it is not.
+    void SetRefit(std::function<void()> refit) { refit_ = std::move(refit); }
 
     QSize sizeHint() const override
     {
@@ -201,14 +207,18 @@ protected:
         if (fitted.size() == target.size()) {
             painter.drawImage(target.topLeft(), fitted);
         } else {
-            // Until the next picture comes for a new size, as while paused.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            // A new picture or a new size (the first picture comes before
+            // the window has grown to it): drawn quickly scaled at once,
+            // and smoothly once the converting thread has fitted it.
             painter.drawImage(target, picture);
+            if (refit_)
+                refit_();
         }
     }
 
 private:
     std::shared_ptr<LatestPicture> latest_;
+    std::function<void()> refit_;
 };
 
 // Owns the sink on the pictures' thread, where it was made.
@@ -238,6 +248,8 @@ public:
 
     ~QtPlaybackBackEnd() override
     {
+        if (video_)
+            video_->SetRefit({});
         // The pipeline stops while the sink's thread still answers it.
         delete player_;
         if (pictures_) {
@@ -326,6 +338,15 @@ public:
             holder_, [holder] { holder->Sink = new QVideoSink(holder); },
             Qt::BlockingQueuedConnection);
         video_ = new VideoPicture(latest_, parent);
+        video_->SetRefit([this, latest = latest_] {
+            {
+                QMutexLocker lock(&latest->Mutex);
+                if (std::exchange(latest->RefitPending, true))
+                    return;
+            }
+            QMetaObject::invokeMethod(
+                converter_, [this] { FitLatest(); }, Qt::QueuedConnection);
+        });
         player_->setVideoSink(holder_->Sink);
         // Qt's sink waits for its thread while it hands over each frame, and
         // ends the stream when that takes too long: the frame is only noted
@@ -399,6 +420,41 @@ private:
             latest.Picture = std::move(picture);
             latest.Fitted = std::move(fitted);
         }
+        AskForDrawing();
+    }
+
+    // On the converting thread: fits the latest picture to the output's
+    // size, for a drawing that found it did not fit.
+    void FitLatest()
+    {
+        LatestPicture& latest = *latest_;
+        QImage picture;
+        QSize box;
+        {
+            QMutexLocker lock(&latest.Mutex);
+            latest.RefitPending = false;
+            picture = latest.Picture;
+            box = latest.Box;
+        }
+        if (picture.isNull() || box.isEmpty())
+            return;
+        QImage fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        {
+            QMutexLocker lock(&latest.Mutex);
+            // A newer picture or size came meanwhile, and its own fitting
+            // with it.
+            if (latest.Picture.cacheKey() != picture.cacheKey() || latest.Box != box)
+                return;
+            latest.Fitted = std::move(fitted);
+        }
+        AskForDrawing();
+    }
+
+    // One drawing is asked for at a time.
+    void AskForDrawing()
+    {
+        LatestPicture& latest = *latest_;
         bool draw = false;
         {
             QMutexLocker lock(&latest.Mutex);
