@@ -410,14 +410,16 @@ private:
                 latest.HasIncoming = false;
                 box = latest.Box;
             }
-            QImage picture = PictureOfFrame(frame);
+            // The picture before last is written again, once the output
+            // has let go of it.
+            QImage picture = PictureOfFrame(frame, std::exchange(spare_, QImage()));
             QImage fitted;
             if (!picture.isNull() && !box.isEmpty())
                 fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QMutexLocker lock(&latest.Mutex);
             latest.Frame = picture.isNull() ? frame : QVideoFrame();
-            latest.Picture = std::move(picture);
+            spare_ = std::exchange(latest.Picture, std::move(picture));
             latest.Fitted = std::move(fitted);
         }
         AskForDrawing();
@@ -488,6 +490,7 @@ private:
     SinkHolder* holder_ = nullptr; // lives on pictures_
     std::unique_ptr<QThread> converting_;
     QObject* converter_ = nullptr; // lives on converting_
+    QImage spare_;                 // touched on converting_ only
     QPointer<VideoPicture> video_;
 };
 
