@@ -15,7 +15,10 @@
 // Timed, in rounds that take each in turn:
 // - the program started with the video on its command line, from the
 //   process's start (also when its window first shows);
-// - mpv started with the video, from the process's start;
+// - mpv started with the video, from the process's start, drawing in its
+//   own window through its x11 output: on Xvfb its default output first
+//   tries the GPU outputs, which refuse the software renderer, for most of
+//   a second before it settles on SDL; x11 is its quickest here;
 // - the video double-clicked in the program's Find tab once the window has
 //   settled (half a second with little work), from the second press itself,
 //   sent through the X server's test extension.
