@@ -154,7 +154,8 @@ Writer WriterFor(int code, const QString& ext)
                            int) { return WriteIocaPicture(frames.first(), 0); },
                         {1});
     case PhotoCd:
-        return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
+        // Read back at its base size, 768 by 512 (512 by 768 upright).
+        return MagickWriter("PCD", {24});
     case Fax:
         return MagickWriter("FAX", {1}); // rows of at least the fax width, 1728
     case ByExtension:
@@ -233,8 +234,10 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 }
 
 // Whether bytes the library wrote in the named format read back at the
-// picture's size (Photo CD at its base size; a fax, whose rows are at least
-// the fax width of 1728, with the picture's rows at that width).
+// picture's size (Photo CD at its base size, which a picture taller than
+// wide is stored on its side in and read back upright from; a fax, whose
+// rows are at least the fax width of 1728, with the picture's rows at that
+// width).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -248,7 +251,8 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
     if (!back.Ok())
         return false;
     if (coder == "PCD")
-        return back.OriginalSize == QSize(768, 512);
+        return back.OriginalSize ==
+               (size.width() < size.height() ? QSize(512, 768) : QSize(768, 512));
     if (coder == "FAX")
         return back.OriginalSize == QSize(std::max(size.width(), 1728), size.height());
     return back.OriginalSize == size;
