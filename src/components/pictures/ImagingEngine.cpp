@@ -151,7 +151,8 @@ Writer WriterFor(int code, const QString& ext)
             },
             {8, 24, 32});
     case Ica:
-        // Thresholded to black and white at the picture's own size.
+        // Dithered to black and white (WriteWithOwn) at the picture's own
+        // size.
         return OwnStill([](const QList<QImage>& frames, const QList<int>&,
                            int) { return WriteIocaPicture(frames.first(), 0); },
                         {1});

@@ -382,7 +382,8 @@ TEST_F(OwnFormatWritersTest, DamagedFilesGiveAnError)
 }
 
 // ICA holds one bit a pixel: a drawing comes back exactly, a photo as black
-// and white of its own size, see-through parts white.
+// and white of its own size, its shades dithered (a light grey as about a
+// quarter of its dots black), see-through parts white.
 TEST_F(OwnFormatWritersTest, IcaKeepsDrawingsAndMakesPhotosBlackAndWhite)
 {
     const QImage drawing = Drawing(kDrawingSize);
@@ -391,6 +392,14 @@ TEST_F(OwnFormatWritersTest, IcaKeepsDrawingsAndMakesPhotosBlackAndWhite)
     const QImage photo =
         RoundTrip(PhotoLike(kPhotoSize), QStringLiteral("photo.ica"), SaveFormat::Ica);
     EXPECT_EQ(photo.size(), kPhotoSize);
+    QImage grey(100, 80, QImage::Format_RGB32);
+    grey.fill(QColor(191, 191, 191));
+    const QImage dots = Rgb(RoundTrip(grey, QStringLiteral("grey.ica"), SaveFormat::Ica));
+    int black = 0;
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x)
+            black += dots.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_NEAR(black / 8000.0, 0.25, 0.05);
     const QImage clear = Rgb(RoundTrip(SeeThrough(QSize(120, 90)), "clear.ica", SaveFormat::Ica));
     EXPECT_EQ(clear.pixel(10, 45), qRgb(255, 255, 255));
 }
