@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "MainWindowStart.h"
@@ -117,6 +118,75 @@ TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
         return std::abs(centre.red() - 0x30) <= 12 && std::abs(centre.green() - 0x60) <= 12 &&
                std::abs(centre.blue() - 0xa0) <= 12;
     })) << centre.name().toStdString();
+}
+
+QRect InPage(const QWidget* widget, const QWidget* page)
+{
+    return {widget->mapTo(page, QPoint(0, 0)), widget->size()};
+}
+
+// A routed video wider than the screen, then its play list brought back
+// with the list's button: the list panel, its button and the player's name
+// and time line stand inside the page, the picture shrunk to leave the panel
+// room; and so they stay after Stop, another tab and a smaller window.
+TEST_F(MediaWiringTest, TheListOfALargeVideoShowsInsideThePage)
+{
+    State().Options.AutoPlayVideo = true;
+    window->Services.Frame.DisplayFile(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/wide-minute.avi"));
+    MediaPlayer* video = window->Media().MediaPlayer1();
+    // The first play prepares the media back end: long on a loaded machine.
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 120000))
+        << video->FailureText().toStdString();
+    ASSERT_TRUE(State().VideoListMinimized);
+    QWidget* page = window->Media().VideoPage();
+    const QWidget* panel = window->Media().Frame3[0];
+    QToolButton* button = window->Media().MinVideoBtn;
+    auto* line = video->findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+    ASSERT_TRUE(line);
+    button->click();
+    ASSERT_FALSE(State().VideoListMinimized);
+    // Play while it plays on shows the name and time line and changes no
+    // state, so the panel stays enlarged.
+    ASSERT_EQ(video->PlayState(), MediaPlayer::Playing);
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_PlayBtn"));
+    ASSERT_FALSE(State().VideoListMinimized);
+
+    std::string seen;
+    const auto shownInside = [&] {
+        const QRect picture = InPage(video, page);
+        const QRect list = InPage(panel, page);
+        seen = QStringLiteral("page %1x%2, player %3..%4 (%5 high), panel %6..%7, button at %8, "
+                              "line %9..%10")
+                   .arg(page->width())
+                   .arg(page->height())
+                   .arg(picture.left())
+                   .arg(picture.right())
+                   .arg(picture.height())
+                   .arg(list.left())
+                   .arg(list.right())
+                   .arg(InPage(button, page).left())
+                   .arg(InPage(line, page).left())
+                   .arg(InPage(line, page).right())
+                   .toStdString();
+        return panel->isVisible() && button->isVisible() && line->isVisible() &&
+               page->rect().contains(list) && page->rect().contains(InPage(button, page)) &&
+               page->rect().contains(InPage(line, page)) && page->rect().contains(picture) &&
+               !picture.intersects(list);
+    };
+    EXPECT_TRUE(WaitFor(shownInside)) << seen;
+
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_StopVideo"));
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Stopped; }));
+    EXPECT_TRUE(WaitFor(shownInside)) << "after Stop: " << seen;
+
+    window->TabStrip1->Select(FindTab);
+    window->TabStrip1->Select(VideosTab);
+    EXPECT_TRUE(WaitFor(shownInside)) << "after the Find tab: " << seen;
+
+    const QSize smaller = window->size() - QSize(120, 60);
+    window->resize(smaller);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == smaller; }));
+    EXPECT_TRUE(WaitFor(shownInside)) << "in a smaller window: " << seen;
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

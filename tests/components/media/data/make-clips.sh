@@ -17,6 +17,11 @@ gst-launch-1.0 -q audiotestsrc num-buffers=86 samplesperbuffer=1024 freq=440 \
 gst-launch-1.0 -q videotestsrc num-buffers=2 pattern=solid-color foreground-color=0xff3060a0 \
   ! video/x-raw,width=1280,height=720,framerate=1/1 \
   ! jpegenc quality=5 ! avimux ! filesink location=wide.avi
+# The same playing on for a minute, two pictures of half a minute each, for
+# what is done while a large video plays.
+gst-launch-1.0 -q videotestsrc num-buffers=2 pattern=solid-color foreground-color=0xff3060a0 \
+  ! video/x-raw,width=1280,height=720,framerate=1/30 \
+  ! jpegenc quality=5 ! avimux ! filesink location=wide-minute.avi
 # Two tones of 1.4 s in MP3, a slide show's music (gstreamer1.0-plugins-good).
 for hz in 600 900; do
   gst-launch-1.0 -q audiotestsrc num-buffers=60 samplesperbuffer=1024 freq=$hz volume=0.4 \
