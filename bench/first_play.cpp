@@ -10,18 +10,20 @@
 // starts find. Each run starts the built program from a copy of its
 // folder, its Find tab showing a folder that holds one WAV. Once the window
 // shows the file and the program has settled (half a second with little
-// work), xdotool double-clicks the file's row, found in the window's
-// picture. The time runs from the double-click to the first sample above
-// silence that reaches the sink (read from its monitor). From just before
-// the click to a second after the sound, another X client pings the window
-// as a window manager does, one ping after another, from a thread of its
-// own; the longest wait for an answer is the window's longest stall. mpv
-// plays the same file from its start (process start to first sound). Also
-// reported: the program started with the WAV on its command line, process
-// start to first sound, and its longest stall from its window's showing to
-// the sound. The medians and worst cases are printed with the load
-// average; with --load, stress-ng loads the machine as a build does while
-// the runs go on. Nothing is asserted.
+// work), xdotool moves the pointer onto the file's row, found in the
+// window's picture, and the benchmark double-clicks there through the X
+// server's test extension. The time runs from the second press, sent and
+// taken by the server, to the first sample above silence that reaches the
+// sink (read from its monitor). From just before the click to a second
+// after the sound, another X client pings the window as a window manager
+// does, one ping after another, from a thread of its own; the longest wait
+// for an answer is the window's longest stall. mpv plays the same file
+// from its start (process start to first sound). Also reported: the
+// program started with the WAV on its command line, process start to first
+// sound, and its longest stall from its window's showing to the sound.
+// The medians and worst cases are printed with the load average; with
+// --load, stress-ng loads the machine as a build does while the runs go
+// on. Nothing is asserted.
 //
 //   build/bench/first_play [--runs=N] [--display=:27] [--load]
 //
@@ -46,6 +48,7 @@
 #include "ProgramFolderCopy.h"
 #include "RunFigures.h"
 #include "SinkRecording.h"
+#include "XPointer.h"
 #include "XServer.h"
 #include "XWindows.h"
 #include "frame/OptionsFile.h"
@@ -304,15 +307,15 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
         End(process);
         return std::nullopt;
     }
+    XPointer pointer(display);
     StallWatch watch(window);
-    // The second press makes the double-click; it is sent just before
-    // xdotool ends, so the clock starts then.
-    const bool clicked =
-        Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")},
-                display);
+    // The second press makes the double-click: the clock starts as it is
+    // sent, and the server has it when Press returns.
+    bool clicked = pointer.Press(1) && pointer.Release(1);
+    QThread::msleep(40);
     QElapsedTimer clock;
     clock.start();
+    clicked = clicked && pointer.Press(1) && pointer.Release(1);
     const std::optional<double> sound =
         clicked ? FirstSound(sink, mark, clock, process) : std::nullopt;
     if (sound)
