@@ -21,6 +21,7 @@
 // from its start (process start to first sound). Also reported: the
 // program started with the WAV on its command line, process start to first
 // sound, and its longest stall from its window's showing to the sound.
+// Each program runs in a session of its own, ended whole after its run.
 // The medians and worst cases are printed with the load average; with
 // --load, stress-ng loads the machine as a build does while the runs go
 // on. Nothing is asserted.
@@ -45,6 +46,7 @@
 #include <vector>
 
 #include "NullSoundServer.h"
+#include "ProcessSession.h"
 #include "ProgramFolderCopy.h"
 #include "RunFigures.h"
 #include "SinkRecording.h"
@@ -190,10 +192,10 @@ void Environment(QProcess& process, const QString& home, const QString& display)
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-void End(QProcess& process)
+// Kills the program and whatever it started.
+void End(ProcessSession& session)
 {
-    process.kill();
-    process.waitForFinished();
+    session.End(0);
 }
 
 // The program's main window once it shows, or 0.
@@ -274,10 +276,10 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
                                    const QString& display, SinkRecording& sink, XWindows& windows,
                                    int& unsettled)
 {
-    QProcess process;
+    ProcessSession session;
+    QProcess& process = session.Process();
     Environment(process, home, display);
-    process.start(program, {});
-    if (!process.waitForStarted())
+    if (!session.Start(program, {}))
         return std::nullopt;
     const std::uint32_t window = MainWindowOf(process, windows);
     std::optional<QPoint> spot;
@@ -289,7 +291,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
                            },
                            kLimitMs);
     if (!shown || !spot) {
-        End(process);
+        End(session);
         return std::nullopt;
     }
     QElapsedTimer settling;
@@ -304,7 +306,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
         !Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
                   QString::number(spot->x()), QString::number(spot->y())},
                  display)) {
-        End(process);
+        End(session);
         return std::nullopt;
     }
     XPointer pointer(display);
@@ -322,7 +324,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
         WaitFor([&] { return clock.elapsed() > *sound + 1000; }, kLimitMs);
     Run run;
     run.StallMs = watch.Stop();
-    End(process);
+    End(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;
@@ -335,13 +337,13 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
                                      const QString& home, const QString& display,
                                      SinkRecording& sink, XWindows* windows)
 {
-    QProcess process;
+    ProcessSession session;
+    QProcess& process = session.Process();
     Environment(process, home, display);
     const qsizetype mark = QuietSink(sink);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!session.Start(program, arguments))
         return std::nullopt;
     std::optional<StallWatch> watch;
     std::optional<double> sound;
@@ -362,7 +364,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     Run run;
     if (watch)
         run.StallMs = watch->Stop();
-    End(process);
+    End(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;
