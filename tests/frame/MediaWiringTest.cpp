@@ -179,8 +179,8 @@ TEST_F(MediaWiringTest, EverySoundAndVideoTypePlaysToItsEnd)
         EXPECT_EQ(window->TabStrip1->SelectedIndex(), sound ? MusicTab : VideosTab);
         EXPECT_EQ(player->MediaFileName(), clip);
         // The end of the clip, or the player closing on it, ends the wait.
-        EXPECT_TRUE(WaitFor([&] { return ends > 0 || player->PlayState() == MediaPlayer::Closed; },
-                            120000));
+        EXPECT_TRUE(
+            WaitFor([&] { return ends > 0 || player->PlayState() == MediaPlayer::Closed; }, 60000));
         EXPECT_EQ(ends, 1) << player->FailureText().toStdString();
         EXPECT_GT(player->Duration(), 500);
         EXPECT_EQ(soundWhenPlaying, c.Sound);
