@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -18,6 +19,7 @@
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
 #include "media/MediaPart.h"
+#include "shared/FileTypes.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
@@ -187,6 +189,76 @@ TEST_F(MediaWiringTest, TheListOfALargeVideoShowsInsideThePage)
     window->resize(smaller);
     ASSERT_TRUE(WaitFor([&] { return window->size() == smaller; }));
     EXPECT_TRUE(WaitFor(shownInside)) << "in a smaller window: " << seen;
+}
+
+// A clip of every sound and video type of the table, routed as the file
+// list routes it: each plays on its own player to its end, with its length
+// known, its sound decoded and its pictures shown where it has them.
+TEST_F(MediaWiringTest, EverySoundAndVideoTypePlaysToItsEnd)
+{
+    struct Case
+    {
+        QString Ext;
+        bool Pictures;
+        bool Sound;
+    };
+    const QList<Case> cases = {
+        {"WAV", false, true},  {"SND", false, true},  {"AU", false, true},  {"AIF", false, true},
+        {"AIFC", false, true}, {"AIFF", false, true}, {"MID", false, true}, {"RMI", false, true},
+        {"MP3", false, true},  {"AVI", true, true},   {"MPG", true, true},  {"MPEG", true, true},
+        {"MOV", true, true},   {"ASF", true, true},   {"QT", true, true},   {"WMA", false, true},
+        {"WMV", true, true},   {"MPE", true, true},   {"M1V", true, false}, {"MP2", false, true},
+    };
+    // Lists (M3U, ASX) play what they name and are tested as lists.
+    QStringList tableTypes;
+    for (int i = 0; i < static_cast<int>(FileTypeTable.size()); ++i) {
+        const FileClass kind = FileClassOf(i);
+        const QString ext = FileTypeTable.at(i);
+        if ((kind == FileClass::Sound || kind == FileClass::Video) && ext != QLatin1String("M3U") &&
+            ext != QLatin1String("ASX"))
+            tableTypes.append(ext);
+    }
+    QStringList caseTypes;
+    for (const Case& c : cases)
+        caseTypes.append(c.Ext);
+    ASSERT_EQ(caseTypes, tableTypes);
+
+    State().Options.AutoPlayMusic = true;
+    State().Options.AutoPlayVideo = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Ext.toStdString());
+        const bool sound = FileClassOf(FindFileType(c.Ext)) == FileClass::Sound;
+        MediaPlayer* player =
+            sound ? window->Media().MediaPlayer2() : window->Media().MediaPlayer1();
+        int ends = 0;
+        QSize sizeWhenPlaying;
+        bool soundWhenPlaying = false;
+        const QMetaObject::Connection ended =
+            QObject::connect(player, &MediaPlayer::EndOfStream, [&] { ++ends; });
+        const QMetaObject::Connection changed =
+            QObject::connect(player, &MediaPlayer::PlayStateChange, [&](int, int state) {
+                if (state != MediaPlayer::Playing)
+                    return;
+                sizeWhenPlaying = player->NaturalSize();
+                const auto* media = player->findChild<QMediaPlayer*>();
+                soundWhenPlaying = media && media->hasAudio();
+            });
+
+        const QString clip = QStringLiteral(LUMIVEX_MEDIA_CLIPS "/types/clip.") + c.Ext.toLower();
+        window->Services.Frame.DisplayFile(clip);
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), sound ? MusicTab : VideosTab);
+        EXPECT_EQ(player->MediaFileName(), clip);
+        // The end of the clip, or the player closing on it, ends the wait.
+        EXPECT_TRUE(
+            WaitFor([&] { return ends > 0 || player->PlayState() == MediaPlayer::Closed; }, 60000));
+        EXPECT_EQ(ends, 1) << player->FailureText().toStdString();
+        EXPECT_GT(player->Duration(), 500);
+        EXPECT_EQ(soundWhenPlaying, c.Sound);
+        EXPECT_EQ(sizeWhenPlaying, c.Pictures ? QSize(176, 144) : QSize())
+            << sizeWhenPlaying.width() << "x" << sizeWhenPlaying.height();
+        QObject::disconnect(ended);
+        QObject::disconnect(changed);
+    }
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
