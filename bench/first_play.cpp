@@ -10,18 +10,21 @@
 // starts find. Each run starts the built program from a copy of its
 // folder, its Find tab showing a folder that holds one WAV. Once the window
 // shows the file and the program has settled (half a second with little
-// work), xdotool double-clicks the file's row, found in the window's
-// picture. The time runs from the double-click to the first sample above
-// silence that reaches the sink (read from its monitor). From just before
-// the click to a second after the sound, another X client pings the window
-// as a window manager does, one ping after another, from a thread of its
-// own; the longest wait for an answer is the window's longest stall. mpv
-// plays the same file from its start (process start to first sound). Also
-// reported: the program started with the WAV on its command line, process
-// start to first sound, and its longest stall from its window's showing to
-// the sound. The medians and worst cases are printed with the load
-// average; with --load, stress-ng loads the machine as a build does while
-// the runs go on. Nothing is asserted.
+// work), xdotool moves the pointer onto the file's row, found in the
+// window's picture, and the benchmark double-clicks there through the X
+// server's test extension. The time runs from the second press, sent and
+// taken by the server, to the first sample above silence that reaches the
+// sink (read from its monitor). From just before the click to a second
+// after the sound, another X client pings the window as a window manager
+// does, one ping after another, from a thread of its own; the longest wait
+// for an answer is the window's longest stall. mpv plays the same file
+// from its start (process start to first sound). Also reported: the
+// program started with the WAV on its command line, process start to first
+// sound, and its longest stall from its window's showing to the sound.
+// Each program runs in a session of its own, ended whole after its run.
+// The medians and worst cases are printed with the load average; with
+// --load, stress-ng loads the machine as a build does while the runs go
+// on. Nothing is asserted.
 //
 //   build/bench/first_play [--runs=N] [--display=:27] [--load]
 //
@@ -43,9 +46,11 @@
 #include <vector>
 
 #include "NullSoundServer.h"
+#include "ProcessSession.h"
 #include "ProgramFolderCopy.h"
 #include "RunFigures.h"
 #include "SinkRecording.h"
+#include "XPointer.h"
 #include "XServer.h"
 #include "XWindows.h"
 #include "frame/OptionsFile.h"
@@ -187,10 +192,10 @@ void Environment(QProcess& process, const QString& home, const QString& display)
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-void End(QProcess& process)
+// Kills the program and whatever it started.
+void End(ProcessSession& session)
 {
-    process.kill();
-    process.waitForFinished();
+    session.End(0);
 }
 
 // The program's main window once it shows, or 0.
@@ -271,10 +276,10 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
                                    const QString& display, SinkRecording& sink, XWindows& windows,
                                    int& unsettled)
 {
-    QProcess process;
+    ProcessSession session;
+    QProcess& process = session.Process();
     Environment(process, home, display);
-    process.start(program, {});
-    if (!process.waitForStarted())
+    if (!session.Start(program, {}))
         return std::nullopt;
     const std::uint32_t window = MainWindowOf(process, windows);
     std::optional<QPoint> spot;
@@ -286,7 +291,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
                            },
                            kLimitMs);
     if (!shown || !spot) {
-        End(process);
+        End(session);
         return std::nullopt;
     }
     QElapsedTimer settling;
@@ -301,25 +306,25 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
         !Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
                   QString::number(spot->x()), QString::number(spot->y())},
                  display)) {
-        End(process);
+        End(session);
         return std::nullopt;
     }
+    XPointer pointer(display);
     StallWatch watch(window);
-    // The second press makes the double-click; it is sent just before
-    // xdotool ends, so the clock starts then.
-    const bool clicked =
-        Xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                 QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("1")},
-                display);
+    // The second press makes the double-click: the clock starts as it is
+    // sent, and the server has it when Press returns.
+    bool clicked = pointer.Press(1) && pointer.Release(1);
+    QThread::msleep(40);
     QElapsedTimer clock;
     clock.start();
+    clicked = clicked && pointer.Press(1) && pointer.Release(1);
     const std::optional<double> sound =
         clicked ? FirstSound(sink, mark, clock, process) : std::nullopt;
     if (sound)
         WaitFor([&] { return clock.elapsed() > *sound + 1000; }, kLimitMs);
     Run run;
     run.StallMs = watch.Stop();
-    End(process);
+    End(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;
@@ -332,13 +337,13 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
                                      const QString& home, const QString& display,
                                      SinkRecording& sink, XWindows* windows)
 {
-    QProcess process;
+    ProcessSession session;
+    QProcess& process = session.Process();
     Environment(process, home, display);
     const qsizetype mark = QuietSink(sink);
     QElapsedTimer clock;
     clock.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!session.Start(program, arguments))
         return std::nullopt;
     std::optional<StallWatch> watch;
     std::optional<double> sound;
@@ -359,7 +364,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     Run run;
     if (watch)
         run.StallMs = watch->Stop();
-    End(process);
+    End(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;

@@ -7,8 +7,11 @@
 // window's title naming the photo the steps reach, and says whether every
 // step counted (the title names that photo, not an earlier one). The photos
 // (6000 by 4000 JPEGs of noise over a gradient) are made in the folder given
-// where missing, so that later runs reuse them. The medians are printed with the load average
-// before and after, since other work on the machine moves every figure.
+// where missing, so that later runs reuse them. Each program runs in a
+// session of its own, and a run ends every process of it (eog's session bus
+// and the services the bus started included) before it removes its folders.
+// The medians are printed with the load average before and after, since
+// other work on the machine moves every figure.
 //
 //   build-bench/bench/forward_steps [--runs=N] [--steps=29] [--rate=30]
 //                                   [--photos=DIR] [--display=:28]
@@ -31,8 +34,10 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
+#include "ProcessSession.h"
 #include "RunFigures.h"
 #include "XServer.h"
 
@@ -160,6 +165,34 @@ Result Steps(const Settings& settings, const QString& window, const QString& key
     return result;
 }
 
+// What a run's programs get: the benchmark's display and a home of the
+// run's own, with the folders the desktop's rules put elsewhere inside it,
+// so that nothing of the run outlives its home.
+QProcessEnvironment Environment(const Settings& settings, const QTemporaryDir& home)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), settings.Display);
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return environment;
+}
+
+// Ends the run's programs and everything they started, then removes the
+// run's folders: a process still writing there would keep them.
+void EndRun(ProcessSession& session, std::initializer_list<QTemporaryDir*> folders)
+{
+    session.End(10000);
+    for (QTemporaryDir* folder : folders)
+        RemoveTemporaryDir(*folder);
+}
+
 Result RunProgram(const Settings& settings, const QString& photos)
 {
     QTemporaryDir folder, home;
@@ -176,16 +209,14 @@ Result RunProgram(const Settings& settings, const QString& photos)
                 .arg(photos)
                 .toUtf8());
     options.close();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), settings.Display);
+    QProcessEnvironment environment = Environment(settings, home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QDir(folder.path()).filePath(QFileInfo(settings.Program).fileName()), {});
+    ProcessSession program;
+    program.Process().setProcessEnvironment(environment);
     Result result;
     QString window;
-    if (WaitForWindow(settings.Display, QStringLiteral("Lumivex 2.0"), window, 60000)) {
+    if (program.Start(QDir(folder.path()).filePath(QFileInfo(settings.Program).fileName()), {}) &&
+        WaitForWindow(settings.Display, QStringLiteral("Lumivex 2.0"), window, 60000)) {
         // The Pictures tab: F8 steps only where the Pictures band shows.
         QThread::msleep(3000);
         Xdotool(settings.Display,
@@ -195,36 +226,28 @@ Result RunProgram(const Settings& settings, const QString& photos)
         if (WaitForWindow(settings.Display, PhotoName(0), shown, 60000))
             result = Steps(settings, window, QStringLiteral("shift+F8"), PhotoName(settings.Steps));
     }
-    program.terminate();
-    if (!program.waitForFinished(10000))
-        program.kill();
+    EndRun(program, {&folder, &home});
     return result;
 }
 
 Result RunEog(const Settings& settings, const QString& photos)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), settings.Display);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    QProcess eog;
-    eog.setProcessEnvironment(environment);
-    eog.start(QStringLiteral("dbus-run-session"),
-              {QStringLiteral("--"), QStringLiteral("eog"), QStringLiteral("--new-instance"),
-               QDir(photos).filePath(PhotoName(0))});
+    // eog in a session bus of its own, as on a desktop; the bus starts
+    // more services (an accessibility bus and its registry, settings) that
+    // outlive it and eog.
+    ProcessSession eog;
+    eog.Process().setProcessEnvironment(Environment(settings, home));
     Result result;
     QString window;
-    if (WaitForWindow(settings.Display, PhotoName(0), window, 60000)) {
+    if (eog.Start(QStringLiteral("dbus-run-session"),
+                  {QStringLiteral("--"), QStringLiteral("eog"), QStringLiteral("--new-instance"),
+                   QDir(photos).filePath(PhotoName(0))}) &&
+        WaitForWindow(settings.Display, PhotoName(0), window, 60000)) {
         QThread::msleep(2000);
         result = Steps(settings, window, QStringLiteral("Right"), PhotoName(settings.Steps));
     }
-    // eog itself, then the session it ran in.
-    const QString pid = Xdotool(settings.Display, {QStringLiteral("getwindowpid"), window});
-    if (!pid.isEmpty())
-        Run(QStringLiteral("kill"), {pid});
-    eog.terminate();
-    if (!eog.waitForFinished(10000))
-        eog.kill();
+    EndRun(eog, {&home});
     return result;
 }
 

@@ -695,7 +695,7 @@ void MediaPart::LayoutVideoPage()
     const ::VideoPage& page = procedures_->Video;
     // A video the page cannot hold, even once the window grew as far as the
     // screen lets it, shows scaled down to the page's room, not cut off; the
-    // room ends short of the shrunk list panel, which the picture would cover.
+    // room ends short of the list panel, which the picture would cover.
     if (mediaPlayer1_) {
         ControlPlace player = page.MediaPlayer1;
         const QSize room(videoPage_->width() - Px(procedures_->VideoRoomFromRight()) -
@@ -710,7 +710,7 @@ void MediaPart::LayoutVideoPage()
         }
         Place(mediaPlayer1_, player);
     }
-    Place(Frame3[0], page.Frame3);
+    Place(Frame3[0], procedures_->VideoListPanelShown());
     Place(MinVideoBtn, page.MinVideoBtn);
     SetLook(MinVideoBtn, page.MinVideoBtnLook);
     Place(List4[0], page.NamesList);

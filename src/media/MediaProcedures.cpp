@@ -24,6 +24,12 @@ constexpr int kShrunkVideoListFromRight = 950;
 // A playing video keeps this far from the list panel placed beside it, and
 // from the shrunk list panel.
 constexpr int kVideoToListPanel = 185;
+// A page too narrow for the enlarged list panel where it was put shows it
+// this far inside its right edge, as far as the panel stands below its top.
+constexpr int kEnlargedVideoListFromRight = 100;
+// A picture scaled down to leave the enlarged list panel room ends this far
+// left of it, as a video reaching into the panel when it is enlarged does.
+constexpr int kVideoClearOfListPanel = 50;
 
 bool InTypeRange(const QString& ext, int first, int last)
 {
@@ -72,7 +78,26 @@ int MediaProcedures::ShrunkVideoListLeft() const
 
 int MediaProcedures::VideoRoomFromRight() const
 {
-    return State().VideoListMinimized ? kVideoToListPanel + kShrunkVideoListFromRight : 0;
+    if (State().VideoListMinimized)
+        return kVideoToListPanel + kShrunkVideoListFromRight;
+    const QSize page = VideoPageSize();
+    if (!page.isValid())
+        return 0;
+    return qMax(0, page.width() - VideoListPanelShown().Left + kVideoClearOfListPanel);
+}
+
+ControlPlace MediaProcedures::VideoListPanelShown() const
+{
+    // The enlarged panel goes right of a video that reaches into it, and the
+    // window grows for it only as far as the screen lets it; a smaller window
+    // keeps it where it was put. Where the page then ends short of it, it
+    // shows at the page's right edge, and the picture leaves it room there.
+    ControlPlace shown = Video.Frame3;
+    const QSize page = VideoPageSize();
+    if (!State().VideoListMinimized && page.isValid() && page.width() > 0)
+        shown.Left =
+            qMax(0, qMin(shown.Left, page.width() - shown.Width - kEnlargedVideoListFromRight));
+    return shown;
 }
 
 void MediaProcedures::TakePlayerSize()
@@ -91,7 +116,7 @@ void MediaProcedures::TakePlayerSize()
 bool MediaProcedures::PlayListBoxUnderPanel() const
 {
     const ControlPlace& box = Video.CHKVIDEOPLAYLIST;
-    const ControlPlace& panel = Video.Frame3;
+    const ControlPlace panel = VideoListPanelShown();
     return box.Right() > panel.Left && box.Left < panel.Right() && box.Top < panel.Bottom() &&
            box.Bottom() > panel.Top;
 }

@@ -104,8 +104,11 @@ public:
     // edge; the music loop box hides on a page too low.
     void ResizePlayerPages();
     // How far left of the Videos page's right edge a playing video ends at
-    // the most, in twips: clear of the shrunk list panel where it stands.
+    // the most, in twips: clear of the list panel where it shows.
     int VideoRoomFromRight() const;
+    // Where the video list panel shows on the Videos page: where it was
+    // put, but the enlarged panel inside the page's right edge.
+    ControlPlace VideoListPanelShown() const;
 
     // The players' start-up presets.
     void PresetPlayers();

@@ -121,6 +121,25 @@ TEST(LargeVideoTest, ALargeVideoGrowsTheWindowAndLeavesTheListButtonVisible)
         << "panel at " << panel.x() << "," << panel.y() << ", video to " << shown.right();
     // Where the shrunk panel is put: 950 twips left of the page's right edge.
     EXPECT_NEAR(panel.x(), page->width() - 950 * page->logicalDpiX() / 1440, 1);
+
+    // The list brought back with its button: the window cannot grow past
+    // the screen for it, so it shows inside the page and the picture leaves
+    // it room.
+    watchdog.Step(QStringLiteral("bringing the list back"));
+    window.Media().MinVideoBtn->click();
+    QRect list, listButton, picture;
+    const auto listShown = [&] {
+        list = InPage(window.Media().Frame3[0], page);
+        listButton = InPage(window.Media().MinVideoBtn, page);
+        picture = InPage(video, page);
+        return window.windowHandle()->size() == window.size() && page->rect().contains(list) &&
+               page->rect().contains(listButton) && page->rect().contains(picture) &&
+               !list.intersects(picture);
+    };
+    EXPECT_TRUE(WaitFor(listShown))
+        << "page " << page->width() << ", list " << list.x() << ".." << list.right()
+        << ", button at " << listButton.x() << ", picture to " << picture.right();
+    EXPECT_TRUE(window.Media().Frame3[0]->isVisible());
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
     window.close();
 }

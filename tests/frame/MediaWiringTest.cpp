@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "MainWindowStart.h"
@@ -17,6 +19,7 @@
 #include "frame/MainTabs.h"
 #include "frame/Skarnel1.h"
 #include "media/MediaPart.h"
+#include "shared/FileTypes.h"
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
@@ -117,6 +120,145 @@ TEST_F(MediaWiringTest, RoutedLargeVideoGrowsTheWindowAndShowsWhole)
         return std::abs(centre.red() - 0x30) <= 12 && std::abs(centre.green() - 0x60) <= 12 &&
                std::abs(centre.blue() - 0xa0) <= 12;
     })) << centre.name().toStdString();
+}
+
+QRect InPage(const QWidget* widget, const QWidget* page)
+{
+    return {widget->mapTo(page, QPoint(0, 0)), widget->size()};
+}
+
+// A routed video wider than the screen, then its play list brought back
+// with the list's button: the list panel, its button and the player's name
+// and time line stand inside the page, the picture shrunk to leave the panel
+// room; and so they stay after Stop, another tab and a smaller window.
+TEST_F(MediaWiringTest, TheListOfALargeVideoShowsInsideThePage)
+{
+    State().Options.AutoPlayVideo = true;
+    window->Services.Frame.DisplayFile(QStringLiteral(LUMIVEX_MEDIA_CLIPS "/wide-minute.avi"));
+    MediaPlayer* video = window->Media().MediaPlayer1();
+    // The first play prepares the media back end: long on a loaded machine.
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Playing; }, 120000))
+        << video->FailureText().toStdString();
+    ASSERT_TRUE(State().VideoListMinimized);
+    QWidget* page = window->Media().VideoPage();
+    const QWidget* panel = window->Media().Frame3[0];
+    QToolButton* button = window->Media().MinVideoBtn;
+    auto* line = video->findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+    ASSERT_TRUE(line);
+    button->click();
+    ASSERT_FALSE(State().VideoListMinimized);
+    // Play while it plays on shows the name and time line and changes no
+    // state, so the panel stays enlarged.
+    ASSERT_EQ(video->PlayState(), MediaPlayer::Playing);
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_PlayBtn"));
+    ASSERT_FALSE(State().VideoListMinimized);
+
+    std::string seen;
+    const auto shownInside = [&] {
+        const QRect picture = InPage(video, page);
+        const QRect list = InPage(panel, page);
+        seen = QStringLiteral("page %1x%2, player %3..%4 (%5 high), panel %6..%7, button at %8, "
+                              "line %9..%10")
+                   .arg(page->width())
+                   .arg(page->height())
+                   .arg(picture.left())
+                   .arg(picture.right())
+                   .arg(picture.height())
+                   .arg(list.left())
+                   .arg(list.right())
+                   .arg(InPage(button, page).left())
+                   .arg(InPage(line, page).left())
+                   .arg(InPage(line, page).right())
+                   .toStdString();
+        return panel->isVisible() && button->isVisible() && line->isVisible() &&
+               page->rect().contains(list) && page->rect().contains(InPage(button, page)) &&
+               page->rect().contains(InPage(line, page)) && page->rect().contains(picture) &&
+               !picture.intersects(list);
+    };
+    EXPECT_TRUE(WaitFor(shownInside)) << seen;
+
+    window->Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_StopVideo"));
+    ASSERT_TRUE(WaitFor([&] { return video->PlayState() == MediaPlayer::Stopped; }));
+    EXPECT_TRUE(WaitFor(shownInside)) << "after Stop: " << seen;
+
+    window->TabStrip1->Select(FindTab);
+    window->TabStrip1->Select(VideosTab);
+    EXPECT_TRUE(WaitFor(shownInside)) << "after the Find tab: " << seen;
+
+    const QSize smaller = window->size() - QSize(120, 60);
+    window->resize(smaller);
+    ASSERT_TRUE(WaitFor([&] { return window->size() == smaller; }));
+    EXPECT_TRUE(WaitFor(shownInside)) << "in a smaller window: " << seen;
+}
+
+// A clip of every sound and video type of the table, routed as the file
+// list routes it: each plays on its own player to its end, with its length
+// known, its sound decoded and its pictures shown where it has them.
+TEST_F(MediaWiringTest, EverySoundAndVideoTypePlaysToItsEnd)
+{
+    struct Case
+    {
+        QString Ext;
+        bool Pictures;
+        bool Sound;
+    };
+    const QList<Case> cases = {
+        {"WAV", false, true},  {"SND", false, true},  {"AU", false, true},  {"AIF", false, true},
+        {"AIFC", false, true}, {"AIFF", false, true}, {"MID", false, true}, {"RMI", false, true},
+        {"MP3", false, true},  {"AVI", true, true},   {"MPG", true, true},  {"MPEG", true, true},
+        {"MOV", true, true},   {"ASF", true, true},   {"QT", true, true},   {"WMA", false, true},
+        {"WMV", true, true},   {"MPE", true, true},   {"M1V", true, false}, {"MP2", false, true},
+    };
+    // Lists (M3U, ASX) play what they name and are tested as lists.
+    QStringList tableTypes;
+    for (int i = 0; i < static_cast<int>(FileTypeTable.size()); ++i) {
+        const FileClass kind = FileClassOf(i);
+        const QString ext = FileTypeTable.at(i);
+        if ((kind == FileClass::Sound || kind == FileClass::Video) && ext != QLatin1String("M3U") &&
+            ext != QLatin1String("ASX"))
+            tableTypes.append(ext);
+    }
+    QStringList caseTypes;
+    for (const Case& c : cases)
+        caseTypes.append(c.Ext);
+    ASSERT_EQ(caseTypes, tableTypes);
+
+    State().Options.AutoPlayMusic = true;
+    State().Options.AutoPlayVideo = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Ext.toStdString());
+        const bool sound = FileClassOf(FindFileType(c.Ext)) == FileClass::Sound;
+        MediaPlayer* player =
+            sound ? window->Media().MediaPlayer2() : window->Media().MediaPlayer1();
+        int ends = 0;
+        QSize sizeWhenPlaying;
+        bool soundWhenPlaying = false;
+        const QMetaObject::Connection ended =
+            QObject::connect(player, &MediaPlayer::EndOfStream, [&] { ++ends; });
+        const QMetaObject::Connection changed =
+            QObject::connect(player, &MediaPlayer::PlayStateChange, [&](int, int state) {
+                if (state != MediaPlayer::Playing)
+                    return;
+                sizeWhenPlaying = player->NaturalSize();
+                const auto* media = player->findChild<QMediaPlayer*>();
+                soundWhenPlaying = media && media->hasAudio();
+            });
+
+        const QString clip = QStringLiteral(LUMIVEX_MEDIA_CLIPS "/types/clip.") + c.Ext.toLower();
+        window->Services.Frame.DisplayFile(clip);
+        EXPECT_EQ(window->TabStrip1->SelectedIndex(), sound ? MusicTab : VideosTab);
+        EXPECT_EQ(player->MediaFileName(), clip);
+        // The end of the clip, or the player closing on it, ends the wait.
+        EXPECT_TRUE(
+            WaitFor([&] { return ends > 0 || player->PlayState() == MediaPlayer::Closed; }, 60000));
+        EXPECT_EQ(ends, 1) << player->FailureText().toStdString();
+        EXPECT_GT(player->Duration(), 500);
+        EXPECT_EQ(soundWhenPlaying, c.Sound);
+        EXPECT_EQ(sizeWhenPlaying, c.Pictures ? QSize(176, 144) : QSize())
+            << sizeWhenPlaying.width() << "x" << sizeWhenPlaying.height();
+        QObject::disconnect(ended);
+        QObject::disconnect(changed);
+    }
 }
 
 TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)

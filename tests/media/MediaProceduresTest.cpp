@@ -527,6 +527,39 @@ TEST_F(MediaProceduresTest, EnlargingBesideAWideVideoWidensTheWindow)
                                     QStringLiteral("grow 0 %1").arg(excess)}));
 }
 
+// Where the screen stops the window's growth, or the window is made
+// smaller, the enlarged panel put right of a wide video shows inside the
+// page's right edge and the video's room ends short of it; a page wide
+// enough again shows it where it was put.
+TEST_F(MediaProceduresTest, TheEnlargedListPanelShowsInsideThePage)
+{
+    State().VideoListMinimized = true;
+    State().PlayListOff = true;
+    player1_.Size = QSize(19200, 10800);
+    media_->HideVideoPanels();
+    media_->MinVideoBtn_Click();
+    const int put = media_->Video.Frame3.Left;
+    ASSERT_EQ(put, media_->Video.MediaPlayer1.Right() + 50);
+    const struct
+    {
+        int PageWidth;
+        int ShownLeft;
+    } cases[] = {
+        {19200, 19200 - 3750 - 100},
+        {3000, 0}, // narrower than the panel
+        {put + 3750 + 100, put},
+        {put + 3750 + 1000, put},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.PageWidth);
+        page_.setWidth(c.PageWidth);
+        media_->ResizePlayerPages();
+        EXPECT_EQ(media_->VideoListPanelShown().Left, c.ShownLeft);
+        EXPECT_EQ(media_->Video.Frame3.Left, put);
+        EXPECT_EQ(media_->VideoRoomFromRight(), c.PageWidth - c.ShownLeft + 50);
+    }
+}
+
 TEST_F(MediaProceduresTest, PlayingVideoPlacesTheListBesideIt)
 {
     // Room beside the video: the panel moves next to it.
@@ -595,9 +628,12 @@ TEST_F(MediaProceduresTest, RoutedVideoLargerThanThePageGrowsTheWindow)
         EXPECT_GE(panel.Left, player.Right() + 185);
         EXPECT_EQ(media_->VideoRoomFromRight(), 185 + 950);
     }
-    // With the list panel enlarged the video may reach to the page's edge.
+    // With the list panel enlarged beside it the video ends 50 twips short
+    // of the panel, which shows inside the page.
     media_->MinVideoBtn_Click();
-    EXPECT_EQ(media_->VideoRoomFromRight(), 0);
+    const ControlPlace shown = media_->VideoListPanelShown();
+    EXPECT_LE(shown.Right(), page_.width());
+    EXPECT_EQ(media_->VideoRoomFromRight(), page_.width() - shown.Left + 50);
 }
 
 // The page's height decides: the video boxes keep to its foot and hide

@@ -15,6 +15,7 @@
 #include "pictures/PictureProperties.h"
 #include "pictures/ProPert1.h"
 #include "pictures/Rename1.h"
+#include "support/AnimationFiles.h"
 #include "support/FileTestHelpers.h"
 #include "support/OldRasterFiles.h"
 
@@ -371,6 +372,41 @@ TEST_F(PropertiesTest, GemAndOldPaintPicturesShowOnlyTheirDiskSize)
     ASSERT_TRUE(rows.Loaded);
     EXPECT_EQ(rows.Values[2], QStringLiteral("Microsoft Paint Format"));
     EXPECT_EQ(rows.Values[0], QStringLiteral("1"));
+}
+
+// A cursor keeps its hotspot where an icon keeps its depth, and icons may
+// leave that field 0: the depth shown is the one the picture itself is
+// stored at, and the colours follow from it.
+TEST_F(PropertiesTest, IconsAndCursorsShowTheDepthTheirPictureIsStoredAt)
+{
+    const struct
+    {
+        const char* name;
+        quint16 type;
+        int bits;
+        QPoint entry;
+        const char* colours;
+        const char* format;
+    } cases[] = {
+        {"hot-1-32.cur", 2, 32, {1, 32}, "16,777,216.00", "Windows Cursor Format"},
+        {"hot-5-7.cur", 2, 32, {5, 7}, "16,777,216.00", "Windows Cursor Format"},
+        {"paletted.cur", 2, 8, {1, 32}, "256.00", "Windows Cursor Format"},
+        {"sixteen.cur", 2, 4, {0, 0}, "16.00", "Windows Cursor Format"},
+        {"two.cur", 2, 1, {16, 24}, "2.00", "Windows Cursor Format"},
+        {"unstated.ico", 1, 24, {0, 0}, "16,777,216.00", "Windows Icon Format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            MakeFile(QString::fromLatin1(c.name), CursorFile(c.type, c.bits, c.entry));
+        const PictureProperties rows = ReadPictureProperties(path, 1, english_);
+        ASSERT_TRUE(rows.Loaded);
+        EXPECT_EQ(rows.Values[0], QString::number(c.bits));
+        EXPECT_EQ(rows.Values[1], QLatin1StringView(c.colours));
+        EXPECT_EQ(rows.Values[2], QLatin1StringView(c.format));
+        EXPECT_EQ(rows.Values[3], QStringLiteral("32"));
+        EXPECT_EQ(rows.Values[4], QStringLiteral("32"));
+    }
 }
 
 TEST_F(PropertiesTest, ThePageAskedForWhenTheFileHasIt)

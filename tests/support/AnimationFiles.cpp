@@ -84,6 +84,53 @@ QByteArray IconFileOf(const QImage& image)
     return bytes;
 }
 
+QByteArray CursorFile(quint16 type, int bits, QPoint entry)
+{
+    constexpr int kSide = 32;
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 0, 255)};
+    const auto colourByte = [](QRgb c, int part) {
+        return char(part == 0 ? qBlue(c) : part == 1 ? qGreen(c) : qRed(c));
+    };
+    // The bitmap's header, its height counting the mask below the picture.
+    QByteArray dib = LeBytes32(40) + LeBytes32(kSide) + LeBytes32(2 * kSide) + LeBytes16(1) +
+                     LeBytes16(static_cast<quint16>(bits)) + QByteArray(24, '\0');
+    if (bits <= 8) {
+        for (int i = 0; i < (1 << bits); ++i) {
+            const QRgb c = i < 2 ? colours[i] : qRgb(128, 128, 128);
+            dib += colourByte(c, 0);
+            dib += colourByte(c, 1);
+            dib += colourByte(c, 2);
+            dib += '\0';
+        }
+    }
+    const int stride = (kSide * bits + 31) / 32 * 4;
+    for (int y = 0; y < kSide; ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < kSide; ++x) {
+            const int index = x < kSide / 2 ? 0 : 1;
+            if (bits <= 8) {
+                const int bit = x * bits;
+                row[bit / 8] = char(row[bit / 8] | (index << (8 - bits - bit % 8)));
+                continue;
+            }
+            for (int part = 0; part < 3; ++part)
+                row[x * bits / 8 + part] = colourByte(colours[index], part);
+            if (bits == 32)
+                row[x * 4 + 3] = char(0xFF);
+        }
+        dib += row;
+    }
+    dib += QByteArray((kSide + 31) / 32 * 4 * kSide, '\0'); // the mask: every pixel shown
+    QByteArray file = LeBytes16(0) + LeBytes16(type) + LeBytes16(1);
+    file += char(kSide);
+    file += char(kSide);
+    file += char(bits < 8 ? 1 << bits : 0);
+    file += '\0';
+    file += LeBytes16(static_cast<quint16>(entry.x())) + LeBytes16(static_cast<quint16>(entry.y()));
+    file += LeBytes32(static_cast<quint32>(dib.size())) + LeBytes32(22);
+    return file + dib;
+}
+
 namespace {
 
 QByteArray RiffChunk(const char* tag, const QByteArray& data)

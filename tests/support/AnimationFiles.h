@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPoint>
 
 // Small animation files built byte by byte, for the readers' tests.
 
@@ -22,6 +23,13 @@ QByteArray FlicCopy(const QByteArray& pixels);
 
 // An icon file of the picture (32 x 32 or smaller).
 QByteArray IconFileOf(const QImage& image);
+
+// A cursor (type 2) or icon (type 1) file of one 32 by 32 picture, red on
+// its left half and blue on its right, stored as a bitmap of `bits` a pixel
+// (1, 4 or 8 through a palette; 24 or 32), whose directory entry holds
+// `entry` in the two fields after the colour count: a cursor's hotspot, an
+// icon's planes and depth.
+QByteArray CursorFile(quint16 type, int bits, QPoint entry);
 
 // An animated cursor of the frames, shown at rate (60ths of a second);
 // sequence and rates, when given, name a frame and a rate for each step.

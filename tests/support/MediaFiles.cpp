@@ -88,6 +88,33 @@ bool WriteBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray ToneAiff(int ms)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * static_cast<quint32>(ms) / 1000;
+    QByteArray body("AIFF");
+    body.append("COMM");
+    AppendBe32(body, 18);
+    body.append(QByteArray::fromHex("0001")); // mono
+    AppendBe32(body, samples);
+    body.append(QByteArray::fromHex("0010"));                 // 16 bits
+    body.append(QByteArray::fromHex("400BFA00000000000000")); // 8000 as 80-bit float
+    body.append("SSND");
+    AppendBe32(body, 8 + samples * 2);
+    AppendBe32(body, 0);
+    AppendBe32(body, 0);
+    for (quint32 i = 0; i < samples; ++i) {
+        const auto sample =
+            static_cast<qint16>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate));
+        char buffer[2];
+        qToBigEndian(sample, buffer);
+        body.append(buffer, 2);
+    }
+    QByteArray aiff("FORM");
+    AppendBe32(aiff, static_cast<quint32>(body.size()));
+    return aiff + body;
+}
+
 QByteArray MulawAifc(int ms)
 {
     const quint32 rate = 8000;

@@ -14,6 +14,8 @@ QByteArray ToneWav(int ms = 300);
 QByteArray OneNoteMidi();
 // The same MIDI data in a RIFF container (RMI).
 QByteArray OneNoteRmi();
+// A mono 16-bit AIFF of a 440 Hz tone lasting ms milliseconds.
+QByteArray ToneAiff(int ms = 300);
 // An AIFC file of mu-law samples lasting ms milliseconds.
 QByteArray MulawAifc(int ms = 300);
 // Writes bytes to path; false on failure.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -121,7 +122,8 @@ Writer WriterFor(int code, const QString& ext)
     case Ico:
         return MagickWriter("ICO", {32});
     case Cur:
-        return MagickWriter("CUR", {32});
+        // Written as an icon, then made a cursor (SavePictureFile).
+        return MagickWriter("ICO", {32});
     case Pbm:
         return QtWriter("pbm", {1}); // one bit a pixel, whatever it is given
     case Xpm:
@@ -149,12 +151,14 @@ Writer WriterFor(int code, const QString& ext)
             },
             {8, 24, 32});
     case Ica:
-        // Thresholded to black and white at the picture's own size.
+        // Dithered to black and white (WriteWithOwn) at the picture's own
+        // size.
         return OwnStill([](const QList<QImage>& frames, const QList<int>&,
                            int) { return WriteIocaPicture(frames.first(), 0); },
                         {1});
     case PhotoCd:
-        return MagickWriter("PCD", {24}); // read back at its base size, 768 by 512
+        // Read back at its base size, 768 by 512 (512 by 768 upright).
+        return MagickWriter("PCD", {24});
     case Fax:
         return MagickWriter("FAX", {1}); // rows of at least the fax width, 1728
     case ByExtension:
@@ -233,8 +237,10 @@ QByteArray WriteWithQt(const QImage& image, const char* name, int depth, int sto
 }
 
 // Whether bytes the library wrote in the named format read back at the
-// picture's size (Photo CD at its base size; a fax, whose rows are at least
-// the fax width of 1728, with the picture's rows at that width).
+// picture's size (Photo CD at its base size, which a picture taller than
+// wide is stored on its side in and read back upright from; a fax, whose
+// rows are at least the fax width of 1728, with the picture's rows at that
+// width).
 bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
 {
     DecodeRequest check;
@@ -248,7 +254,8 @@ bool ReadsBackAt(const QByteArray& bytes, const QSize& size, const char* name)
     if (!back.Ok())
         return false;
     if (coder == "PCD")
-        return back.OriginalSize == QSize(768, 512);
+        return back.OriginalSize ==
+               (size.width() < size.height() ? QSize(512, 768) : QSize(768, 512));
     if (coder == "FAX")
         return back.OriginalSize == QSize(std::max(size.width(), 1728), size.height());
     return back.OriginalSize == size;
@@ -287,6 +294,23 @@ QByteArray WriteWithMagick(const QImage& image, const char* name, int depth, int
         return ReadsBackAt(bytes, size, name);
     };
     return library->Write(write, error);
+}
+
+// The icon file the library writes for a cursor, made a cursor: its type
+// 2, and in each directory entry the hotspot where an icon keeps its
+// planes and depth. Empty when the bytes are no icon file.
+QByteArray CursorOfIcon(QByteArray icon, QPoint hotspot)
+{
+    const auto entries = icon.size() >= 6 ? qFromLittleEndian<quint16>(icon.constData() + 4) : 0;
+    if (entries == 0 || !icon.startsWith(QByteArrayView("\0\0\1\0", 4)) ||
+        icon.size() < 6 + 16 * qsizetype(entries))
+        return {};
+    qToLittleEndian<quint16>(2, icon.data() + 2);
+    for (qsizetype entry = 6; entry < 6 + 16 * qsizetype(entries); entry += 16) {
+        qToLittleEndian<quint16>(quint16(hotspot.x()), icon.data() + entry + 4);
+        qToLittleEndian<quint16>(quint16(hotspot.y()), icon.data() + entry + 6);
+    }
+    return icon;
 }
 
 quint32 PngChunkCrc(const QByteArray& typeAndData)
@@ -607,6 +631,13 @@ int SavePictureFile(const PictureValue& picture, const QString& path, int format
         return ImagingError::ErrorWritingFile;
     if (!picture.Exif.isEmpty())
         bytes = WithExif(bytes, ExifUpright(picture.Exif));
+    // The cursor's hotspot is its top left corner: a picture keeps no
+    // hotspot of its own.
+    if (formatCode == SaveFormat::Cur) {
+        bytes = CursorOfIcon(bytes, QPoint(0, 0));
+        if (bytes.isEmpty())
+            return ImagingError::ErrorWritingFile;
+    }
     if (WriteFileAtomically(path, bytes))
         return ImagingError::ErrorWritingFile;
     return ImagingError::None;

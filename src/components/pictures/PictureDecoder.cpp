@@ -54,6 +54,11 @@ quint16 Le16(const QByteArray& bytes, qsizetype at)
     return static_cast<quint16>(ByteAt(bytes, at) | (ByteAt(bytes, at + 1) << 8));
 }
 
+quint32 Le32(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(Le16(bytes, at)) | (quint32(Le16(bytes, at + 2)) << 16);
+}
+
 quint32 Be32(const QByteArray& bytes, qsizetype at)
 {
     return (quint32(ByteAt(bytes, at)) << 24) | (quint32(ByteAt(bytes, at + 1)) << 16) |
@@ -112,6 +117,38 @@ int HeaderBits(PictureFormat format, const QByteArray& b)
     default:
         return 0;
     }
+}
+
+// The depth of picture `index` of an icon or cursor file, as the picture's
+// own bitmap or PNG header states it; 0 when it says nothing plain. The
+// directory's depth field is not it: a cursor keeps its hotspot's row
+// there, and icons may leave it 0.
+int IconPictureBits(const QByteArray& b, int index)
+{
+    if (index < 0 || index >= Le16(b, 4))
+        return 0;
+    const qsizetype at = Le32(b, 6 + 16 * qsizetype(index) + 12);
+    if (StartsWith(b, "\x89PNG\r\n\x1A\n", 8, at)) {
+        // The header chunk's bit depth and colour type.
+        const int depth = ByteAt(b, at + 24);
+        switch (ByteAt(b, at + 25)) {
+        case 0:
+        case 3:
+            return depth;
+        case 2:
+            return 3 * depth;
+        case 4:
+            return 2 * depth;
+        case 6:
+            return 4 * depth;
+        default:
+            return 0;
+        }
+    }
+    if (Le32(b, at) < 40)
+        return 0;
+    const int bits = Le16(b, at + 14);
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32 ? bits : 0;
 }
 
 bool IsPnmSpace(quint8 c)
@@ -496,6 +533,17 @@ QImage::Format HeaderFormat(const QImageReader& reader)
                : QImage::Format_Invalid;
 }
 
+// The depth of picture `index` from its header: Qt's readers name a pixel
+// format, but its icon reader takes it from the directory's depth field.
+int QtHeaderBits(PictureFormat format, const QImageReader& reader, const QByteArray& bytes,
+                 int index)
+{
+    if (format == PictureFormat::Ico || format == PictureFormat::Cur)
+        if (const int bits = IconPictureBits(bytes, index); bits != 0)
+            return bits;
+    return BitsOfQtFormat(HeaderFormat(reader));
+}
+
 bool WithinLimits(QSize size)
 {
     return size.width() > 0 && size.height() > 0 && size.width() <= DecodeLimits::MaxSide &&
@@ -635,7 +683,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
                 return;
             }
             if (i == 0)
-                result.BitsPerPixel = BitsOfQtFormat(HeaderFormat(reader));
+                result.BitsPerPixel = QtHeaderBits(result.Format, reader, bytes, 0);
             QImage frame;
             if (!reader.read(&frame)) {
                 if (i == 0) {
@@ -691,7 +739,7 @@ void DecodeWithQt(const QByteArray& bytes, const DecodeRequest& request, Decoded
         if (target != stored)
             reader.setScaledSize(target);
     }
-    result.BitsPerPixel = BitsOfQtFormat(HeaderFormat(reader));
+    result.BitsPerPixel = QtHeaderBits(result.Format, reader, bytes, index);
 
     const DecodeBudget::Share share = DecodingMemory().Acquire(
         QtDecodeEstimate(result.Format, HeaderFormat(reader), stored, reader.scaledSize()));

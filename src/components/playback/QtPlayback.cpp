@@ -60,6 +60,91 @@ gboolean WatchSeeks(GstElement*, GstPad* pad, gpointer)
     return TRUE;
 }
 
+// AIFF's parser sends its sound from a thread of its own, started as the
+// decoding bin activates it, while that bin is still linking the parser's
+// output (an always pad, raw from the start) on to the player. Sound sent
+// before the link ends in "not-linked", which the bin swallows while it
+// builds itself: the file then stays loading for good, a few plays in a
+// hundred and more on a busy machine. The parser's first sound waits for
+// the bin's output pad to be linked; from there the bin holds it until the
+// player has taken the pad.
+struct HeldOutput
+{
+    GstPad* Pad; // the parser's output, referenced
+    gulong Probe;
+    gint Released = 0;
+};
+
+void OnOutputLinked(GstPad*, GstPad*, gpointer data)
+{
+    auto* held = static_cast<HeldOutput*>(data);
+    if (g_atomic_int_compare_and_exchange(&held->Released, 0, 1))
+        gst_pad_remove_probe(held->Pad, held->Probe);
+}
+
+void FreeHeldOutput(gpointer data, GClosure*)
+{
+    auto* held = static_cast<HeldOutput*>(data);
+    gst_object_unref(held->Pad);
+    delete held;
+}
+
+// The bin's pad that the parser's output leads to, referenced; null when it
+// leads nowhere or not into a bin.
+GstPad* BinOutputOf(GstPad* pad)
+{
+    GstPad* peer = gst_pad_get_peer(pad);
+    if (!peer)
+        return nullptr;
+    GstPad* output = nullptr;
+    if (GST_IS_PROXY_PAD(peer))
+        output = GST_PAD(gst_proxy_pad_get_internal(GST_PROXY_PAD(peer)));
+    gst_object_unref(peer);
+    if (output && !GST_IS_GHOST_PAD(output)) {
+        gst_object_unref(output);
+        output = nullptr;
+    }
+    return output;
+}
+
+GstPadProbeReturn HoldUntilLinked(GstPad* pad, GstPadProbeInfo* info, gpointer)
+{
+    GstPad* output = BinOutputOf(pad);
+    if (!output || gst_pad_is_linked(output)) {
+        if (output)
+            gst_object_unref(output);
+        return GST_PAD_PROBE_REMOVE;
+    }
+    auto* held = new HeldOutput{GST_PAD(gst_object_ref(pad)), info->id};
+    g_signal_connect_data(output, "linked", G_CALLBACK(OnOutputLinked), held, FreeHeldOutput,
+                          GConnectFlags(0));
+    // Linked meanwhile, before the handler was there: passes now.
+    const bool linked = gst_pad_is_linked(output);
+    gst_object_unref(output);
+    if (linked && g_atomic_int_compare_and_exchange(&held->Released, 0, 1))
+        return GST_PAD_PROBE_REMOVE;
+    return GST_PAD_PROBE_OK; // blocks until the handler releases it
+}
+
+bool IsAiffParser(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory &&
+           g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "aiffparse") == 0;
+}
+
+void HoldFirstSound(GstElement* element)
+{
+    GstPad* src = gst_element_get_static_pad(element, "src");
+    if (!src)
+        return;
+    gst_pad_add_probe(src,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
+                                                   GST_PAD_PROBE_TYPE_BUFFER |
+                                                   GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                      HoldUntilLinked, nullptr, nullptr);
+    gst_object_unref(src);
+
 // Qt's pipeline has its track selectors keep time by the clock, and such a
 // selector reports its stream as live: the sound sink then holds every
 // stream back by its whole buffer (over a tenth of a second) before the
@@ -106,6 +191,8 @@ gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* value
         if (element && GST_IS_ELEMENT(element) && !GST_IS_BIN(element) &&
             GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
             gst_element_foreach_sink_pad(GST_ELEMENT(element), WatchSeeks, nullptr);
+        if (element && GST_IS_ELEMENT(element) && IsAiffParser(GST_ELEMENT(element)))
+            HoldFirstSound(GST_ELEMENT(element));
     }
     return TRUE; // stays for the next pipeline
 }

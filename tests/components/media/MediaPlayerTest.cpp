@@ -172,6 +172,23 @@ TEST_F(MediaPlayerTest, ReplayingTheSameFileFromItsEnd)
     EXPECT_EQ(log.States.count(MediaPlayer::Playing), 2);
 }
 
+// An AIFF file's sound starts on a thread of its own as soon as the file is
+// opened, while the back end still links the way out for it: it plays and
+// ends every time, each play from a fresh load.
+TEST_F(MediaPlayerTest, AiffPlaysEveryTime)
+{
+    ASSERT_TRUE(WriteBytes(Path("short.aiff"), ToneAiff(100)));
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(Path("short.aiff"));
+    for (int play = 1; play <= 50; ++play) {
+        SCOPED_TRACE(play);
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return log.Ends == play; }, kPlayWait))
+            << "state " << player.PlayState();
+    }
+}
+
 TEST_F(MediaPlayerTest, AutoStartPlaysAFileAsItIsPut)
 {
     MediaPlayer player(MediaPlayer::Kind::Sound);

@@ -105,6 +105,35 @@ TEST_F(ImagingEngineTest, EveryWritableFormatKeepsSizeAndDepth)
     }
 }
 
+// A cursor is written as a cursor, not as an icon: its header says so and
+// each directory entry holds a hotspot, the picture's top left corner. The
+// program reads it back as a cursor with the picture and its depth; a
+// large picture's entry holds a PNG.
+TEST_F(ImagingEngineTest, ACursorIsWrittenWithItsHotspotAtTheTopLeft)
+{
+    for (const QSize size : {QSize(48, 40), QSize(256, 256)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        // Opaque, so that the colours come back exactly.
+        const PictureValue picture = PictureOfDepth(24, size.width(), size.height());
+        const QString path = PathOf(QStringLiteral("pointer%1.cur").arg(size.width()));
+        ASSERT_EQ(SavePictureFile(picture, path, SaveFormat::Cur, 0, 9), 0);
+        const QByteArray bytes = ReadBack(path);
+        ASSERT_GE(bytes.size(), 22);
+        EXPECT_EQ(bytes.left(6), QByteArray("\0\0\2\0\1\0", 6)) << "a cursor of one picture";
+        EXPECT_EQ(bytes.mid(10, 4), QByteArray(4, '\0')) << "hotspot (0, 0)";
+
+        DecodeRequest request;
+        request.Path = path;
+        const DecodedPicture back = DecodePicture(request);
+        ASSERT_TRUE(back.Ok());
+        EXPECT_EQ(back.Format, PictureFormat::Cur);
+        EXPECT_EQ(back.BitsPerPixel, 32);
+        EXPECT_EQ(back.Image.size(), size);
+        EXPECT_EQ(back.Image.convertToFormat(QImage::Format_RGB32),
+                  picture.Image().convertToFormat(QImage::Format_RGB32));
+    }
+}
+
 // A picture of more colours than a palette holds keeps its resolution when
 // saved through one, as a picture of few colours does.
 TEST_F(ImagingEngineTest, APaletteSaveKeepsTheResolution)

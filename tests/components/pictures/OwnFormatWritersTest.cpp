@@ -137,22 +137,40 @@ TEST_F(OwnFormatWritersTest, LosslessFormatsGiveThePicturesBack)
 }
 
 // Photo CD holds its fixed resolutions: any picture comes back at the base
-// size, 768 by 512, the picture fitted inside it on white. (The image
-// library's Photo CD colours do not survive its own round trip exactly, so
-// only the layout and the direction of the colours are checked.)
-TEST_F(OwnFormatWritersTest, PhotoCdComesBackAtItsBaseSize)
+// size, 768 by 512, the picture fitted inside it on white; a picture taller
+// than wide is stored on its side and comes back upright, 512 by 768. (The
+// image library's Photo CD colours do not survive its own round trip
+// exactly, so only the layout and the direction of the colours are
+// checked.)
+TEST_F(OwnFormatWritersTest, PhotoCdComesBackUprightAtItsBaseSize)
 {
-    QImage picture(640, 480, QImage::Format_RGB32);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            picture.setPixel(x, y, qRgb(255 - y / 2, 40, y / 2));
-    const QImage back = RoundTrip(picture, QStringLiteral("photo.pcd"), SaveFormat::PhotoCd);
-    ASSERT_EQ(back.size(), QSize(768, 512));
-    EXPECT_EQ(back.pixel(4, 256), qRgb(245, 245, 245) | 0xFF000000u) << "margin";
-    const QRgb top = back.pixel(384, 60);
-    const QRgb bottom = back.pixel(384, 450);
-    EXPECT_GT(qRed(top), qRed(bottom) + 100);
-    EXPECT_GT(qBlue(bottom), qBlue(top) + 100);
+    const struct
+    {
+        QSize Size;
+        QSize Back;
+    } cases[] = {{{640, 480}, {768, 512}}, {{300, 900}, {512, 768}}, {{300, 400}, {512, 768}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size.width() << "x" << c.Size.height());
+        // Red at the top and blue at the bottom, green at the right.
+        QImage picture(c.Size, QImage::Format_RGB32);
+        for (int y = 0; y < c.Size.height(); ++y)
+            for (int x = 0; x < c.Size.width(); ++x)
+                picture.setPixel(x, y,
+                                 qRgb(255 - 255 * y / c.Size.height(), 200 * x / c.Size.width(),
+                                      255 * y / c.Size.height()));
+        const QImage back = RoundTrip(picture, QStringLiteral("photo.pcd"), SaveFormat::PhotoCd);
+        ASSERT_EQ(back.size(), c.Back);
+        // The picture sits in the middle (a smaller one at its own size).
+        const QPoint middle(back.width() / 2, back.height() / 2);
+        EXPECT_EQ(back.pixel(4, middle.y()), qRgb(245, 245, 245) | 0xFF000000u) << "margin";
+        const QRgb top = back.pixel(middle - QPoint(0, 150));
+        const QRgb bottom = back.pixel(middle + QPoint(0, 150));
+        EXPECT_GT(qRed(top), qRed(bottom) + 100);
+        EXPECT_GT(qBlue(bottom), qBlue(top) + 100);
+        const QRgb left = back.pixel(middle - QPoint(100, 0));
+        const QRgb right = back.pixel(middle + QPoint(100, 0));
+        EXPECT_GT(qGreen(right), qGreen(left) + 60);
+    }
 }
 
 // A fax is one bit deep and its rows at least the fax width: the picture's
@@ -364,7 +382,8 @@ TEST_F(OwnFormatWritersTest, DamagedFilesGiveAnError)
 }
 
 // ICA holds one bit a pixel: a drawing comes back exactly, a photo as black
-// and white of its own size, see-through parts white.
+// and white of its own size, its shades dithered (a light grey as about a
+// quarter of its dots black), see-through parts white.
 TEST_F(OwnFormatWritersTest, IcaKeepsDrawingsAndMakesPhotosBlackAndWhite)
 {
     const QImage drawing = Drawing(kDrawingSize);
@@ -373,6 +392,14 @@ TEST_F(OwnFormatWritersTest, IcaKeepsDrawingsAndMakesPhotosBlackAndWhite)
     const QImage photo =
         RoundTrip(PhotoLike(kPhotoSize), QStringLiteral("photo.ica"), SaveFormat::Ica);
     EXPECT_EQ(photo.size(), kPhotoSize);
+    QImage grey(100, 80, QImage::Format_RGB32);
+    grey.fill(QColor(191, 191, 191));
+    const QImage dots = Rgb(RoundTrip(grey, QStringLiteral("grey.ica"), SaveFormat::Ica));
+    int black = 0;
+    for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x)
+            black += dots.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_NEAR(black / 8000.0, 0.25, 0.05);
     const QImage clear = Rgb(RoundTrip(SeeThrough(QSize(120, 90)), "clear.ica", SaveFormat::Ica));
     EXPECT_EQ(clear.pixel(10, 45), qRgb(255, 255, 255));
 }
