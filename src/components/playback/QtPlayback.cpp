@@ -126,11 +126,16 @@ GstPadProbeReturn HoldUntilLinked(GstPad* pad, GstPadProbeInfo* info, gpointer)
     return GST_PAD_PROBE_OK; // blocks until the handler releases it
 }
 
-bool IsAiffParser(GstElement* element)
+// The name of the factory that made element, or null.
+const gchar* FactoryName(GstElement* element)
 {
     GstElementFactory* factory = gst_element_get_factory(element);
-    return factory &&
-           g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "aiffparse") == 0;
+    return factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+}
+
+bool IsAiffParser(GstElement* element)
+{
+    return g_strcmp0(FactoryName(element), "aiffparse") == 0;
 }
 
 void HoldFirstSound(GstElement* element)
@@ -144,6 +149,7 @@ void HoldFirstSound(GstElement* element)
                                                    GST_PAD_PROBE_TYPE_BUFFER_LIST),
                       HoldUntilLinked, nullptr, nullptr);
     gst_object_unref(src);
+}
 
 // Qt's pipeline has its track selectors keep time by the clock, and such a
 // selector reports its stream as live: the sound sink then holds every
@@ -157,9 +163,7 @@ void HoldFirstSound(GstElement* element)
 // threads that costs the start more than it gains.
 void TuneElement(GstElement* element)
 {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    const gchar* name =
-        factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+    const gchar* name = FactoryName(element);
     if (!name)
         return;
     if (g_str_equal(name, "input-selector")) {
