@@ -24,10 +24,19 @@ void PreparePlaybackOnceShown(QWidget* window);
 // folder and builds it when it is missing there: a second or more, on the
 // first file a new user plays. Unless the environment names a list of its
 // own, the framework keeps it in programFolder instead when the program may
-// write there, as it does its settings. The framework checks the list
-// against its plug-ins at each start, so an installed, updated or removed
-// plug-in still counts. Call before any thread starts.
+// write there, as it does its settings. While the list is current
+// (PluginListIsCurrent) the framework takes it as it stands; else it checks
+// the list against its plug-ins and writes it anew. Call before any thread
+// starts.
 void KeepMediaPluginList(const QString& programFolder);
+
+// Whether the list of plug-ins at path is newer than each of the folders
+// the plug-ins are installed in: installing, updating or removing one
+// changes its folder. The framework's own check at each start would also
+// load again the plug-ins whose entries depend on the user's home (sound
+// effects and visualisations the players do not use), which a new home
+// makes it do, at a quarter of a second's cost.
+bool PluginListIsCurrent(const QString& path, const QStringList& pluginFolders);
 
 // The list's file name in the program's folder.
 inline const QString kMediaPluginList = QStringLiteral("gstreamer-registry.bin");

@@ -1,11 +1,15 @@
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "components/media/PlaybackBackEnd.h"
 #include "components/playback/QtPlayback.h"
@@ -53,6 +57,15 @@ private:
     bool was_;
     QByteArray value_;
 };
+
+// Sets the time a file or folder was last changed, seconds from now.
+bool ChangedAt(const QString& path, qint64 secondsFromNow)
+{
+    const timespec when = {static_cast<time_t>(QDateTime::currentSecsSinceEpoch() + secondsFromNow),
+                           0};
+    const timespec times[2] = {when, when};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
 
 } // namespace
 
@@ -134,4 +147,75 @@ TEST(PlaybackStartTest, ThePluginListIsKeptInAWritableProgramFolderUnlessNamed)
         EXPECT_EQ(qgetenv("GST_REGISTRY").isEmpty(), qstrcmp(name, "GST_REGISTRY") != 0);
     }
     qunsetenv("GST_REGISTRY_1_0");
+}
+
+// The list is taken as it stands only while no plug-in folder changed after
+// it was written.
+TEST(PlaybackStartTest, ThePluginListIsCurrentWhileNewerThanEveryPluginFolder)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString list = work.filePath(QStringLiteral("registry.bin"));
+    const QString system = work.filePath(QStringLiteral("system"));
+    const QString user = work.filePath(QStringLiteral("user"));
+    const QString missing = work.filePath(QStringLiteral("missing"));
+    ASSERT_TRUE(QDir().mkpath(system) && QDir().mkpath(user));
+    ASSERT_TRUE(ChangedAt(system, -3600) && ChangedAt(user, -3600));
+
+    EXPECT_FALSE(PluginListIsCurrent(list, {system, user})) << "no list yet";
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(PluginListIsCurrent(list, {system, user, missing}));
+
+    // A plug-in installed, updated or removed since.
+    ASSERT_TRUE(ChangedAt(user, 60));
+    EXPECT_FALSE(PluginListIsCurrent(list, {system, user}));
+    ASSERT_TRUE(ChangedAt(user, -3600) && ChangedAt(system, 60));
+    EXPECT_FALSE(PluginListIsCurrent(list, {system, user}));
+    // A folder made since the list, where the user put a plug-in.
+    ASSERT_TRUE(ChangedAt(system, -3600) && QDir().mkpath(missing));
+    EXPECT_FALSE(PluginListIsCurrent(list, {system, user, missing}));
+}
+
+TEST(PlaybackStartTest, ACurrentPluginListIsTakenUnlessPluginsAreLookedForElsewhere)
+{
+    KeptVariable registry("GST_REGISTRY");
+    KeptVariable update("GST_REGISTRY_UPDATE");
+    KeptVariable pluginPath("GST_PLUGIN_PATH");
+    for (const char* name :
+         {"GST_REGISTRY", "GST_REGISTRY_1_0", "GST_REGISTRY_UPDATE", "GST_PLUGIN_PATH",
+          "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0"})
+        ASSERT_FALSE(qEnvironmentVariableIsSet(name)) << name << " is set for the tests";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString list = QDir(folder.path()).filePath(kMediaPluginList);
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const struct
+    {
+        const char* Case;
+        qint64 Written; // seconds from now
+        bool OtherPlugins;
+        bool Taken;
+    } cases[] = {
+        {"written after every plug-in", 3600, false, true},
+        {"written before the plug-ins", -1000000000, false, false},
+        {"plug-ins looked for elsewhere too", 3600, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        qunsetenv("GST_REGISTRY");
+        qunsetenv("GST_REGISTRY_UPDATE");
+        if (c.OtherPlugins)
+            qputenv("GST_PLUGIN_PATH", folder.path().toUtf8());
+        else
+            qunsetenv("GST_PLUGIN_PATH");
+        ASSERT_TRUE(ChangedAt(list, c.Written));
+        KeepMediaPluginList(folder.path());
+        EXPECT_EQ(qEnvironmentVariable("GST_REGISTRY"), list);
+        EXPECT_EQ(qgetenv("GST_REGISTRY_UPDATE"), c.Taken ? QByteArray("no") : QByteArray());
+    }
 }

@@ -491,6 +491,7 @@ private:
         for (;;) {
             QVideoFrame frame;
             QSize box;
+            bool first = false;
             {
                 QMutexLocker lock(&latest.Mutex);
                 if (!latest.HasIncoming) {
@@ -500,12 +501,15 @@ private:
                 frame = std::exchange(latest.Incoming, QVideoFrame());
                 latest.HasIncoming = false;
                 box = latest.Box;
+                first = latest.Picture.isNull();
             }
             // The picture before last is written again, once the output
             // has let go of it.
             QImage picture = PictureOfFrame(frame, std::exchange(spare_, QImage()));
+            // The first picture shows at once, drawn quickly scaled until
+            // the drawing's refit (FitLatest) has fitted it smoothly.
             QImage fitted;
-            if (!picture.isNull() && !box.isEmpty())
+            if (!picture.isNull() && !box.isEmpty() && !first)
                 fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QMutexLocker lock(&latest.Mutex);
