@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks that run the program file on an X server of their own
-// share: its environment, its windows, its settling, a window manager's
-// pings and the pointer.
+// share: its folder, its environment, its windows, its settling, a window
+// manager's pings and the pointer.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -24,6 +25,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "ProcessSession.h"
+#include "ProgramFolderCopy.h"
 #include "XWindows.h"
 #include "frame/OptionsFile.h"
 #include "support/EventLoopHelpers.h"
@@ -66,6 +69,12 @@ inline void EndSession(QProcess& process)
 {
     process.kill();
     process.waitForFinished();
+}
+
+// Kills the program and whatever it started: nothing after a run is timed.
+inline void KillSession(ProcessSession& session)
+{
+    session.End(0);
 }
 
 // The first shown top-level window of the process whose name starts with
@@ -203,6 +212,21 @@ private:
     std::atomic<double> longestMs_{0};
     std::thread thread_;
 };
+
+// Moves the pointer onto spot, in window's coordinates, through xdotool;
+// true once xdotool ended well.
+inline bool MovePointer(const QString& display, std::uint32_t window, QPoint spot)
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                   QString::number(spot.x()), QString::number(spot.y())});
+    return xdotool.waitForFinished(kSessionLimitMs) &&
+           xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
 
 // The pointer, moved and pressed through the X server's test extension as
 // a user's hand would: each call is on the server when it returns, so a
