@@ -22,9 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
 #include "ProcessSession.h"
 #include "ProgramFolderCopy.h"
 #include "XWindows.h"
@@ -63,12 +60,6 @@ inline void SessionEnvironment(QProcess& process, const QString& home, const QSt
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-}
-
-inline void EndSession(QProcess& process)
-{
-    process.kill();
-    process.waitForFinished();
 }
 
 // Kills the program and whatever it started: nothing after a run is timed.
@@ -227,64 +218,3 @@ inline bool MovePointer(const QString& display, std::uint32_t window, QPoint spo
     return xdotool.waitForFinished(kSessionLimitMs) &&
            xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
-
-// The pointer, moved and pressed through the X server's test extension as
-// a user's hand would: each call is on the server when it returns, so a
-// clock read just before a press times from the press itself.
-class TestPointer
-{
-public:
-    TestPointer() : connection_(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(connection_) != 0)
-            return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        auto* reply = xcb_test_get_version_reply(connection_,
-                                                 xcb_test_get_version(connection_, 2, 2), nullptr);
-        usable_ = reply != nullptr;
-        std::free(reply);
-    }
-    ~TestPointer() { xcb_disconnect(connection_); }
-    TestPointer(const TestPointer&) = delete;
-    TestPointer& operator=(const TestPointer&) = delete;
-
-    bool Usable() const { return usable_; }
-
-    // Moves the pointer to spot, in window's coordinates.
-    bool MoveTo(std::uint32_t window, QPoint spot)
-    {
-        auto* at = xcb_translate_coordinates_reply(
-            connection_,
-            xcb_translate_coordinates(connection_, window, root_, static_cast<int16_t>(spot.x()),
-                                      static_cast<int16_t>(spot.y())),
-            nullptr);
-        if (!at)
-            return false;
-        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, at->dst_x,
-                            at->dst_y, 0);
-        std::free(at);
-        return Sync();
-    }
-
-    bool Press() { return Send(XCB_BUTTON_PRESS); }
-    bool Release() { return Send(XCB_BUTTON_RELEASE); }
-
-private:
-    bool Send(std::uint8_t type)
-    {
-        xcb_test_fake_input(connection_, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        return Sync();
-    }
-
-    // A round trip: the server has handled what was sent before.
-    bool Sync()
-    {
-        std::free(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        return xcb_connection_has_error(connection_) == 0;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    bool usable_ = false;
-};
