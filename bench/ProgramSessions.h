@@ -143,6 +143,37 @@ inline bool WaitUntilSettled(qint64 pid)
     return false;
 }
 
+// The program's main window and where it shows the folder's one file, once
+// the file shows and the program has settled; nothing when the window or
+// the file does not show. A program still busy after 20 s is counted in
+// unsettled and taken as it is.
+struct ShownFile
+{
+    std::uint32_t Window = 0;
+    QPoint Spot;
+};
+inline std::optional<ShownFile> SettledShowingFile(QProcess& process, XWindows& windows,
+                                                   int& unsettled)
+{
+    const std::uint32_t window = ShownWindowOf(process, windows, kProgramTitle);
+    std::optional<QPoint> spot;
+    const bool listed =
+        window != 0 && WaitFor(
+                           [&] {
+                               spot = FileSpot(windows.Picture(window));
+                               return spot || process.state() == QProcess::NotRunning;
+                           },
+                           kSessionLimitMs);
+    if (!listed || !spot)
+        return std::nullopt;
+    if (!WaitUntilSettled(process.processId()))
+        ++unsettled;
+    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
+    if (!spot)
+        return std::nullopt;
+    return ShownFile{window, *spot};
+}
+
 // The program's own folder, copied, its Find tab opening on folder with
 // no tip shown over it.
 inline bool ProgramShowingFolder(const QString& programFolder, const QString& folder)

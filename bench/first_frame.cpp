@@ -272,35 +272,22 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
     SessionEnvironment(process, home.path(), display);
     if (!home.isValid() || !session.Start(program, {}))
         return std::nullopt;
-    const std::uint32_t window = ShownWindowOf(process, windows, kProgramTitle);
-    std::optional<QPoint> spot;
-    const bool listed =
-        window != 0 && WaitFor(
-                           [&] {
-                               spot = FileSpot(windows.Picture(window));
-                               return spot || process.state() == QProcess::NotRunning;
-                           },
-                           kSessionLimitMs);
-    if (!listed || !spot) {
-        EndRun(session, home);
-        return std::nullopt;
-    }
-    if (!WaitUntilSettled(process.processId()))
-        ++unsettled;
-    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
+    const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
     XPointer pointer(display);
-    if (!spot || !MovePointer(display, window, *spot) || !pointer.Press(1) || !pointer.Release(1)) {
+    if (!file || !MovePointer(display, file->Window, file->Spot) || !pointer.Press(1) ||
+        !pointer.Release(1)) {
         EndRun(session, home);
         return std::nullopt;
     }
-    StallWatch watch(window);
+    StallWatch watch(file->Window);
     QThread::msleep(40);
     // The second press makes the double-click: the clock starts as it is
     // sent, and the server has it when Press returns.
     QElapsedTimer clock;
     clock.start();
     const bool clicked = pointer.Press(1) && pointer.Release(1);
-    const std::optional<double> frame = clicked ? FirstFrame(window, clock, process) : std::nullopt;
+    const std::optional<double> frame =
+        clicked ? FirstFrame(file->Window, clock, process) : std::nullopt;
     Run run;
     run.StallMs = watch.Stop();
     EndRun(session, home);

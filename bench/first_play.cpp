@@ -125,29 +125,18 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
     SessionEnvironment(process, home, display);
     if (!session.Start(program, {}))
         return std::nullopt;
-    const std::uint32_t window = ShownWindowOf(process, windows, kProgramTitle);
-    std::optional<QPoint> spot;
-    const bool shown =
-        window != 0 && WaitFor(
-                           [&] {
-                               spot = FileSpot(windows.Picture(window));
-                               return spot || process.state() == QProcess::NotRunning;
-                           },
-                           kSessionLimitMs);
-    if (!shown || !spot) {
+    const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
+    if (!file) {
         KillSession(session);
         return std::nullopt;
     }
-    if (!WaitUntilSettled(process.processId()))
-        ++unsettled;
-    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
     const qsizetype mark = QuietSink(sink);
-    if (!spot || !MovePointer(display, window, *spot)) {
+    if (!MovePointer(display, file->Window, file->Spot)) {
         KillSession(session);
         return std::nullopt;
     }
     XPointer pointer(display);
-    StallWatch watch(window);
+    StallWatch watch(file->Window);
     // The second press makes the double-click: the clock starts as it is
     // sent, and the server has it when Press returns.
     bool clicked = pointer.Press(1) && pointer.Release(1);
