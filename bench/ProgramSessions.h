@@ -2,7 +2,7 @@
 
 // What the benchmarks that run the program file on an X server of their own
 // share: its folder, its environment, its windows, its settling, a window
-// manager's pings and the pointer.
+// manager's pings, the pointer and the load on the machine.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -249,3 +249,31 @@ inline bool MovePointer(const QString& display, std::uint32_t window, QPoint spo
     return xdotool.waitForFinished(kSessionLimitMs) &&
            xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
+
+// stress-ng loading the machine as a build does while a benchmark's runs go
+// on, given five seconds to get going; it stops when this goes, or by
+// itself after seconds.
+class MachineLoad
+{
+public:
+    explicit MachineLoad(int seconds)
+    {
+        stress_.start(QStringLiteral("stress-ng"),
+                      {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
+                       QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
+                       QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
+                       QStringLiteral("256M"), QStringLiteral("--timeout"),
+                       QString::number(seconds)});
+        QThread::sleep(5);
+    }
+    ~MachineLoad()
+    {
+        stress_.terminate();
+        stress_.waitForFinished();
+    }
+    MachineLoad(const MachineLoad&) = delete;
+    MachineLoad& operator=(const MachineLoad&) = delete;
+
+private:
+    QProcess stress_;
+};

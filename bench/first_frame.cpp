@@ -373,15 +373,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QProcess stress;
-    if (load) {
-        stress.start(QStringLiteral("stress-ng"),
-                     {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
-                      QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
-                      QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
-                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("600")});
-        QThread::sleep(5);
-    }
+    std::optional<MachineLoad> stress;
+    if (load)
+        stress.emplace(600);
     const QString loadBefore = LoadAverage();
     const auto mpv = [](const Clip& clip) {
         return QStringList{QStringLiteral("--no-config"), QStringLiteral("--ao=pulse"),
@@ -416,10 +410,7 @@ int main(int argc, char** argv)
         }
     }
     const QString loadAfter = LoadAverage();
-    if (load) {
-        stress.terminate();
-        stress.waitForFinished();
-    }
+    stress.reset();
     xserver.terminate();
     xserver.waitForFinished();
 

@@ -234,15 +234,9 @@ int main(int argc, char** argv)
     }
     XWindows windows;
 
-    QProcess stress;
-    if (load) {
-        stress.start(QStringLiteral("stress-ng"),
-                     {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
-                      QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
-                      QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
-                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("300")});
-        QThread::sleep(5);
-    }
+    std::optional<MachineLoad> stress;
+    if (load)
+        stress.emplace(300);
     const QString loadBefore = LoadAverage();
     const QStringList mpvArguments = {QStringLiteral("--no-config"), QStringLiteral("--no-video"),
                                       QStringLiteral("--ao=pulse"), tone};
@@ -259,10 +253,7 @@ int main(int argc, char** argv)
         started.Add(StartWithFileOnce(program, {tone}, home, display, sink, &windows));
     }
     const QString loadAfter = LoadAverage();
-    if (load) {
-        stress.terminate();
-        stress.waitForFinished();
-    }
+    stress.reset();
     xserver.terminate();
     xserver.waitForFinished();
 
