@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks that run the program file on an X server of their own
-// share: its environment, its windows, its settling, a window manager's
-// pings and the pointer.
+// share: its folder, its environment, its windows, its settling, a window
+// manager's pings, the pointer and the load on the machine.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,13 +17,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <thread>
 #include <vector>
 
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
-
+#include "ProcessSession.h"
+#include "ProgramFolderCopy.h"
 #include "XWindows.h"
 #include "frame/OptionsFile.h"
 #include "support/EventLoopHelpers.h"
@@ -62,10 +62,10 @@ inline void SessionEnvironment(QProcess& process, const QString& home, const QSt
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
-inline void EndSession(QProcess& process)
+// Kills the program and whatever it started: nothing after a run is timed.
+inline void KillSession(ProcessSession& session)
 {
-    process.kill();
-    process.waitForFinished();
+    session.End(0);
 }
 
 // The first shown top-level window of the process whose name starts with
@@ -143,6 +143,37 @@ inline bool WaitUntilSettled(qint64 pid)
     return false;
 }
 
+// The program's main window and where it shows the folder's one file, once
+// the file shows and the program has settled; nothing when the window or
+// the file does not show. A program still busy after 20 s is counted in
+// unsettled and taken as it is.
+struct ShownFile
+{
+    std::uint32_t Window = 0;
+    QPoint Spot;
+};
+inline std::optional<ShownFile> SettledShowingFile(QProcess& process, XWindows& windows,
+                                                   int& unsettled)
+{
+    const std::uint32_t window = ShownWindowOf(process, windows, kProgramTitle);
+    std::optional<QPoint> spot;
+    const bool listed =
+        window != 0 && WaitFor(
+                           [&] {
+                               spot = FileSpot(windows.Picture(window));
+                               return spot || process.state() == QProcess::NotRunning;
+                           },
+                           kSessionLimitMs);
+    if (!listed || !spot)
+        return std::nullopt;
+    if (!WaitUntilSettled(process.processId()))
+        ++unsettled;
+    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
+    if (!spot)
+        return std::nullopt;
+    return ShownFile{window, *spot};
+}
+
 // The program's own folder, copied, its Find tab opening on folder with
 // no tip shown over it.
 inline bool ProgramShowingFolder(const QString& programFolder, const QString& folder)
@@ -204,63 +235,45 @@ private:
     std::thread thread_;
 };
 
-// The pointer, moved and pressed through the X server's test extension as
-// a user's hand would: each call is on the server when it returns, so a
-// clock read just before a press times from the press itself.
-class TestPointer
+// Moves the pointer onto spot, in window's coordinates, through xdotool;
+// true once xdotool ended well.
+inline bool MovePointer(const QString& display, std::uint32_t window, QPoint spot)
+{
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                   QString::number(spot.x()), QString::number(spot.y())});
+    return xdotool.waitForFinished(kSessionLimitMs) &&
+           xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
+}
+
+// stress-ng loading the machine as a build does while a benchmark's runs go
+// on, given five seconds to get going; it stops when this goes, or by
+// itself after seconds.
+class MachineLoad
 {
 public:
-    TestPointer() : connection_(xcb_connect(nullptr, nullptr))
+    explicit MachineLoad(int seconds)
     {
-        if (xcb_connection_has_error(connection_) != 0)
-            return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        auto* reply = xcb_test_get_version_reply(connection_,
-                                                 xcb_test_get_version(connection_, 2, 2), nullptr);
-        usable_ = reply != nullptr;
-        std::free(reply);
+        stress_.start(QStringLiteral("stress-ng"),
+                      {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
+                       QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
+                       QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
+                       QStringLiteral("256M"), QStringLiteral("--timeout"),
+                       QString::number(seconds)});
+        QThread::sleep(5);
     }
-    ~TestPointer() { xcb_disconnect(connection_); }
-    TestPointer(const TestPointer&) = delete;
-    TestPointer& operator=(const TestPointer&) = delete;
-
-    bool Usable() const { return usable_; }
-
-    // Moves the pointer to spot, in window's coordinates.
-    bool MoveTo(std::uint32_t window, QPoint spot)
+    ~MachineLoad()
     {
-        auto* at = xcb_translate_coordinates_reply(
-            connection_,
-            xcb_translate_coordinates(connection_, window, root_, static_cast<int16_t>(spot.x()),
-                                      static_cast<int16_t>(spot.y())),
-            nullptr);
-        if (!at)
-            return false;
-        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, at->dst_x,
-                            at->dst_y, 0);
-        std::free(at);
-        return Sync();
+        stress_.terminate();
+        stress_.waitForFinished();
     }
-
-    bool Press() { return Send(XCB_BUTTON_PRESS); }
-    bool Release() { return Send(XCB_BUTTON_RELEASE); }
+    MachineLoad(const MachineLoad&) = delete;
+    MachineLoad& operator=(const MachineLoad&) = delete;
 
 private:
-    bool Send(std::uint8_t type)
-    {
-        xcb_test_fake_input(connection_, type, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        return Sync();
-    }
-
-    // A round trip: the server has handled what was sent before.
-    bool Sync()
-    {
-        std::free(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        return xcb_connection_has_error(connection_) == 0;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    bool usable_ = false;
+    QProcess stress_;
 };

@@ -9,8 +9,10 @@
 // each alone in a folder. Every run starts in a fresh home; the program
 // runs from a copy of its folder made once per video, its Find tab showing
 // the video's folder, and a first run of each, not counted, leaves there
-// what later starts find. A picture counts as shown once the window's
-// picture on the X server holds the bars in their order.
+// what later starts find. Each program runs in a session of its own, ended
+// whole after its run, before its home is removed. A picture counts as
+// shown once the window's picture on the X server holds the bars in their
+// order.
 //
 // Timed, in rounds that take each in turn:
 // - the program started with the video on its command line, from the
@@ -20,8 +22,9 @@
 //   tries the GPU outputs, which refuse the software renderer, for most of
 //   a second before it settles on SDL; x11 is its quickest here;
 // - the video double-clicked in the program's Find tab once the window has
-//   settled (half a second with little work), from the second press itself,
-//   sent through the X server's test extension.
+//   settled (half a second with little work), xdotool having moved the
+//   pointer onto it, from the second press itself, sent through the X
+//   server's test extension.
 // While the program runs, another X client pings its window as a window
 // manager does; the longest wait for an answer is the window's longest
 // stall. The medians and worst cases are printed with the load average;
@@ -30,7 +33,7 @@
 //
 //   build/bench/first_frame [--runs=N] [--display=:28] [--load]
 //
-// Needs Xvfb, ffmpeg, pulseaudio and mpv.
+// Needs Xvfb, xdotool, ffmpeg, pulseaudio and mpv.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,11 +47,12 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "NullSoundServer.h"
-#include "ProgramFolderCopy.h"
 #include "ProgramSessions.h"
 #include "RunFigures.h"
+#include "XPointer.h"
 #include "XServer.h"
 #include "XWindows.h"
 
@@ -214,28 +218,30 @@ std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& cloc
     return seen;
 }
 
-// A fresh home for each run.
-QString FreshHome(QTemporaryDir& work)
+// Ends a run's session, then removes its home: a process still writing
+// there would keep it.
+void EndRun(ProcessSession& session, QTemporaryDir& home)
 {
-    static int count = 0;
-    const QString home = work.filePath(QStringLiteral("home-%1").arg(++count));
-    QDir().mkpath(home);
-    return home;
+    KillSession(session);
+    RemoveTemporaryDir(home);
 }
 
-// A program started with the file: process start to the first picture;
-// for the program also its window's showing and its longest stall from
-// then to the picture.
+// A program started with the file, in a fresh home made from the template
+// homes: process start to the first picture; for the program also its
+// window's showing and its longest stall from then to the picture.
 std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
-                                     const QString& title, bool ping, const QString& home,
+                                     const QString& title, bool ping, const QString& homes,
                                      const QString& display, XWindows& windows)
 {
-    QProcess process;
-    SessionEnvironment(process, home, display);
+    QTemporaryDir home(homes);
+    ProcessSession session;
+    QProcess& process = session.Process();
+    SessionEnvironment(process, home.path(), display);
+    if (!home.isValid())
+        return std::nullopt;
     QElapsedTimer clock;
     clock.start();
-    process.start(program, arguments);
-    if (!process.waitForStarted())
+    if (!session.Start(program, arguments))
         return std::nullopt;
     const std::uint32_t window = ShownWindowOf(process, windows, title);
     Run run;
@@ -247,53 +253,44 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
         window != 0 ? FirstFrame(window, clock, process) : std::nullopt;
     if (watch)
         run.StallMs = watch->Stop();
-    EndSession(process);
+    EndRun(session, home);
     if (!frame)
         return std::nullopt;
     run.FrameMs = *frame;
     return run;
 }
 
-// One session as a user has it: the program started, its Find tab showing
-// the video's folder, the video double-clicked once the window settled.
-std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
+// One session as a user has it, in a fresh home made from the template
+// homes: the program started, its Find tab showing the video's folder, the
+// video double-clicked once the window settled.
+std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
                                    const QString& display, XWindows& windows, int& unsettled)
 {
-    QProcess process;
-    SessionEnvironment(process, home, display);
-    process.start(program, {});
-    if (!process.waitForStarted())
+    QTemporaryDir home(homes);
+    ProcessSession session;
+    QProcess& process = session.Process();
+    SessionEnvironment(process, home.path(), display);
+    if (!home.isValid() || !session.Start(program, {}))
         return std::nullopt;
-    const std::uint32_t window = ShownWindowOf(process, windows, kProgramTitle);
-    std::optional<QPoint> spot;
-    const bool listed =
-        window != 0 && WaitFor(
-                           [&] {
-                               spot = FileSpot(windows.Picture(window));
-                               return spot || process.state() == QProcess::NotRunning;
-                           },
-                           kSessionLimitMs);
-    if (!listed || !spot) {
-        EndSession(process);
+    const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
+    XPointer pointer(display);
+    if (!file || !MovePointer(display, file->Window, file->Spot) || !pointer.Press(1) ||
+        !pointer.Release(1)) {
+        EndRun(session, home);
         return std::nullopt;
     }
-    if (!WaitUntilSettled(process.processId()))
-        ++unsettled;
-    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
-    TestPointer pointer;
-    if (!spot || !pointer.MoveTo(window, *spot) || !pointer.Press() || !pointer.Release()) {
-        EndSession(process);
-        return std::nullopt;
-    }
-    StallWatch watch(window);
+    StallWatch watch(file->Window);
     QThread::msleep(40);
+    // The second press makes the double-click: the clock starts as it is
+    // sent, and the server has it when Press returns.
     QElapsedTimer clock;
     clock.start();
-    const bool clicked = pointer.Press() && pointer.Release();
-    const std::optional<double> frame = clicked ? FirstFrame(window, clock, process) : std::nullopt;
+    const bool clicked = pointer.Press(1) && pointer.Release(1);
+    const std::optional<double> frame =
+        clicked ? FirstFrame(file->Window, clock, process) : std::nullopt;
     Run run;
     run.StallMs = watch.Stop();
-    EndSession(process);
+    EndRun(session, home);
     if (!frame)
         return std::nullopt;
     run.FrameMs = *frame;
@@ -371,20 +368,14 @@ int main(int argc, char** argv)
         return 1;
     }
     XWindows windows;
-    if (!TestPointer().Usable()) {
+    if (!XPointer(display).Connected()) {
         std::fprintf(stderr, "the X server has no test extension\n");
         return 1;
     }
 
-    QProcess stress;
-    if (load) {
-        stress.start(QStringLiteral("stress-ng"),
-                     {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
-                      QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
-                      QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
-                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("600")});
-        QThread::sleep(5);
-    }
+    std::optional<MachineLoad> stress;
+    if (load)
+        stress.emplace(600);
     const QString loadBefore = LoadAverage();
     const auto mpv = [](const Clip& clip) {
         return QStringList{QStringLiteral("--no-config"), QStringLiteral("--ao=pulse"),
@@ -392,13 +383,13 @@ int main(int argc, char** argv)
     };
     // One run of each first, so that all start from a warm file cache and
     // the program's folders hold what a first run leaves there.
+    const QString homes = work.filePath(QStringLiteral("home-XXXXXX"));
     int unsettled = 0;
     for (const Clip& clip : clips) {
-        DoubleClickOnce(clip.Program, FreshHome(work), display, windows, unsettled);
-        StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, FreshHome(work),
-                          display, windows);
-        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, FreshHome(work), display,
+        DoubleClickOnce(clip.Program, homes, display, windows, unsettled);
+        StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, homes, display,
                           windows);
+        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, homes, display, windows);
     }
     unsettled = 0;
     struct ClipFigures
@@ -411,18 +402,15 @@ int main(int argc, char** argv)
         for (size_t c = 0; c < clips.size(); ++c) {
             const Clip& clip = clips[c];
             figures[c].Clicked.Add(
-                DoubleClickOnce(clip.Program, FreshHome(work), display, windows, unsettled));
+                DoubleClickOnce(clip.Program, homes, display, windows, unsettled));
             figures[c].Mpv.Add(StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false,
-                                                 FreshHome(work), display, windows));
+                                                 homes, display, windows));
             figures[c].Started.Add(StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true,
-                                                     FreshHome(work), display, windows));
+                                                     homes, display, windows));
         }
     }
     const QString loadAfter = LoadAverage();
-    if (load) {
-        stress.terminate();
-        stress.waitForFinished();
-    }
+    stress.reset();
     xserver.terminate();
     xserver.waitForFinished();
 
