@@ -31,13 +31,13 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
     // A sound or video named on the command line plays first thing: its back
-    // end is prepared, and its usual formats loaded, while the window is made
-    // and shown; the file is routed only after that, its player then finds
-    // them ready.
+    // end is prepared while the window is made. Its formats are left to its
+    // player: loaded here as well, they would hold the window's first steps
+    // back as long as they gain.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool playsFirst = CommandLineNamesMedia(arguments);
     if (playsFirst)
-        PreparePlaybackAndFormats();
+        PreparePlayback();
     QApplication::setStyle(new OnDemandIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QtMessageBoxes messageBoxes;

@@ -104,8 +104,9 @@ void PreparePlayback(QObject* receiver = nullptr, std::function<void()> ready = 
 // On once PreparePlayback finished, or a linked back end is in use.
 bool PlaybackPrepared();
 // Prepares the back ends as PreparePlayback does and then, on the same
-// thread, loads what the players' usual files need, so that the first file
-// played starts at once. The formats are loaded once per process.
+// thread, loads what the players' usual files need: for a start without a
+// file to play, so that the first file the user plays starts at once. The
+// formats are loaded once per process.
 void PreparePlaybackAndFormats();
 
 // A back end linked into this program instead of the module (tests); it

@@ -617,6 +617,8 @@ public:
     // second to load, with the libraries it links).
     void LoadFormats() override
     {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return;
         static const char* const kPlugins[] = {"typefindfunctions",
                                                "id3demux",
                                                "wavparse",
