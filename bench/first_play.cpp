@@ -33,35 +33,23 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "NullSoundServer.h"
-#include "ProcessSession.h"
-#include "ProgramFolderCopy.h"
+#include "ProgramSessions.h"
 #include "RunFigures.h"
 #include "SinkRecording.h"
 #include "XPointer.h"
 #include "XServer.h"
 #include "XWindows.h"
-#include "frame/OptionsFile.h"
-#include "support/EventLoopHelpers.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-const QString kTitle = QStringLiteral("Lumivex 2.0");
-constexpr int kLimitMs = 60000;
 
 struct Run
 {
@@ -84,56 +72,6 @@ struct Figures
         Sound.push_back(run->SoundMs);
         Stall.push_back(run->StallMs);
     }
-};
-
-double Worst(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
-}
-
-// Pings a window from a thread and an X connection of its own, one ping
-// after another with a breath between, so that the window's longest wait
-// shows however busy the benchmark's own thread is. Stop waits for the
-// ping in flight: a stall at the end counts whole.
-class StallWatch
-{
-public:
-    explicit StallWatch(std::uint32_t window) : thread_([this, window] { Watch(window); })
-    {
-        while (!watching_)
-            std::this_thread::yield();
-    }
-    ~StallWatch() { Stop(); }
-    StallWatch(const StallWatch&) = delete;
-    StallWatch& operator=(const StallWatch&) = delete;
-
-    // The longest wait for an answer, in milliseconds.
-    double Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        return longestMs_;
-    }
-
-private:
-    void Watch(std::uint32_t window)
-    {
-        XWindows windows;
-        watching_ = true;
-        while (!stop_ && windows.Connected()) {
-            QElapsedTimer ping;
-            ping.start();
-            windows.Answers(window, std::chrono::milliseconds(kLimitMs));
-            longestMs_ = std::max(longestMs_.load(), ping.nsecsElapsed() / 1e6);
-            std::this_thread::sleep_for(2ms);
-        }
-    }
-
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> watching_{false};
-    std::atomic<double> longestMs_{0};
-    std::thread thread_;
 };
 
 // Waits until the sink has been silent for a third of a second, so that
@@ -170,104 +108,10 @@ std::optional<double> FirstSound(const SinkRecording& sink, qsizetype mark,
             }
             return at >= 0 || process.state() == QProcess::NotRunning;
         },
-        kLimitMs);
+        kSessionLimitMs);
     if (at < 0)
         return std::nullopt;
     return std::max(ms, 0.0);
-}
-
-// The home of the benchmark's own on its display and sound server, nothing
-// of the caller's desktop.
-void Environment(QProcess& process, const QString& home, const QString& display)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                             "XDG_RUNTIME_DIR"})
-        environment.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-}
-
-// Kills the program and whatever it started.
-void End(ProcessSession& session)
-{
-    session.End(0);
-}
-
-// The program's main window once it shows, or 0.
-std::uint32_t MainWindowOf(QProcess& process, XWindows& windows)
-{
-    std::uint32_t found = 0;
-    WaitFor(
-        [&] {
-            for (const auto& shown : windows.ShownWindowsOf(process.processId()))
-                if (shown.Name.startsWith(kTitle))
-                    found = shown.Id;
-            return found != 0 || process.state() == QProcess::NotRunning;
-        },
-        kLimitMs);
-    return found;
-}
-
-// Where the file list shows the folder's one file, in the window's
-// coordinates; nothing while the list is empty. The list fills the
-// window's lower right corner in one colour, and the file's icon and name
-// are all that stand out of it.
-std::optional<QPoint> FileSpot(const QImage& picture)
-{
-    if (picture.width() < 100 || picture.height() < 100)
-        return std::nullopt;
-    const QPoint corner(picture.width() - 12, picture.height() - 12);
-    const QRgb ground = picture.pixel(corner);
-    int left = corner.x();
-    while (left > 0 && picture.pixel(left - 1, corner.y()) == ground)
-        --left;
-    int top = corner.y();
-    while (top > 0 && picture.pixel(corner.x(), top - 1) == ground)
-        --top;
-    QRect file;
-    for (int y = top; y < corner.y(); ++y)
-        for (int x = left; x < corner.x(); ++x)
-            if (picture.pixel(x, y) != ground)
-                file |= QRect(x, y, 1, 1);
-    if (file.isEmpty())
-        return std::nullopt;
-    return file.center();
-}
-
-// Whether the process used under a tenth of a processor over half a
-// second, from its /proc/<pid>/stat.
-bool Settled(qint64 pid)
-{
-    const auto used = [pid] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return -1LL;
-        // Fields 14 and 15, counted after the parenthesised name: the
-        // user and system clock ticks.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        return fields.size() > 12 ? fields.at(11).toLongLong() + fields.at(12).toLongLong() : -1LL;
-    };
-    const long long before = used();
-    QThread::msleep(500);
-    const long long after = used();
-    return before >= 0 && after >= 0 && after - before < 5; // 100 ticks a second
-}
-
-bool Xdotool(const QStringList& arguments, const QString& display)
-{
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    return xdotool.waitForFinished(kLimitMs) && xdotool.exitStatus() == QProcess::NormalExit &&
-           xdotool.exitCode() == 0;
 }
 
 // One session as a user has it: the program started, its Find tab showing
@@ -278,39 +122,21 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
 {
     ProcessSession session;
     QProcess& process = session.Process();
-    Environment(process, home, display);
+    SessionEnvironment(process, home, display);
     if (!session.Start(program, {}))
         return std::nullopt;
-    const std::uint32_t window = MainWindowOf(process, windows);
-    std::optional<QPoint> spot;
-    const bool shown =
-        window != 0 && WaitFor(
-                           [&] {
-                               spot = FileSpot(windows.Picture(window));
-                               return spot || process.state() == QProcess::NotRunning;
-                           },
-                           kLimitMs);
-    if (!shown || !spot) {
-        End(session);
+    const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
+    if (!file) {
+        KillSession(session);
         return std::nullopt;
     }
-    QElapsedTimer settling;
-    settling.start();
-    while (!Settled(process.processId()) && settling.elapsed() < 20000) {
-    }
-    if (settling.elapsed() >= 20000)
-        ++unsettled;
-    spot = FileSpot(windows.Picture(window)); // the list may have moved meanwhile
     const qsizetype mark = QuietSink(sink);
-    if (!spot ||
-        !Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
-                  QString::number(spot->x()), QString::number(spot->y())},
-                 display)) {
-        End(session);
+    if (!MovePointer(display, file->Window, file->Spot)) {
+        KillSession(session);
         return std::nullopt;
     }
     XPointer pointer(display);
-    StallWatch watch(window);
+    StallWatch watch(file->Window);
     // The second press makes the double-click: the clock starts as it is
     // sent, and the server has it when Press returns.
     bool clicked = pointer.Press(1) && pointer.Release(1);
@@ -321,10 +147,10 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
     const std::optional<double> sound =
         clicked ? FirstSound(sink, mark, clock, process) : std::nullopt;
     if (sound)
-        WaitFor([&] { return clock.elapsed() > *sound + 1000; }, kLimitMs);
+        WaitFor([&] { return clock.elapsed() > *sound + 1000; }, kSessionLimitMs);
     Run run;
     run.StallMs = watch.Stop();
-    End(session);
+    KillSession(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;
@@ -339,7 +165,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
 {
     ProcessSession session;
     QProcess& process = session.Process();
-    Environment(process, home, display);
+    SessionEnvironment(process, home, display);
     const qsizetype mark = QuietSink(sink);
     QElapsedTimer clock;
     clock.start();
@@ -351,7 +177,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
         [&] {
             if (windows && !watch)
                 for (const auto& shown : windows->ShownWindowsOf(process.processId()))
-                    if (shown.Name.startsWith(kTitle))
+                    if (shown.Name.startsWith(kProgramTitle))
                         watch.emplace(shown.Id);
             const qsizetype at = FirstSoundAt(sink.Recorded(), mark);
             if (at >= 0)
@@ -360,39 +186,15 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
                                               SinkRecording::kRate);
             return sound || process.state() == QProcess::NotRunning;
         },
-        kLimitMs);
+        kSessionLimitMs);
     Run run;
     if (watch)
         run.StallMs = watch->Stop();
-    End(session);
+    KillSession(session);
     if (!sound)
         return std::nullopt;
     run.SoundMs = *sound;
     return run;
-}
-
-// The program's own folder, copied, its Find tab opening on folder with
-// no tip shown over it.
-bool MakeProgram(const QString& programFolder, const QString& folder)
-{
-    if (!MakeProgramFolder(programFolder))
-        return false;
-    const QString options = QDir(programFolder).filePath(QStringLiteral("Options.INI"));
-    OptionsRecord record;
-    SetDefaultOptions(record, programFolder);
-    ReadOptionsFile(record, options);
-    record.LastFolder = folder;
-    record.SaveLastFolder = true;
-    record.ShowTipsAtStartup = false;
-    return SaveOptions(record, options);
-}
-
-QString Option(const QStringList& arguments, const QString& name, const QString& fallback)
-{
-    for (const QString& argument : arguments)
-        if (argument.startsWith(name + QLatin1Char('=')))
-            return argument.mid(name.size() + 1);
-    return fallback;
 }
 
 } // namespace
@@ -410,7 +212,7 @@ int main(int argc, char** argv)
     const QString tone = QDir(folder).filePath(QStringLiteral("tone.wav"));
     const QString programFolder = work.filePath(QStringLiteral("program"));
     if (!QDir().mkpath(folder) || !WriteToneWav(tone, {440}, 3000) ||
-        !MakeProgram(programFolder, folder)) {
+        !ProgramShowingFolder(programFolder, folder)) {
         std::fprintf(stderr, "the program folder or the sound could not be written\n");
         return 1;
     }
@@ -432,15 +234,9 @@ int main(int argc, char** argv)
     }
     XWindows windows;
 
-    QProcess stress;
-    if (load) {
-        stress.start(QStringLiteral("stress-ng"),
-                     {QStringLiteral("--cpu"), QStringLiteral("24"), QStringLiteral("--vm"),
-                      QStringLiteral("4"), QStringLiteral("--vm-bytes"), QStringLiteral("256M"),
-                      QStringLiteral("--hdd"), QStringLiteral("2"), QStringLiteral("--hdd-bytes"),
-                      QStringLiteral("256M"), QStringLiteral("--timeout"), QStringLiteral("300")});
-        QThread::sleep(5);
-    }
+    std::optional<MachineLoad> stress;
+    if (load)
+        stress.emplace(300);
     const QString loadBefore = LoadAverage();
     const QStringList mpvArguments = {QStringLiteral("--no-config"), QStringLiteral("--no-video"),
                                       QStringLiteral("--ao=pulse"), tone};
@@ -457,10 +253,7 @@ int main(int argc, char** argv)
         started.Add(StartWithFileOnce(program, {tone}, home, display, sink, &windows));
     }
     const QString loadAfter = LoadAverage();
-    if (load) {
-        stress.terminate();
-        stress.waitForFinished();
-    }
+    stress.reset();
     xserver.terminate();
     xserver.waitForFinished();
 

@@ -2,8 +2,8 @@
 // files.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStyleFactory>
-#include <QTimer>
 
 #include "components/dialogs/FileDialogs.h"
 #include "components/dialogs/ImagingDialogs.h"
@@ -12,35 +12,10 @@
 #include "components/media/PlaybackBackEnd.h"
 #include "components/web/WebEngineSetup.h"
 #include "components/window/IconsOnDemand.h"
+#include "frame/PlaybackStart.h"
 #include "frame/Skarnel1.h"
 #include "pictures/FileCommands.h"
 #include "shared/TextFiles.h"
-
-namespace {
-
-// Once the window has painted, the media back end is prepared on a thread
-// of its own, so the first file played starts at once and start-up waits
-// for none of it.
-class PrepareAfterFirstPaint : public QObject
-{
-public:
-    explicit PrepareAfterFirstPaint(QWidget* window) : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { PreparePlayback(); });
-        }
-        return false;
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -48,10 +23,21 @@ int main(int argc, char** argv)
     // The players run on GStreamer: Qt 6.4's other back end crashes on a
     // machine without a sound device.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // Before any thread starts: the program's folder, as the running program
+    // file tells it.
+    KeepMediaPluginList(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     PrepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));
     QCoreApplication::setApplicationName(QStringLiteral("Lumivex"));
+    // A sound or video named on the command line plays first thing: its back
+    // end is prepared while the window is made. Its formats are left to its
+    // player: loaded here as well, they would hold the window's first steps
+    // back as long as they gain.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool playsFirst = CommandLineNamesMedia(arguments);
+    if (playsFirst)
+        PreparePlayback();
     QApplication::setStyle(new OnDemandIconStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QtMessageBoxes messageBoxes;
@@ -63,11 +49,13 @@ int main(int argc, char** argv)
     ExecModalDialogs modalDialogs;
     ScopedModalDialogService useModalDialogs(&modalDialogs);
 
-    Skarnel1 window(QCoreApplication::arguments().mid(1), ProgramPlaces::FromSystem());
+    Skarnel1 window(arguments, ProgramPlaces::FromSystem());
     messageBoxes.SetParent(&window);
     imagingDialogs.SetParent(&window);
     window.Form_Load();
-    new PrepareAfterFirstPaint(&window);
     window.show();
+    // Else the back end is ready before the user plays a file.
+    if (!playsFirst)
+        PreparePlaybackOnceShown(&window);
     return QApplication::exec();
 }

@@ -14,6 +14,8 @@
 
 #include "DisplayFiles.h"
 #include "XWindows.h"
+#include "components/media/PlaybackBackEnd.h"
+#include "frame/PlaybackStart.h"
 #include "support/MediaFiles.h"
 
 #include <sys/stat.h>
@@ -81,6 +83,38 @@ bool WaitWhileRunning(QProcess& process, int ms, const std::function<bool()>& co
 class CommandLineRunTest : public ::testing::TestWithParam<int>
 {};
 
+// A fresh copy of the program's folder and a fresh home, in a temporary
+// folder of their own.
+struct FreshStart
+{
+    QTemporaryDir Work;
+    QString ProgramFolder = Work.filePath(QStringLiteral("program"));
+    QString Home = Work.filePath(QStringLiteral("home"));
+    bool Made = Work.isValid() && MakeProgramFolder(ProgramFolder) && QDir().mkpath(Home);
+};
+
+// Starts the program of programFolder with arguments, at home.
+void StartProgram(QProcess& program, const QString& programFolder, const QString& home,
+                  const QStringList& arguments)
+{
+    program.setProcessEnvironment(FreshEnvironment(home));
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(programFolder + QStringLiteral("/tolvanex"), arguments);
+}
+
+// The program's main window once it shows, or 0 when it never does.
+std::uint32_t MainWindowOnceShown(QProcess& program, XWindows& display)
+{
+    std::uint32_t main = 0;
+    WaitWhileRunning(program, kStartLimitMs, [&] {
+        for (const auto& window : display.ShownWindowsOf(program.processId()))
+            if (window.Name.startsWith(kTitle))
+                main = window.Id;
+        return main != 0;
+    });
+    return main;
+}
+
 // Whether the process holds path open.
 bool HoldsOpen(qint64 pid, const QString& path)
 {
@@ -113,13 +147,12 @@ std::chrono::milliseconds InterfaceThreadTime(qint64 pid)
 
 TEST_P(CommandLineRunTest, ShowsTheFileAnswersAndEndsCleanly)
 {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString programFolder = work.filePath(QStringLiteral("program"));
-    const QString home = work.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(MakeProgramFolder(programFolder));
-    ASSERT_TRUE(QDir().mkpath(home));
-    const QList<DisplayFile> files = WriteDisplayFiles(work.filePath(QStringLiteral("files")));
+    FreshStart start;
+    ASSERT_TRUE(start.Made);
+    const QString& programFolder = start.ProgramFolder;
+    const QString& home = start.Home;
+    const QList<DisplayFile> files =
+        WriteDisplayFiles(start.Work.filePath(QStringLiteral("files")));
     ASSERT_EQ(files.size(), kDisplayFileKinds);
     const DisplayFile& file = files.at(GetParam());
     SCOPED_TRACE(file.Kind.toStdString());
@@ -128,9 +161,7 @@ TEST_P(CommandLineRunTest, ShowsTheFileAnswersAndEndsCleanly)
     ASSERT_TRUE(display.Connected()) << "no X display";
 
     QProcess program;
-    program.setProcessEnvironment(FreshEnvironment(home));
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(programFolder + QStringLiteral("/tolvanex"), {file.Path});
+    StartProgram(program, programFolder, home, {file.Path});
     ASSERT_TRUE(program.waitForStarted());
     const qint64 pid = program.processId();
 
@@ -242,19 +273,10 @@ TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
         XWindows display;
         ASSERT_TRUE(display.Connected()) << "no X display";
         QProcess program;
-        program.setProcessEnvironment(FreshEnvironment(home));
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(programFolder + QStringLiteral("/tolvanex"), {path});
+        StartProgram(program, programFolder, home, {path});
         ASSERT_TRUE(program.waitForStarted());
         const qint64 pid = program.processId();
-
-        std::uint32_t main = 0;
-        WaitWhileRunning(program, kStartLimitMs, [&] {
-            for (const auto& window : display.ShownWindowsOf(pid))
-                if (window.Name.startsWith(kTitle))
-                    main = window.Id;
-            return main != 0;
-        });
+        const std::uint32_t main = MainWindowOnceShown(program, display);
         ASSERT_NE(main, 0u) << Tail(program.readAll());
 
         bool answered = true;
@@ -274,6 +296,53 @@ TEST(CommandLineListTest, TheWindowAnswersWhileTheBackEndLoadsAndListsAreRead)
         program.kill();
         program.waitForFinished();
     }
+}
+
+namespace {
+
+// Whether a file whose path holds part is mapped into the process.
+bool Maps(qint64 pid, const QString& part)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && QString::fromUtf8(maps.readAll()).contains(part);
+}
+
+} // namespace
+
+// Started without a file, the program prepares its media back end once its
+// window is on screen, with nothing played: the back end's module and Qt's
+// media plugin are loaded, and the media framework keeps the list of its
+// plug-ins in the program's folder. The window answers meanwhile.
+TEST(StartUpTest, TheMediaBackEndIsPreparedOnceTheWindowShows)
+{
+    FreshStart start;
+    ASSERT_TRUE(start.Made);
+    const QString& programFolder = start.ProgramFolder;
+    const QString& home = start.Home;
+    const QString pluginList = QDir(programFolder).filePath(kMediaPluginList);
+    QFile::remove(pluginList);
+
+    XWindows display;
+    ASSERT_TRUE(display.Connected()) << "no X display";
+    QProcess program;
+    StartProgram(program, programFolder, home, {});
+    ASSERT_TRUE(program.waitForStarted());
+    const qint64 pid = program.processId();
+    const std::uint32_t main = MainWindowOnceShown(program, display);
+    ASSERT_NE(main, 0u) << Tail(program.readAll());
+
+    const auto prepared = [&] {
+        return Maps(pid, QStringLiteral("/") + QLatin1String(kPlaybackModule)) &&
+               Maps(pid, QStringLiteral("/plugins/multimedia/")) && QFile::exists(pluginList);
+    };
+    const bool reached = WaitWhileRunning(program, kStartLimitMs, prepared);
+    EXPECT_TRUE(reached) << "back end module " << Maps(pid, QLatin1String(kPlaybackModule))
+                         << ", media plugin " << Maps(pid, QStringLiteral("/plugins/multimedia/"))
+                         << ", plug-in list " << QFile::exists(pluginList) << "\n"
+                         << Tail(program.readAll());
+    EXPECT_TRUE(display.Answers(main, kAnswerLimit)) << "no answer from the main window";
+    program.kill();
+    program.waitForFinished();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, CommandLineRunTest, ::testing::Range(0, kDisplayFileKinds));

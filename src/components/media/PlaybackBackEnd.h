@@ -78,6 +78,11 @@ public:
     // devices), so that making one on the interface thread is quick. Called
     // once, off the interface thread, before any back end is made.
     virtual void Prepare() {}
+    // Loads what the players' usual files need beyond that (their formats'
+    // demuxers and decoders), so that the first file of each kind starts
+    // at once. Off the interface thread, after Prepare; back ends may play
+    // meanwhile.
+    virtual void LoadFormats() {}
 
 protected:
     virtual ~PlaybackFactory() = default;
@@ -98,6 +103,11 @@ PlaybackFactory* Playback(QString* error = nullptr);
 void PreparePlayback(QObject* receiver = nullptr, std::function<void()> ready = {});
 // On once PreparePlayback finished, or a linked back end is in use.
 bool PlaybackPrepared();
+// Prepares the back ends as PreparePlayback does and then, on the same
+// thread, loads what the players' usual files need: for a start without a
+// file to play, so that the first file the user plays starts at once. The
+// formats are loaded once per process.
+void PreparePlaybackAndFormats();
 
 // A back end linked into this program instead of the module (tests); it
 // counts as prepared at once unless prepareOffThread is on, when it is

@@ -105,6 +105,19 @@ bool PlaybackPrepared()
     return Prepared().Now == Stage::Done;
 }
 
+void PreparePlaybackAndFormats()
+{
+    PreparePlayback();
+    static bool loading = false;
+    if (std::exchange(loading, true))
+        return;
+    // The one preparing thread runs this after the preparation.
+    PreparingThread()->start([] {
+        if (PlaybackFactory* factory = LockedPlayback(nullptr))
+            factory->LoadFormats();
+    });
+}
+
 void PreparePlayback(QObject* receiver, std::function<void()> ready)
 {
     Preparation& preparation = Prepared();

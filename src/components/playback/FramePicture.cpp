@@ -1,8 +1,13 @@
 #include "components/playback/FramePicture.h"
 
+#include <QList>
+#include <QThread>
 #include <QTransform>
 #include <QVideoFrameFormat>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace {
 
@@ -125,7 +130,35 @@ bool PlaneHolds(const QVideoFrame& frame, int plane, int rows, int rowBytes)
            line * (rows - 1) + rowBytes <= frame.mappedBytes(plane);
 }
 
-QImage FromYuv(const QVideoFrame& frame, const Layout& layout)
+// An image of size to write a picture into: into itself where it fits and
+// nobody else holds it, as a new image's memory costs its first writing
+// dearly; else a new one.
+QImage Canvas(QImage into, QSize size)
+{
+    if (into.size() == size && into.format() == QImage::Format_RGB32 && into.isDetached())
+        return into;
+    return QImage(size, QImage::Format_RGB32);
+}
+
+// Runs rows(first, end) over bands of a picture's rows h, side by side on
+// the shared pool for a large picture; the calling thread takes part.
+void InBands(int h, qint64 pixels, const std::function<void(int, int)>& rows)
+{
+    constexpr qint64 kBandPixels = 320 * 240;
+    const int bands =
+        int(std::clamp<qint64>(pixels / kBandPixels, 1, std::max(1, QThread::idealThreadCount())));
+    if (bands <= 1) {
+        rows(0, h);
+        return;
+    }
+    QList<int> all(bands);
+    std::iota(all.begin(), all.end(), 0);
+    QtConcurrent::blockingMap(all, [&](int band) {
+        rows(int(qint64(h) * band / bands), int(qint64(h) * (band + 1) / bands));
+    });
+}
+
+QImage FromYuv(const QVideoFrame& frame, const Layout& layout, QImage into)
 {
     const int w = frame.width();
     const int h = frame.height();
@@ -145,68 +178,77 @@ QImage FromYuv(const QVideoFrame& frame, const Layout& layout)
             return {};
     }
     const YuvFactors f = FactorsOf(frame.surfaceFormat());
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = Canvas(std::move(into), QSize(w, h));
     if (image.isNull())
         return {};
     const int yStep = layout.Packed ? 2 : 1;
-    for (int row = 0; row < h; ++row) {
-        const uchar* y = frame.bits(0) + qint64(row) * frame.bytesPerLine(0) + layout.YOffset;
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        auto luma = [&](int x) { return (y[x * yStep] - f.Black) * f.Luma + 128; };
-        if (layout.Grey) {
-            for (int x = 0; x < w; ++x)
-                out[x] = Pixel(luma(x), 0, 0, 0);
-            continue;
+    uchar* bits = image.bits(); // detaches once, before the bands share it
+    const qsizetype outLine = image.bytesPerLine();
+    InBands(h, qint64(w) * h, [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const uchar* y = frame.bits(0) + qint64(row) * frame.bytesPerLine(0) + layout.YOffset;
+            auto* out = reinterpret_cast<QRgb*>(bits + row * outLine);
+            auto luma = [&](int x) { return (y[x * yStep] - f.Black) * f.Luma + 128; };
+            if (layout.Grey) {
+                for (int x = 0; x < w; ++x)
+                    out[x] = Pixel(luma(x), 0, 0, 0);
+                continue;
+            }
+            const int chromaRow = std::min(row >> layout.RowShift, chromaRows - 1);
+            const uchar* u = frame.bits(layout.UPlane) +
+                             qint64(chromaRow) * frame.bytesPerLine(layout.UPlane) + layout.UOffset;
+            const uchar* v = frame.bits(layout.VPlane) +
+                             qint64(chromaRow) * frame.bytesPerLine(layout.VPlane) + layout.VOffset;
+            // Two pixels share each chroma sample.
+            for (int x = 0; x < w; x += 2) {
+                const int c = (x >> 1) * layout.ChromaStep;
+                const int d = u[c] - 128;
+                const int e = v[c] - 128;
+                const int red = f.RedV * e;
+                const int green = -f.GreenU * d - f.GreenV * e;
+                const int blue = f.BlueU * d;
+                out[x] = Pixel(luma(x), red, green, blue);
+                if (x + 1 < w)
+                    out[x + 1] = Pixel(luma(x + 1), red, green, blue);
+            }
         }
-        const int chromaRow = std::min(row >> layout.RowShift, chromaRows - 1);
-        const uchar* u = frame.bits(layout.UPlane) +
-                         qint64(chromaRow) * frame.bytesPerLine(layout.UPlane) + layout.UOffset;
-        const uchar* v = frame.bits(layout.VPlane) +
-                         qint64(chromaRow) * frame.bytesPerLine(layout.VPlane) + layout.VOffset;
-        // Two pixels share each chroma sample.
-        for (int x = 0; x < w; x += 2) {
-            const int c = (x >> 1) * layout.ChromaStep;
-            const int d = u[c] - 128;
-            const int e = v[c] - 128;
-            const int red = f.RedV * e;
-            const int green = -f.GreenU * d - f.GreenV * e;
-            const int blue = f.BlueU * d;
-            out[x] = Pixel(luma(x), red, green, blue);
-            if (x + 1 < w)
-                out[x + 1] = Pixel(luma(x + 1), red, green, blue);
-        }
-    }
+    });
     return image;
 }
 
-QImage FromRgb(const QVideoFrame& frame, const Layout& layout)
+QImage FromRgb(const QVideoFrame& frame, const Layout& layout, QImage into)
 {
     const int w = frame.width();
     const int h = frame.height();
     if (!PlaneHolds(frame, 0, h, w * 4))
         return {};
-    QImage image(w, h, QImage::Format_RGB32);
+    QImage image = Canvas(std::move(into), QSize(w, h));
     if (image.isNull())
         return {};
-    for (int row = 0; row < h; ++row) {
-        const uchar* in = frame.bits(0) + qint64(row) * frame.bytesPerLine(0);
-        auto* out = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int x = 0; x < w; ++x, in += 4)
-            out[x] = qRgb(in[layout.Red], in[layout.Green], in[layout.Blue]);
-    }
+    uchar* bits = image.bits();
+    const qsizetype outLine = image.bytesPerLine();
+    InBands(h, qint64(w) * h, [&](int first, int end) {
+        for (int row = first; row < end; ++row) {
+            const uchar* in = frame.bits(0) + qint64(row) * frame.bytesPerLine(0);
+            auto* out = reinterpret_cast<QRgb*>(bits + row * outLine);
+            for (int x = 0; x < w; ++x, in += 4)
+                out[x] = qRgb(in[layout.Red], in[layout.Green], in[layout.Blue]);
+        }
+    });
     return image;
 }
 
 } // namespace
 
-QImage PictureOfFrame(QVideoFrame frame)
+QImage PictureOfFrame(QVideoFrame frame, QImage into)
 {
     if (!frame.isValid() || frame.width() <= 0 || frame.height() <= 0)
         return {};
     Layout layout;
     if (!LayoutOf(frame.pixelFormat(), layout) || !frame.map(QVideoFrame::ReadOnly))
         return {};
-    QImage image = layout.Red >= 0 ? FromRgb(frame, layout) : FromYuv(frame, layout);
+    QImage image = layout.Red >= 0 ? FromRgb(frame, layout, std::move(into))
+                                   : FromYuv(frame, layout, std::move(into));
     frame.unmap();
     if (image.isNull())
         return {};

@@ -11,6 +11,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+#include <functional>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -125,11 +126,16 @@ GstPadProbeReturn HoldUntilLinked(GstPad* pad, GstPadProbeInfo* info, gpointer)
     return GST_PAD_PROBE_OK; // blocks until the handler releases it
 }
 
-bool IsAiffParser(GstElement* element)
+// The name of the factory that made element, or null.
+const gchar* FactoryName(GstElement* element)
 {
     GstElementFactory* factory = gst_element_get_factory(element);
-    return factory &&
-           g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "aiffparse") == 0;
+    return factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
+}
+
+bool IsAiffParser(GstElement* element)
+{
+    return g_strcmp0(FactoryName(element), "aiffparse") == 0;
 }
 
 void HoldFirstSound(GstElement* element)
@@ -145,15 +151,47 @@ void HoldFirstSound(GstElement* element)
     gst_object_unref(src);
 }
 
+// Qt's pipeline has its track selectors keep time by the clock, and such a
+// selector reports its stream as live: the sound sink then holds every
+// stream back by its whole buffer (over a tenth of a second) before the
+// first sound and picture, as live sources need. The players play files
+// and web addresses, never live sources, so the selectors keep time by
+// their stream, as GStreamer's own player does for sound and pictures.
+//
+// libav's video decoders take a thread for every processor, and the first
+// picture waits until each of them has a frame to decode: beyond four
+// threads that costs the start more than it gains.
+void TuneElement(GstElement* element)
+{
+    const gchar* name = FactoryName(element);
+    if (!name)
+        return;
+    if (g_str_equal(name, "input-selector")) {
+        gst_util_set_object_arg(G_OBJECT(element), "sync-mode", "active-segment");
+        return;
+    }
+    constexpr int kDecoderThreads = 4;
+    if (g_str_has_prefix(name, "avdec_") &&
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads") &&
+        QThread::idealThreadCount() > kDecoderThreads) {
+        gint threads = 0;
+        g_object_get(element, "max-threads", &threads, nullptr);
+        if (threads == 0) // as many as there are processors
+            g_object_set(element, "max-threads", kDecoderThreads, nullptr);
+    }
+}
+
 gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* values, gpointer)
 {
     if (count > 1) {
         auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
         if (bin && GST_IS_PIPELINE(bin))
             gst_pipeline_auto_clock(GST_PIPELINE(bin));
+        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
+        if (element && GST_IS_ELEMENT(element))
+            TuneElement(GST_ELEMENT(element));
         // A seek sent to the pipeline goes to each sink, which passes it
         // upstream through its own pads.
-        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (element && GST_IS_ELEMENT(element) && !GST_IS_BIN(element) &&
             GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
             gst_element_foreach_sink_pad(GST_ELEMENT(element), WatchSeeks, nullptr);
@@ -193,6 +231,7 @@ struct LatestPicture
     QSize Size;
     QSize Box; // the output's size, where Fitted is made for
     bool DrawPending = false;
+    bool RefitPending = false;
 };
 
 QRect FittedRect(QSize picture, QRect box)
@@ -213,6 +252,10 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
+
+    // Asks for the latest picture fitted to the output's size, when a
+    // drawing finds it is not.
+    void SetRefit(std::function<void()> refit) { refit_ = std::move(refit); }
 
     QSize sizeHint() const override
     {
@@ -255,14 +298,18 @@ protected:
         if (fitted.size() == target.size()) {
             painter.drawImage(target.topLeft(), fitted);
         } else {
-            // Until the next picture comes for a new size, as while paused.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            // A new picture or a new size (the first picture comes before
+            // the window has grown to it): drawn quickly scaled at once,
+            // and smoothly once the converting thread has fitted it.
             painter.drawImage(target, picture);
+            if (refit_)
+                refit_();
         }
     }
 
 private:
     std::shared_ptr<LatestPicture> latest_;
+    std::function<void()> refit_;
 };
 
 // Owns the sink on the pictures' thread, where it was made.
@@ -292,6 +339,8 @@ public:
 
     ~QtPlaybackBackEnd() override
     {
+        if (video_)
+            video_->SetRefit({});
         // The pipeline stops while the sink's thread still answers it.
         delete player_;
         if (pictures_) {
@@ -380,6 +429,15 @@ public:
             holder_, [holder] { holder->Sink = new QVideoSink(holder); },
             Qt::BlockingQueuedConnection);
         video_ = new VideoPicture(latest_, parent);
+        video_->SetRefit([this, latest = latest_] {
+            {
+                QMutexLocker lock(&latest->Mutex);
+                if (std::exchange(latest->RefitPending, true))
+                    return;
+            }
+            QMetaObject::invokeMethod(
+                converter_, [this] { FitLatest(); }, Qt::QueuedConnection);
+        });
         player_->setVideoSink(holder_->Sink);
         // Qt's sink waits for its thread while it hands over each frame, and
         // ends the stream when that takes too long: the frame is only noted
@@ -433,6 +491,7 @@ private:
         for (;;) {
             QVideoFrame frame;
             QSize box;
+            bool first = false;
             {
                 QMutexLocker lock(&latest.Mutex);
                 if (!latest.HasIncoming) {
@@ -442,17 +501,57 @@ private:
                 frame = std::exchange(latest.Incoming, QVideoFrame());
                 latest.HasIncoming = false;
                 box = latest.Box;
+                first = latest.Picture.isNull();
             }
-            QImage picture = PictureOfFrame(frame);
+            // The picture before last is written again, once the output
+            // has let go of it.
+            QImage picture = PictureOfFrame(frame, std::exchange(spare_, QImage()));
+            // The first picture shows at once, drawn quickly scaled until
+            // the drawing's refit (FitLatest) has fitted it smoothly.
             QImage fitted;
-            if (!picture.isNull() && !box.isEmpty())
+            if (!picture.isNull() && !box.isEmpty() && !first)
                 fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QMutexLocker lock(&latest.Mutex);
             latest.Frame = picture.isNull() ? frame : QVideoFrame();
-            latest.Picture = std::move(picture);
+            spare_ = std::exchange(latest.Picture, std::move(picture));
             latest.Fitted = std::move(fitted);
         }
+        AskForDrawing();
+    }
+
+    // On the converting thread: fits the latest picture to the output's
+    // size, for a drawing that found it did not fit.
+    void FitLatest()
+    {
+        LatestPicture& latest = *latest_;
+        QImage picture;
+        QSize box;
+        {
+            QMutexLocker lock(&latest.Mutex);
+            latest.RefitPending = false;
+            picture = latest.Picture;
+            box = latest.Box;
+        }
+        if (picture.isNull() || box.isEmpty())
+            return;
+        QImage fitted = picture.scaled(FittedRect(picture.size(), QRect({}, box)).size(),
+                                       Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        {
+            QMutexLocker lock(&latest.Mutex);
+            // A newer picture or size came meanwhile, and its own fitting
+            // with it.
+            if (latest.Picture.cacheKey() != picture.cacheKey() || latest.Box != box)
+                return;
+            latest.Fitted = std::move(fitted);
+        }
+        AskForDrawing();
+    }
+
+    // One drawing is asked for at a time.
+    void AskForDrawing()
+    {
+        LatestPicture& latest = *latest_;
         bool draw = false;
         {
             QMutexLocker lock(&latest.Mutex);
@@ -486,6 +585,7 @@ private:
     SinkHolder* holder_ = nullptr; // lives on pictures_
     std::unique_ptr<QThread> converting_;
     QObject* converter_ = nullptr; // lives on converting_
+    QImage spare_;                 // touched on converting_ only
     QPointer<VideoPicture> video_;
 };
 
@@ -505,9 +605,58 @@ public:
     // players made later on the interface thread start at once.
     void Prepare() override
     {
+        if (gst_init_check(nullptr, nullptr, nullptr))
+            LeaveOutOtherDevices();
         QAudioOutput audio;
         QMediaPlayer player;
         player.setAudioOutput(&audio);
+    }
+
+    // The players' own file types: their lists' headers and tags, their
+    // containers and the codecs in them, libav's above all (a tenth of a
+    // second to load, with the libraries it links).
+    void LoadFormats() override
+    {
+        if (!gst_init_check(nullptr, nullptr, nullptr))
+            return;
+        static const char* const kPlugins[] = {"typefindfunctions",
+                                               "id3demux",
+                                               "wavparse",
+                                               "auparse",
+                                               "aiff",
+                                               "audioparsers",
+                                               "mpg123",
+                                               "avi",
+                                               "mpegpsdemux",
+                                               "mpegtsdemux",
+                                               "isomp4",
+                                               "asf",
+                                               "mpeg2dec",
+                                               "videoparsersbad",
+                                               "libav"};
+        for (const char* name : kPlugins) {
+            if (GstPlugin* plugin = gst_registry_find_plugin(gst_registry_get(), name)) {
+                if (GstPlugin* loaded = gst_plugin_load(plugin))
+                    gst_object_unref(loaded);
+                gst_object_unref(plugin);
+            }
+        }
+    }
+
+private:
+    // Qt's list of devices starts every kind of device GStreamer can list,
+    // cameras, capture cards and Vulkan devices among them, each taking its
+    // time to load and look for hardware. The players use sound outputs
+    // only: the others are not started in this process.
+    static void LeaveOutOtherDevices()
+    {
+        GList* providers = gst_device_provider_factory_list_get_device_providers(GST_RANK_NONE);
+        for (GList* item = providers; item; item = item->next) {
+            auto* factory = static_cast<GstDeviceProviderFactory*>(item->data);
+            if (!gst_device_provider_factory_has_classes(factory, "Audio/Sink"))
+                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(factory), GST_RANK_NONE);
+        }
+        gst_plugin_feature_list_free(providers);
     }
 };
 

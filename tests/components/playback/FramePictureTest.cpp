@@ -1,5 +1,7 @@
 #include "components/playback/FramePicture.h"
 
+#include <QColor>
+#include <QImage>
 #include <QVideoFrameFormat>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -185,4 +187,42 @@ TEST(FramePictureTest, RgbTurnedAndUnreadableFrames)
 
     EXPECT_TRUE(PictureOfFrame(QVideoFrame()).isNull());
     EXPECT_TRUE(PictureOfFrame(QVideoFrame(F(QSize(8, 4), F::Format_P010))).isNull());
+}
+
+// A large picture, converted in bands side by side, is whole on every row,
+// also when made in an image kept from before: an image nobody else holds
+// is written again, one still held (the output may be drawing it) never.
+TEST(FramePictureTest, LargePicturesAreWholeAndHeldImagesUntouched)
+{
+    const QSize size(1280, 721);
+    const QVideoFrame frame = TwoColourFrame(F::Format_YUV420P, size, kRed709, kRed709);
+    const auto wholeRed = [&](const QImage& picture) {
+        if (picture.size() != size)
+            return false;
+        for (int row = 0; row < size.height(); ++row)
+            for (int x : {0, size.width() / 2, size.width() - 1})
+                if (!Near(picture.pixel(x, row), qRgb(255, 0, 0)))
+                    return false;
+        return true;
+    };
+
+    QImage kept(size, QImage::Format_RGB32);
+    kept.fill(Qt::green);
+    const uchar* memory = kept.constBits();
+    const QImage again = PictureOfFrame(frame, std::move(kept));
+    EXPECT_TRUE(wholeRed(again));
+    EXPECT_EQ(again.constBits(), memory);
+
+    QImage held(size, QImage::Format_RGB32);
+    held.fill(Qt::green);
+    const QImage drawing = held; // as the output holds the picture it draws
+    const QImage fresh = PictureOfFrame(frame, held);
+    EXPECT_TRUE(wholeRed(fresh));
+    EXPECT_NE(fresh.constBits(), drawing.constBits());
+    EXPECT_EQ(drawing.pixel(0, 0), QColor(Qt::green).rgb());
+    EXPECT_EQ(drawing.pixel(size.width() - 1, size.height() - 1), QColor(Qt::green).rgb());
+
+    // Of another size, a kept image is not used.
+    QImage small(64, 48, QImage::Format_RGB32);
+    EXPECT_TRUE(wholeRed(PictureOfFrame(frame, small)));
 }

@@ -1,0 +1,440 @@
+// How soon a video's first picture shows in the program's window, beside
+// mpv's whole start on the same file in a window of its own as the
+// yardstick. The aim: the first picture no later than mpv's.
+//
+// Everything runs on an X server and a sound server of the benchmark's own
+// (Xvfb without a window manager; a sound server whose one sink discards
+// what it gets). Two videos with sound are made with ffmpeg, five seconds
+// of colour bars each: H.264 in a MOV at 1280x960 and MPEG-1 at 352x288,
+// each alone in a folder. Every run starts in a fresh home; the program
+// runs from a copy of its folder made once per video, its Find tab showing
+// the video's folder, and a first run of each, not counted, leaves there
+// what later starts find. Each program runs in a session of its own, ended
+// whole after its run, before its home is removed. A picture counts as
+// shown once the window's picture on the X server holds the bars in their
+// order.
+//
+// Timed, in rounds that take each in turn:
+// - the program started with the video on its command line, from the
+//   process's start (also when its window first shows);
+// - mpv started with the video, from the process's start, drawing in its
+//   own window through its x11 output: on Xvfb its default output first
+//   tries the GPU outputs, which refuse the software renderer, for most of
+//   a second before it settles on SDL; x11 is its quickest here;
+// - the video double-clicked in the program's Find tab once the window has
+//   settled (half a second with little work), xdotool having moved the
+//   pointer onto it, from the second press itself, sent through the X
+//   server's test extension.
+// While the program runs, another X client pings its window as a window
+// manager does; the longest wait for an answer is the window's longest
+// stall. The medians and worst cases are printed with the load average;
+// with --load, stress-ng loads the machine as a build does while the runs
+// go on. Nothing is asserted.
+//
+//   build/bench/first_frame [--runs=N] [--display=:28] [--load]
+//
+// Needs Xvfb, xdotool, ffmpeg, pulseaudio and mpv.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "NullSoundServer.h"
+#include "ProgramSessions.h"
+#include "RunFigures.h"
+#include "XPointer.h"
+#include "XServer.h"
+#include "XWindows.h"
+
+namespace {
+
+struct Run
+{
+    double FrameMs = 0;
+    double WindowMs = 0; // when the window first showed, for a start
+    double StallMs = 0;  // mpv's window is not pinged
+};
+
+struct Figures
+{
+    std::vector<double> Frame;
+    std::vector<double> Window;
+    std::vector<double> Stall;
+    int Failed = 0;
+
+    void Add(const std::optional<Run>& run)
+    {
+        if (!run) {
+            ++Failed;
+            return;
+        }
+        Frame.push_back(run->FrameMs);
+        Window.push_back(run->WindowMs);
+        Stall.push_back(run->StallMs);
+    }
+};
+
+struct Clip
+{
+    const char* Name;
+    QStringList Encode; // ffmpeg's arguments between the sources and the file
+    const char* File;
+    QString Path = {};
+    QString Program = {};
+};
+
+// The bars of the test picture, left to right: red, green, yellow, blue,
+// magenta, cyan; -1 for any other colour.
+int BarOf(QRgb pixel)
+{
+    const auto on = [](int channel) { return channel > 170 ? 1 : channel < 80 ? 0 : -1; };
+    const int r = on(qRed(pixel));
+    const int g = on(qGreen(pixel));
+    const int b = on(qBlue(pixel));
+    if (r < 0 || g < 0 || b < 0)
+        return -1;
+    static const int kBars[8] = {-1, 3, 1, 5, 0, 4, 2, -1}; // indexed by r g b bits
+    return kBars[r * 4 + g * 2 + b];
+}
+
+// Every 16th row of a window's picture on the X server, fetched in one go
+// as a window manager's pager might: a look costs the server a few hundred
+// kilobytes, not the whole window's, so it slows neither program it looks
+// at.
+class WindowRows
+{
+public:
+    WindowRows() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~WindowRows() { xcb_disconnect(connection_); }
+    WindowRows(const WindowRows&) = delete;
+    WindowRows& operator=(const WindowRows&) = delete;
+
+    // The rows one under another, of the part of the window on the screen
+    // (the server shows no more); null when they cannot be read.
+    QImage Rows(std::uint32_t window)
+    {
+        constexpr int kStep = 16;
+        auto* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!geometry)
+            return {};
+        const xcb_window_t root = geometry->root;
+        QRect shown(0, 0, geometry->width, geometry->height);
+        std::free(geometry);
+        auto* at = xcb_translate_coordinates_reply(
+            connection_, xcb_translate_coordinates(connection_, window, root, 0, 0), nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        if (!at || !screen) {
+            std::free(at);
+            return {};
+        }
+        shown &= QRect(-at->dst_x, -at->dst_y, screen->width_in_pixels, screen->height_in_pixels);
+        std::free(at);
+        std::vector<xcb_get_image_cookie_t> asked;
+        for (int y = shown.top() + kStep / 2; y <= shown.bottom(); y += kStep)
+            asked.push_back(xcb_get_image(
+                connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(shown.left()),
+                static_cast<int16_t>(y), static_cast<uint16_t>(shown.width()), 1, ~0U));
+        const int width = shown.width();
+        QImage rows(width, static_cast<int>(asked.size()), QImage::Format_RGB32);
+        bool whole = !asked.empty();
+        for (int row = 0; row < static_cast<int>(asked.size()); ++row) {
+            auto* image =
+                xcb_get_image_reply(connection_, asked[static_cast<size_t>(row)], nullptr);
+            // The 24-bit visual of the display's only screen, four bytes a
+            // pixel.
+            if (image && image->depth == 24 && xcb_get_image_data_length(image) == width * 4)
+                std::memcpy(rows.scanLine(row), xcb_get_image_data(image),
+                            static_cast<size_t>(width) * 4);
+            else
+                whole = false;
+            std::free(image);
+        }
+        return whole ? rows : QImage();
+    }
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// Whether rows show the test picture: on some of them, the first four bars
+// follow each other, each wide as no icon is.
+bool ShowsFrame(const QImage& rows)
+{
+    constexpr int kWidest = 24;
+    int showing = 0;
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        int bar = -1;
+        int run = 0;
+        int next = 0; // the bar the row waits for
+        for (int x = 0; x <= rows.width(); ++x) {
+            const int here = x < rows.width() ? BarOf(line[x]) : -2;
+            if (here == bar) {
+                ++run;
+                continue;
+            }
+            if (bar >= 0 && run >= kWidest)
+                next = bar == next ? next + 1 : bar == 0 ? 1 : 0;
+            if (next >= 4)
+                break;
+            bar = here;
+            run = 1;
+        }
+        if (next >= 4 && ++showing >= 3)
+            return true;
+    }
+    return false;
+}
+
+// Waits for the window to show the test picture, looking every few
+// milliseconds; the time on clock just before the look that saw it, or
+// nothing.
+std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& clock,
+                                 const QProcess& process)
+{
+    WindowRows look;
+    std::optional<double> seen;
+    WaitFor(
+        [&] {
+            const double before = clock.nsecsElapsed() / 1e6;
+            if (ShowsFrame(look.Rows(window)))
+                seen = before;
+            else
+                QThread::msleep(3);
+            return seen || process.state() == QProcess::NotRunning;
+        },
+        kSessionLimitMs);
+    return seen;
+}
+
+// Ends a run's session, then removes its home: a process still writing
+// there would keep it.
+void EndRun(ProcessSession& session, QTemporaryDir& home)
+{
+    KillSession(session);
+    RemoveTemporaryDir(home);
+}
+
+// A program started with the file, in a fresh home made from the template
+// homes: process start to the first picture; for the program also its
+// window's showing and its longest stall from then to the picture.
+std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
+                                     const QString& title, bool ping, const QString& homes,
+                                     const QString& display, XWindows& windows)
+{
+    QTemporaryDir home(homes);
+    ProcessSession session;
+    QProcess& process = session.Process();
+    SessionEnvironment(process, home.path(), display);
+    if (!home.isValid())
+        return std::nullopt;
+    QElapsedTimer clock;
+    clock.start();
+    if (!session.Start(program, arguments))
+        return std::nullopt;
+    const std::uint32_t window = ShownWindowOf(process, windows, title);
+    Run run;
+    run.WindowMs = clock.nsecsElapsed() / 1e6;
+    std::optional<StallWatch> watch;
+    if (window != 0 && ping)
+        watch.emplace(window);
+    const std::optional<double> frame =
+        window != 0 ? FirstFrame(window, clock, process) : std::nullopt;
+    if (watch)
+        run.StallMs = watch->Stop();
+    EndRun(session, home);
+    if (!frame)
+        return std::nullopt;
+    run.FrameMs = *frame;
+    return run;
+}
+
+// One session as a user has it, in a fresh home made from the template
+// homes: the program started, its Find tab showing the video's folder, the
+// video double-clicked once the window settled.
+std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
+                                   const QString& display, XWindows& windows, int& unsettled)
+{
+    QTemporaryDir home(homes);
+    ProcessSession session;
+    QProcess& process = session.Process();
+    SessionEnvironment(process, home.path(), display);
+    if (!home.isValid() || !session.Start(program, {}))
+        return std::nullopt;
+    const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
+    XPointer pointer(display);
+    if (!file || !MovePointer(display, file->Window, file->Spot) || !pointer.Press(1) ||
+        !pointer.Release(1)) {
+        EndRun(session, home);
+        return std::nullopt;
+    }
+    StallWatch watch(file->Window);
+    QThread::msleep(40);
+    // The second press makes the double-click: the clock starts as it is
+    // sent, and the server has it when Press returns.
+    QElapsedTimer clock;
+    clock.start();
+    const bool clicked = pointer.Press(1) && pointer.Release(1);
+    const std::optional<double> frame =
+        clicked ? FirstFrame(file->Window, clock, process) : std::nullopt;
+    Run run;
+    run.StallMs = watch.Stop();
+    EndRun(session, home);
+    if (!frame)
+        return std::nullopt;
+    run.FrameMs = *frame;
+    return run;
+}
+
+bool MakeClip(const Clip& clip)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 QStringList{QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                             QStringLiteral("-i"), QStringLiteral("sine=frequency=440")} +
+                     clip.Encode +
+                     QStringList{QStringLiteral("-t"), QStringLiteral("5"), clip.Path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+void Print(const char* what, const std::vector<double>& values)
+{
+    std::printf("%s %.0f / %.0f", what, Median(values), Worst(values));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const int runs = Option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
+    const QString display = Option(arguments, QStringLiteral("--display"), QStringLiteral(":28"));
+    const bool load = arguments.contains(QStringLiteral("--load"));
+
+    QTemporaryDir work;
+    const auto bars = [](const char* size, const char* rate) {
+        return QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc2=size=%1:rate=%2")
+                               .arg(QLatin1String(size), QLatin1String(rate))};
+    };
+    std::vector<Clip> clips = {
+        {"H.264 MOV 1280x960",
+         bars("1280x960", "25") + QStringList{QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                                              QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                                              QStringLiteral("-c:a"), QStringLiteral("aac")},
+         "bars.mov"},
+        {"MPEG-1 352x288",
+         bars("352x288", "25") + QStringList{QStringLiteral("-c:v"), QStringLiteral("mpeg1video"),
+                                             QStringLiteral("-q:v"), QStringLiteral("4"),
+                                             QStringLiteral("-c:a"), QStringLiteral("mp2"),
+                                             QStringLiteral("-f"), QStringLiteral("mpeg")},
+         "bars.mpg"},
+    };
+    for (Clip& clip : clips) {
+        const QString folder = work.filePath(QString::fromLatin1(clip.File).section('.', 1));
+        const QString programFolder = folder + QStringLiteral("-program");
+        clip.Path = QDir(folder).filePath(QString::fromLatin1(clip.File));
+        clip.Program = QDir(programFolder).filePath(QStringLiteral("tolvanex"));
+        if (!QDir().mkpath(folder) || !MakeClip(clip) ||
+            !ProgramShowingFolder(programFolder, folder)) {
+            std::fprintf(stderr, "the video %s or the program folder could not be written\n",
+                         clip.File);
+            return 1;
+        }
+    }
+
+    QProcess xserver;
+    if (!StartXServer(xserver, display))
+        return 1;
+    qputenv("DISPLAY", display.toLatin1());
+    NullSoundServer soundServer; // the programs started from now on play there
+    if (!soundServer.Start()) {
+        std::fprintf(stderr, "the sound server did not start\n");
+        return 1;
+    }
+    XWindows windows;
+    if (!XPointer(display).Connected()) {
+        std::fprintf(stderr, "the X server has no test extension\n");
+        return 1;
+    }
+
+    std::optional<MachineLoad> stress;
+    if (load)
+        stress.emplace(600);
+    const QString loadBefore = LoadAverage();
+    const auto mpv = [](const Clip& clip) {
+        return QStringList{QStringLiteral("--no-config"), QStringLiteral("--ao=pulse"),
+                           QStringLiteral("--vo=x11"), clip.Path};
+    };
+    // One run of each first, so that all start from a warm file cache and
+    // the program's folders hold what a first run leaves there.
+    const QString homes = work.filePath(QStringLiteral("home-XXXXXX"));
+    int unsettled = 0;
+    for (const Clip& clip : clips) {
+        DoubleClickOnce(clip.Program, homes, display, windows, unsettled);
+        StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, homes, display,
+                          windows);
+        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, homes, display, windows);
+    }
+    unsettled = 0;
+    struct ClipFigures
+    {
+        Figures Clicked, Mpv, Started;
+    };
+    std::vector<ClipFigures> figures(clips.size());
+    int failed = 0;
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < clips.size(); ++c) {
+            const Clip& clip = clips[c];
+            figures[c].Clicked.Add(
+                DoubleClickOnce(clip.Program, homes, display, windows, unsettled));
+            figures[c].Mpv.Add(StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false,
+                                                 homes, display, windows));
+            figures[c].Started.Add(StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true,
+                                                     homes, display, windows));
+        }
+    }
+    const QString loadAfter = LoadAverage();
+    stress.reset();
+    xserver.terminate();
+    xserver.waitForFinished();
+
+    for (const ClipFigures& clip : figures)
+        failed += clip.Clicked.Failed + clip.Mpv.Failed + clip.Started.Failed;
+    std::printf("load average %s before, %s after%s; %d runs of each, %d failed\n",
+                qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
+                failed);
+    std::printf("aim: the first picture no later than mpv's; times median / worst (ms)\n");
+    for (size_t c = 0; c < clips.size(); ++c) {
+        const ClipFigures& clip = figures[c];
+        std::printf("%s:\n", clips[c].Name);
+        Print("  mpv, start to first picture", clip.Mpv.Frame);
+        std::printf("\n");
+        Print("  program started with the file, start to first picture", clip.Started.Frame);
+        Print("; window shown", clip.Started.Window);
+        Print("; longest ping wait from then", clip.Started.Stall);
+        std::printf("\n");
+        Print("  double-click in the Find tab to first picture", clip.Clicked.Frame);
+        Print("; longest ping wait", clip.Clicked.Stall);
+        std::printf("\n");
+    }
+    if (unsettled > 0)
+        std::printf("%d runs clicked before the program settled (still busy after 20 s)\n",
+                    unsettled);
+    return failed == 0 ? 0 : 1;
+}
