@@ -33,11 +33,11 @@ protected:
     {
         // The exposed window draws while the event is handled; preparing
         // starts after that, from the event loop.
+        // Preparing twice is harmless, so repeated exposures need no guard.
         if (event->type() == QEvent::Expose)
             QTimer::singleShot(0, this, [this] {
-                if (!window_->isExposed() || started_)
+                if (!window_->isExposed())
                     return;
-                started_ = true;
                 window_->removeEventFilter(this);
                 PreparePlaybackAndFormats();
                 deleteLater();
@@ -47,7 +47,6 @@ protected:
 
 private:
     QWindow* window_;
-    bool started_ = false;
 };
 
 } // namespace

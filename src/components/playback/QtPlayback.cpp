@@ -133,11 +133,6 @@ const gchar* FactoryName(GstElement* element)
     return factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : nullptr;
 }
 
-bool IsAiffParser(GstElement* element)
-{
-    return g_strcmp0(FactoryName(element), "aiffparse") == 0;
-}
-
 void HoldFirstSound(GstElement* element)
 {
     GstPad* src = gst_element_get_static_pad(element, "src");
@@ -151,6 +146,12 @@ void HoldFirstSound(GstElement* element)
     gst_object_unref(src);
 }
 
+// Each element as it joins a pipeline: what the players need of the few
+// that are not as GStreamer makes them.
+//
+// A seek sent to the pipeline goes to each sink, which passes it upstream
+// through its own pads.
+//
 // Qt's pipeline has its track selectors keep time by the clock, and such a
 // selector reports its stream as live: the sound sink then holds every
 // stream back by its whole buffer (over a tenth of a second) before the
@@ -158,16 +159,25 @@ void HoldFirstSound(GstElement* element)
 // and web addresses, never live sources, so the selectors keep time by
 // their stream, as GStreamer's own player does for sound and pictures.
 //
+// AIFF's parser has its first sound held until its way on is linked
+// (HoldFirstSound).
+//
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
 // threads that costs the start more than it gains.
 void TuneElement(GstElement* element)
 {
+    if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
+        gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
     const gchar* name = FactoryName(element);
     if (!name)
         return;
     if (g_str_equal(name, "input-selector")) {
         gst_util_set_object_arg(G_OBJECT(element), "sync-mode", "active-segment");
+        return;
+    }
+    if (g_str_equal(name, "aiffparse")) {
+        HoldFirstSound(element);
         return;
     }
     constexpr int kDecoderThreads = 4;
@@ -190,13 +200,6 @@ gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* value
         auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (element && GST_IS_ELEMENT(element))
             TuneElement(GST_ELEMENT(element));
-        // A seek sent to the pipeline goes to each sink, which passes it
-        // upstream through its own pads.
-        if (element && GST_IS_ELEMENT(element) && !GST_IS_BIN(element) &&
-            GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
-            gst_element_foreach_sink_pad(GST_ELEMENT(element), WatchSeeks, nullptr);
-        if (element && GST_IS_ELEMENT(element) && IsAiffParser(GST_ELEMENT(element)))
-            HoldFirstSound(GST_ELEMENT(element));
     }
     return TRUE; // stays for the next pipeline
 }
