@@ -18,6 +18,12 @@ constexpr char kCompressionField[] = "compression";
 constexpr gint kSelectTry = 0;
 constexpr gint kSelectSkip = 2;
 
+// Whether GStreamer's AIFF parser reads AIFC samples stored as code.
+bool AiffParserReads(const QByteArray& code)
+{
+    return code == "NONE" || code == "sowt" || code == "fl32" || code == "FL32" || code == "fl64";
+}
+
 quint32 ReadBig32(const QByteArray& bytes, qsizetype at)
 {
     return qFromBigEndian<quint32>(bytes.constData() + at);
@@ -109,11 +115,6 @@ AifcCompression AifcCompressionOf(const QByteArray& head)
         at += 8 + qint64(size) + (size & 1);
     }
     return {};
-}
-
-bool AiffParserReads(const QByteArray& code)
-{
-    return code == "NONE" || code == "sowt" || code == "fl32" || code == "FL32" || code == "fl64";
 }
 
 void RecogniseCompressedAifc()

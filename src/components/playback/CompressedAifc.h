@@ -26,9 +26,6 @@ struct AifcCompression
 // Code where head is no AIFC file or ends before its COMM chunk.
 AifcCompression AifcCompressionOf(const QByteArray& head);
 
-// Whether GStreamer's AIFF parser reads AIFC samples stored as code.
-bool AiffParserReads(const QByteArray& code);
-
 // Recognises AIFC of the compressions the parser cannot read, for every
 // pipeline of the process; once GStreamer is initialised.
 void RecogniseCompressedAifc();
