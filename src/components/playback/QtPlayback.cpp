@@ -1,5 +1,6 @@
 #include "components/playback/QtPlayback.h"
 
+#include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
 
 #include <QAudioOutput>
@@ -160,7 +161,8 @@ void HoldFirstSound(GstElement* element)
 // their stream, as GStreamer's own player does for sound and pictures.
 //
 // AIFF's parser has its first sound held until its way on is linked
-// (HoldFirstSound).
+// (HoldFirstSound); a decoding bin reads the AIFC the parser cannot read
+// with libav's reader (CompressedAifc.h).
 //
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
@@ -178,6 +180,10 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "aiffparse")) {
         HoldFirstSound(element);
+        return;
+    }
+    if (g_str_equal(name, "decodebin")) {
+        ReadCompressedAifcWithLibav(element);
         return;
     }
     constexpr int kDecoderThreads = 4;
@@ -209,6 +215,7 @@ void WatchPipelines()
     static const bool installed = [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return false;
+        RecogniseCompressedAifc();
         gpointer binClass = g_type_class_ref(GST_TYPE_BIN);
         const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
         if (signal != 0)
@@ -337,7 +344,7 @@ public:
                 &PlaybackBackEnd::PlaybackStateChanged);
         connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
         connect(player_, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& text) { emit ErrorOccurred(text); });
+                [this](QMediaPlayer::Error, const QString&) { emit ErrorOccurred(ErrorText()); });
     }
 
     ~QtPlaybackBackEnd() override
@@ -407,7 +414,10 @@ public:
     }
 
     bool HasVideo() const override { return player_->hasVideo(); }
-    QString ErrorText() const override { return player_->errorString(); }
+    QString ErrorText() const override
+    {
+        return AifcFailureText(player_->source(), player_->errorString());
+    }
     void SetVolume(float volume) override { audio_->setVolume(volume); }
     void SetMuted(bool muted) override { audio_->setMuted(muted); }
 
