@@ -30,5 +30,5 @@ void PreparePlaybackOnceShown(QWidget* window);
 // be one of these, and all are left alone.
 void RemoveOldMediaPluginList(const QString& programFolder);
 
-// The list's file name in the program's folder.
+// The name earlier builds gave the list in the program's folder.
 inline const QString kMediaPluginList = QStringLiteral("gstreamer-registry.bin");

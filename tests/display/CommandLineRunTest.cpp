@@ -413,9 +413,9 @@ bool ChangedAt(const QString& path, qint64 secondsFromNow)
 // A list of GStreamer's plug-ins written on a computer that lacked one
 // installed here, carried here and dated after this computer's plug-in
 // folders last changed, hides nothing: wherever it lies, in the program
-// folder, where earlier builds kept one, or in the user's cache, where
-// GStreamer keeps its own, the program started with a WAV file finds the
-// one plug-in that reads it, and the sound is heard.
+// folder, where earlier builds kept one (and it is removed), or in the
+// user's cache, where GStreamer keeps its own, the program started with a
+// WAV file finds the one plug-in that reads it, and the sound is heard.
 TEST(StartUpTest, APlugInListWithoutAnInstalledPlugInHidesNothing)
 {
     NullSoundServer sound;
@@ -472,7 +472,10 @@ TEST(StartUpTest, APlugInListWithoutAnInstalledPlugInHidesNothing)
             << Tail(program.readAll());
         program.kill();
         program.waitForFinished();
-        QFile::remove(QDir(programFolder).filePath(kMediaPluginList));
+        // The list earlier builds kept there goes at start.
+        if (!c.InHome) {
+            EXPECT_FALSE(QFile::exists(placed)) << "the list stayed in the program folder";
+        }
     }
 }
 
