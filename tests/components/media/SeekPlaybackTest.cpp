@@ -44,13 +44,40 @@ QString MakeClip(const QString& folder)
     // decodes from the one before.
     process.start(
         ffmpeg,
-        {"-v", "error", "-y", "-f", "lavfi", "-i",
-         QStringLiteral("color=c=0x000090:s=%1x240:r=25:d=%2").arg(kClipWidth).arg(seconds), "-f",
-         "lavfi", "-i", QStringLiteral("color=c=white:s=8x240:r=25:d=%1").arg(seconds), "-f",
-         "lavfi", "-i", QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
-         "-filter_complex", QStringLiteral("[0][1]overlay=x='%1+%2*t':y=0[v]").arg(kBarStart - 4).arg(kBarSpeed),
-         "-map", "[v]", "-map", "2", "-c:v", "libx264", "-g", "50", "-pix_fmt", "yuv420p", "-c:a",
-         "aac", "-b:a", "96k", "-t", seconds, path});
+        {"-v",
+         "error",
+         "-y",
+         "-f",
+         "lavfi",
+         "-i",
+         QStringLiteral("color=c=0x000090:s=%1x240:r=25:d=%2").arg(kClipWidth).arg(seconds),
+         "-f",
+         "lavfi",
+         "-i",
+         QStringLiteral("color=c=white:s=8x240:r=25:d=%1").arg(seconds),
+         "-f",
+         "lavfi",
+         "-i",
+         QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
+         "-filter_complex",
+         QStringLiteral("[0][1]overlay=x='%1+%2*t':y=0[v]").arg(kBarStart - 4).arg(kBarSpeed),
+         "-map",
+         "[v]",
+         "-map",
+         "2",
+         "-c:v",
+         "libx264",
+         "-g",
+         "50",
+         "-pix_fmt",
+         "yuv420p",
+         "-c:a",
+         "aac",
+         "-b:a",
+         "96k",
+         "-t",
+         seconds,
+         path});
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return {};
     return path;
@@ -148,7 +175,8 @@ public:
             << player_->FailureText().toStdString();
         output_ = area->findChild<QWidget*>();
         ASSERT_TRUE(output_);
-        ASSERT_TRUE(WaitFor([&] { return tracker_->maximum() >= (kClipSeconds - 1) * 1000; }, kWait));
+        ASSERT_TRUE(
+            WaitFor([&] { return tracker_->maximum() >= (kClipSeconds - 1) * 1000; }, kWait));
         ASSERT_TRUE(WaitForPicture([](double t) { return t >= 0.3; }))
             << "the pictures did not start moving";
     }
@@ -198,8 +226,8 @@ public:
         const qsizetype from = recording_.Recorded().size() / 2;
         const double target = ms / 1000.0;
         seen_.clear();
-        const bool landed = WaitForPicture(
-            [&](double t) { return t >= target - 0.3 && t <= target + 1.0; });
+        const bool landed =
+            WaitForPicture([&](double t) { return t >= target - 0.3 && t <= target + 1.0; });
         EXPECT_TRUE(landed) << "no picture near " << target << " s; seen: " << Seen().toStdString();
         const bool movedOn = WaitForPicture([&](double t) { return t >= target + 2.0; });
         EXPECT_TRUE(movedOn) << "the pictures stopped; seen: " << Seen().toStdString();
@@ -309,8 +337,7 @@ TEST_F(SeekPlaybackTest, PlayPauseAndStopWorkAfterASeek)
              EXPECT_TRUE(ended) << "the clip did not end";
              t.Seek(5000);
              t.seen_.clear();
-             const bool shown =
-                 t.WaitForPicture([](double s) { return s >= 4.7 && s <= 5.3; });
+             const bool shown = t.WaitForPicture([](double s) { return s >= 4.7 && s <= 5.3; });
              EXPECT_TRUE(shown) << "no picture of 5 s after the end; seen: "
                                 << t.Seen().toStdString();
              t.player_->PlayMedia();
