@@ -55,10 +55,20 @@ void SeekQueue::Seek(qint64 ms)
 
 void SeekQueue::Play()
 {
-    if (running_)
+    if (running_) {
         resume_ = true;
-    else
-        player_->play();
+        return;
+    }
+    // A stream to the sound server started again after a pause may lose its
+    // clock just as one after a seek: play goes on where it stands, sought
+    // on a new stream.
+    if (pipeline_ && player_->playbackState() == QMediaPlayer::PausedState) {
+        resume_ = true;
+        waiting_ = player_->position();
+        StartNext();
+        return;
+    }
+    player_->play();
 }
 
 void SeekQueue::Pause()
@@ -87,13 +97,16 @@ void SeekQueue::Reset()
 }
 
 namespace {
-gboolean IsSoundSink(const GValue* value, const GValue*)
+// The element that writes to the sound server: a sink that keeps time by
+// its stream (not a bin choosing such a sink).
+gint IsSoundSink(const GValue* value, const GValue*)
 {
     auto* element = GST_ELEMENT(g_value_get_object(value));
-    return GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
-                   GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_PROVIDE_CLOCK)
-               ? 0
-               : 1;
+    const bool found = !GST_IS_BIN(element) &&
+                       GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK) &&
+                       GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_PROVIDE_CLOCK) &&
+                       g_object_class_find_property(G_OBJECT_GET_CLASS(element), "async");
+    return found ? 0 : 1;
 }
 
 void RenewSound(GstElement* pipeline)
