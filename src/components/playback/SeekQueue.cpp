@@ -118,10 +118,23 @@ void RenewSound(GstElement* pipeline)
     if (!got)
         return;
     auto* sink = GST_ELEMENT(g_value_get_object(&found));
+    // The sink forgets its stream and format as it leaves the stream; what
+    // comes next carries neither, so they are given to it again.
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    GstEvent* start = pad ? gst_pad_get_sticky_event(pad, GST_EVENT_STREAM_START, 0) : nullptr;
+    GstEvent* caps = pad ? gst_pad_get_sticky_event(pad, GST_EVENT_CAPS, 0) : nullptr;
+    // Paused again at once, not waiting for a first sound that only the
+    // following seek brings.
     g_object_set(sink, "async", FALSE, nullptr);
     gst_element_set_state(sink, GST_STATE_READY);
     gst_element_sync_state_with_parent(sink);
     g_object_set(sink, "async", TRUE, nullptr);
+    if (start)
+        gst_pad_send_event(pad, start);
+    if (caps)
+        gst_pad_send_event(pad, caps);
+    if (pad)
+        gst_object_unref(pad);
     g_value_unset(&found);
 }
 } // namespace
