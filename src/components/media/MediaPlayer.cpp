@@ -144,9 +144,9 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { sound_->SetVolume(static_cast<float>(value) / 100.0F); });
     // Every move the user makes (click, drag, keys, wheel) seeks; the
-    // position reports set the value without an action.
-    // A seek after the end leaves the file where it was moved to: Play goes
-    // on from there, and its end is reported again.
+    // position reports set the value without an action. A seek after the
+    // end leaves the file where it was moved to: Play goes on from there,
+    // and its end is reported again.
     connect(tracker_, &QSlider::actionTriggered, this, [this](int action) {
         if (action == QAbstractSlider::SliderNoAction || !player_)
             return;

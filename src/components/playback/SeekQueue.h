@@ -7,17 +7,19 @@
 class QMediaPlayer;
 typedef struct _GstElement GstElement;
 
-// The seeks of one QMediaPlayer, made one at a time, as players make them.
+// The seeks of one QMediaPlayer, made one at a time, as players make them,
+// and its plays after a pause.
 //
-// Each seek that flushes a playing pipeline stops and restarts the sound
-// server's stream. Restarted many times within moments (a drag of the
-// position tracker, clicks in a row), the stream's clock may jump far ahead
-// and stay there: from then on nothing is heard and, where that clock
-// drives the pipeline, no picture moves either, whatever is done with the
-// player. So a seek made while playing pauses the pipeline first, only one
-// seek runs at a time and the latest position asked for meanwhile takes the
-// place of any still waiting; once the last has shown its picture, play goes
-// on. The stream is stopped and restarted once for the whole series.
+// The sound server's stream, paused or flushed and started again, may let
+// its clock jump far ahead and keep it there (more often the more often it
+// is restarted, as by a drag of the position tracker): from then on nothing
+// is heard and, where that clock drives the pipeline, no picture moves
+// either, whatever is done with the player. So a seek pauses a playing
+// pipeline and gives its sound sink a new stream before it seeks; only one
+// seek runs at a time, the latest position asked for meanwhile taking the
+// place of any still waiting, and once the last has its picture, play goes
+// on. A play after a pause, and a stop, go on the same way from a new
+// stream.
 class SeekQueue : public QObject
 {
 public:
@@ -41,9 +43,6 @@ public:
     // While seeks made during play run: the player counts as playing, and
     // its pauses and plays meanwhile are the queue's own.
     bool ResumesPlay() const { return resume_; }
-    // A seek runs or waits.
-    bool Busy() const { return running_; }
-
     // Told each position sought, in milliseconds.
     std::function<void(qint64)> Moved;
 
