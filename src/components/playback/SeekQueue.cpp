@@ -160,9 +160,11 @@ void SeekQueue::SeekRenewed(qint64 ms)
 {
     RenewSound(pipeline_);
     // Sought here rather than through the player, which first waits up to
-    // a second for a change of state that only this seek completes.
-    gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME, GST_SEEK_FLAG_FLUSH, GST_SEEK_TYPE_SET,
-                     ms * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
+    // a second for a change of state that only this seek completes; to the
+    // picture asked for, not the key picture before it, as the player seeks.
+    gst_element_seek(pipeline_, 1.0, GST_FORMAT_TIME,
+                     static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
+                     GST_SEEK_TYPE_SET, ms * GST_MSECOND, GST_SEEK_TYPE_NONE, GST_CLOCK_TIME_NONE);
     if (Moved)
         Moved(ms);
 }
