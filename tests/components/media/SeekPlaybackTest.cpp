@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <span>
 
 #include "NullSoundServer.h"
 #include "SinkRecording.h"
@@ -254,6 +255,19 @@ struct SeekCase
     std::function<int(SeekPlaybackTest&)> Moves;
 };
 
+// Each case on a fresh start of the clip: its moves, then playback going on
+// from where they leave it.
+void PlayEach(SeekPlaybackTest& t, std::span<const SeekCase> cases)
+{
+    for (const SeekCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        t.StartPlaying();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        t.ExpectPlayingOnFrom(c.Moves(t));
+    }
+}
+
 // Seeks while the clip plays, in the ways a user moves the tracker.
 TEST_F(SeekPlaybackTest, PlaybackGoesOnAfterEachKindOfSeek)
 {
@@ -291,13 +305,7 @@ TEST_F(SeekPlaybackTest, PlaybackGoesOnAfterEachKindOfSeek)
              return at - 100;
          }},
     };
-    for (const SeekCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        StartPlaying();
-        if (HasFatalFailure())
-            return;
-        ExpectPlayingOnFrom(c.Moves(*this));
-    }
+    PlayEach(*this, cases);
 }
 
 // Pause, Play and Stop after a seek, a seek while paused, and one after the
@@ -344,13 +352,7 @@ TEST_F(SeekPlaybackTest, PlayPauseAndStopWorkAfterASeek)
              return 5000;
          }},
     };
-    for (const SeekCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        StartPlaying();
-        if (HasFatalFailure())
-            return;
-        ExpectPlayingOnFrom(c.Moves(*this));
-    }
+    PlayEach(*this, cases);
 }
 
 } // namespace
