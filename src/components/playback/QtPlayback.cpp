@@ -1,6 +1,7 @@
 #include "components/playback/QtPlayback.h"
 
 #include "components/playback/FramePicture.h"
+#include "components/playback/SoundStartClock.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -162,6 +163,9 @@ void HoldFirstSound(GstElement* element)
 // AIFF's parser has its first sound held until its way on is linked
 // (HoldFirstSound).
 //
+// A sound sink's clock stands at a stream's start until its sound is played
+// (SoundStartClock.h).
+//
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
 // threads that costs the start more than it gains.
@@ -169,6 +173,7 @@ void TuneElement(GstElement* element)
 {
     if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
         gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
+    HoldClockUntilSoundPlays(element);
     const gchar* name = FactoryName(element);
     if (!name)
         return;

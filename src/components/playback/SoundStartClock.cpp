@@ -1,0 +1,165 @@
+#include "components/playback/SoundStartClock.h"
+
+#include <algorithm>
+#include <gst/audio/audio.h>
+#include <mutex>
+
+namespace {
+
+// The sound must have played this much beyond what the sink holds before
+// the sink's own clock is believed; it is where the sink's clock may stand
+// ahead of the sound when it is let go.
+constexpr GstClockTime kBegun = 20 * GST_MSECOND;
+constexpr GstClockTime kAhead = 40 * GST_MSECOND;
+// However far ahead the sink's clock ran, after this much sound it runs as
+// it is.
+constexpr GstClockTime kLongest = 3 * GST_SECOND;
+
+struct Held
+{
+    std::mutex Mutex;
+    GstClock* Own = nullptr; // the sink's clock as it made it, referenced
+    GWeakRef Sink;
+    bool Holding = true;
+    GstSegment Segment{};
+    GstClockTime Pending = GST_CLOCK_TIME_NONE; // the end of the data in the sink
+    GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
+};
+
+void FreeHeld(gpointer data)
+{
+    auto* held = static_cast<Held*>(data);
+    g_weak_ref_clear(&held->Sink);
+    gst_object_unref(held->Own);
+    delete held;
+}
+
+// The time the sink's whole buffer holds, or none before it is set up.
+GstClockTime BufferTime(GstAudioBaseSink* sink)
+{
+    GstClockTime time = GST_CLOCK_TIME_NONE;
+    GST_OBJECT_LOCK(sink);
+    GstAudioRingBuffer* ring = sink->ringbuffer;
+    if (ring) {
+        const GstAudioRingBufferSpec& spec = ring->spec;
+        const gint frame = GST_AUDIO_INFO_BPF(&spec.info);
+        const gint rate = GST_AUDIO_INFO_RATE(&spec.info);
+        if (frame > 0 && rate > 0 && spec.segsize > 0 && spec.segtotal > 0)
+            time = gst_util_uint64_scale(
+                static_cast<guint64>(spec.segsize) * static_cast<guint64>(spec.segtotal),
+                GST_SECOND, static_cast<guint64>(frame) * static_cast<guint64>(rate));
+    }
+    GST_OBJECT_UNLOCK(sink);
+    return time;
+}
+
+GstClockTime HeldTime(GstClock* clock, gpointer data)
+{
+    auto* held = static_cast<Held*>(data);
+    const GstClockTime own = gst_audio_clock_get_time(GST_AUDIO_CLOCK_CAST(held->Own));
+    if (!GST_CLOCK_TIME_IS_VALID(own))
+        return own;
+    auto* sink = static_cast<GstElement*>(g_weak_ref_get(&held->Sink));
+    if (!sink)
+        return own;
+    GstClockTime result = own;
+    // Only while playing does the sink's running time follow this clock.
+    if (GST_STATE(sink) == GST_STATE_PLAYING) {
+        const GstClockTime buffer = BufferTime(GST_AUDIO_BASE_SINK(sink));
+        const GstClockTime base = gst_element_get_base_time(sink);
+        std::lock_guard lock(held->Mutex);
+        if (held->Holding && GST_CLOCK_TIME_IS_VALID(buffer) && GST_CLOCK_TIME_IS_VALID(base)) {
+            const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held->Passed) ? held->Passed : 0;
+            const GstClockTime played = passed > buffer ? passed - buffer : 0;
+            // In the sink's own terms: running time plus base time, less
+            // what this clock adds to them.
+            const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
+                                           GST_AUDIO_CLOCK_CAST(clock)->time_offset;
+            if (limit < 0)
+                result = 0;
+            else if (static_cast<GstClockTime>(limit) < own)
+                result = static_cast<GstClockTime>(limit);
+            if (played > kBegun &&
+                (own <= static_cast<GstClockTime>(std::max<GstClockTimeDiff>(limit, 0)) + kAhead ||
+                 played > kLongest))
+                held->Holding = false;
+        }
+    }
+    gst_object_unref(sink);
+    return result;
+}
+
+GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer clock)
+{
+    auto* held = static_cast<Held*>(g_object_get_data(G_OBJECT(clock), "held"));
+    std::lock_guard lock(held->Mutex);
+    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        // The data before this one has been handed on: its call returned.
+        if (GST_CLOCK_TIME_IS_VALID(held->Pending))
+            held->Passed = held->Pending;
+        if (GST_BUFFER_PTS_IS_VALID(buffer) && held->Segment.format == GST_FORMAT_TIME) {
+            GstClockTime end = GST_BUFFER_PTS(buffer);
+            if (GST_BUFFER_DURATION_IS_VALID(buffer))
+                end += GST_BUFFER_DURATION(buffer);
+            held->Pending = gst_segment_to_running_time(&held->Segment, GST_FORMAT_TIME, end);
+        }
+        return GST_PAD_PROBE_OK;
+    }
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_STREAM_START:
+        held->Holding = true;
+        held->Pending = GST_CLOCK_TIME_NONE;
+        held->Passed = GST_CLOCK_TIME_NONE;
+        break;
+    case GST_EVENT_SEGMENT:
+        gst_event_copy_segment(event, &held->Segment);
+        break;
+    case GST_EVENT_GAP: // no sound to wait for
+    case GST_EVENT_EOS:
+        held->Holding = false;
+        break;
+    default:
+        break;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+} // namespace
+
+void HoldClockUntilSoundPlays(GstElement* element)
+{
+    if (!GST_IS_AUDIO_BASE_SINK(element))
+        return;
+    auto* sink = GST_AUDIO_BASE_SINK(element);
+    static const GQuark kMark = g_quark_from_static_string("sound-start-clock");
+    if (g_object_get_qdata(G_OBJECT(element), kMark))
+        return;
+    GstPad* pad = gst_element_get_static_pad(element, "sink");
+    if (!pad)
+        return;
+    GST_OBJECT_LOCK(sink);
+    GstClock* own = sink->provided_clock;
+    if (!own || !GST_IS_AUDIO_CLOCK(own)) {
+        GST_OBJECT_UNLOCK(sink);
+        gst_object_unref(pad);
+        return;
+    }
+    auto* held = new Held;
+    held->Own = own; // the sink's reference, taken over
+    g_weak_ref_init(&held->Sink, element);
+    gst_segment_init(&held->Segment, GST_FORMAT_UNDEFINED);
+    // The sink reads the field each time it offers, resets or drops its
+    // clock, as the sink classes that make their own clock set it.
+    sink->provided_clock = gst_audio_clock_new("SoundStartClock", HeldTime, held, nullptr);
+    GST_OBJECT_UNLOCK(sink);
+    g_object_set_qdata(G_OBJECT(element), kMark, GINT_TO_POINTER(1));
+    // What the probe notes goes with the clock, which may outlive the sink.
+    g_object_set_data_full(G_OBJECT(sink->provided_clock), "held", held, FreeHeld);
+    gst_pad_add_probe(pad,
+                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                   GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                      OnSinkData, gst_object_ref(sink->provided_clock), gst_object_unref);
+    gst_object_unref(pad);
+}
