@@ -3,8 +3,10 @@
 // yardstick. The aim: the first picture no later than mpv's.
 //
 // Everything runs on an X server and a sound server of the benchmark's own
-// (Xvfb without a window manager; a sound server whose one sink discards
-// what it gets). Two videos with sound are made with ffmpeg, five seconds
+// (Xvfb without a window manager; a sound server started for each run,
+// whose output plays what it gets at the rate it plays, from the run's
+// start or, with --output-late=ms, that long after it, as a device slow to
+// start). Two videos with sound are made with ffmpeg, five seconds
 // of colour bars each: H.264 in a MOV at 1280x960 and MPEG-1 at 352x288,
 // each alone in a folder. Every run starts in a fresh home; the program
 // runs from a copy of its folder made once per video, its Find tab showing
@@ -12,7 +14,9 @@
 // what later starts find. Each program runs in a session of its own, ended
 // whole after its run, before its home is removed. A picture counts as
 // shown once the window's picture on the X server holds the bars in their
-// order.
+// order; the motion begins when the window's picture next changes; the
+// sound begins with the first sample the output plays (the clips' tone
+// starts with them).
 //
 // Timed, in rounds that take each in turn:
 // - the program started with the video on its command line, from the
@@ -27,11 +31,14 @@
 //   server's test extension.
 // While the program runs, another X client pings its window as a window
 // manager does; the longest wait for an answer is the window's longest
-// stall. The medians and worst cases are printed with the load average;
+// stall. Beside the first picture, when the motion and the sound begin, and
+// how far the motion came before the sound (the second picture is due 40 ms
+// after the first sound). The medians and worst cases are printed with the
+// load average;
 // with --load, stress-ng loads the machine as a build does while the runs
 // go on. Nothing is asserted.
 //
-//   build/bench/first_frame [--runs=N] [--display=:28] [--load]
+//   build/bench/first_frame [--runs=N] [--display=:28] [--load] [--output-late=ms]
 //
 // Needs Xvfb, xdotool, ffmpeg, pulseaudio and mpv.
 
@@ -42,6 +49,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +58,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "NullSoundServer.h"
+#include "LateSoundOutput.h"
 #include "ProgramSessions.h"
 #include "RunFigures.h"
 #include "XPointer.h"
@@ -61,6 +70,8 @@ namespace {
 struct Run
 {
     double FrameMs = 0;
+    double MotionMs = NAN; // none seen while the run was watched
+    double SoundMs = NAN;
     double WindowMs = 0; // when the window first showed, for a start
     double StallMs = 0;  // mpv's window is not pinged
 };
@@ -68,6 +79,9 @@ struct Run
 struct Figures
 {
     std::vector<double> Frame;
+    std::vector<double> Motion;
+    std::vector<double> Sound;
+    std::vector<double> MotionAhead; // how long the motion came before the sound
     std::vector<double> Window;
     std::vector<double> Stall;
     int Failed = 0;
@@ -79,6 +93,12 @@ struct Figures
             return;
         }
         Frame.push_back(run->FrameMs);
+        if (!std::isnan(run->MotionMs))
+            Motion.push_back(run->MotionMs);
+        if (!std::isnan(run->SoundMs))
+            Sound.push_back(run->SoundMs);
+        if (!std::isnan(run->MotionMs) && !std::isnan(run->SoundMs))
+            MotionAhead.push_back(run->SoundMs - run->MotionMs);
         Window.push_back(run->WindowMs);
         Stall.push_back(run->StallMs);
     }
@@ -197,24 +217,87 @@ bool ShowsFrame(const QImage& rows)
     return false;
 }
 
+// Whether the test picture in one look at the window has changed in the
+// next: its bars' pixels, not the window's other parts, differ by more than
+// a stray pixel.
+bool Differ(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return true;
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+        for (int x = 0; x < one.width(); ++x)
+            if (BarOf(a[x]) >= 0 && std::abs(qGray(a[x]) - qGray(b[x])) > 32 && ++differing >= 20)
+                return true;
+    }
+    return false;
+}
+
+// A run's sound output, begun late or at once, and when it played its
+// first sound on the run's clock.
+struct RunOutput
+{
+    LateSoundOutput Output;
+    int LateMs = 0;
+    LateSoundOutput::Clock::time_point Start;
+
+    void Tick(const QElapsedTimer& clock)
+    {
+        if (clock.elapsed() >= LateMs)
+            Output.Begin();
+    }
+    double SoundMs() const
+    {
+        const auto sound = Output.FirstSound();
+        return sound ? std::chrono::duration<double, std::milli>(*sound - Start).count() : NAN;
+    }
+};
+
 // Waits for the window to show the test picture, looking every few
-// milliseconds; the time on clock just before the look that saw it, or
-// nothing.
+// milliseconds, and then for its picture to change: the times on clock just
+// before the looks that saw each, or nothing for the first picture.
 std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& clock,
-                                 const QProcess& process)
+                                 const QProcess& process, RunOutput& output, double& motionMs)
 {
     WindowRows look;
     std::optional<double> seen;
+    QImage first;
     WaitFor(
         [&] {
+            output.Tick(clock);
             const double before = clock.nsecsElapsed() / 1e6;
-            if (ShowsFrame(look.Rows(window)))
+            QImage rows = look.Rows(window);
+            if (ShowsFrame(rows)) {
                 seen = before;
-            else
+                first = std::move(rows);
+            } else {
                 QThread::msleep(3);
+            }
             return seen || process.state() == QProcess::NotRunning;
         },
         kSessionLimitMs);
+    if (!seen)
+        return seen;
+    WaitFor(
+        [&] {
+            output.Tick(clock);
+            const double before = clock.nsecsElapsed() / 1e6;
+            if (Differ(first, look.Rows(window)))
+                motionMs = before;
+            else
+                QThread::msleep(1);
+            return !std::isnan(motionMs) || process.state() == QProcess::NotRunning;
+        },
+        kSessionLimitMs);
+    // The sound, where the output began after the motion.
+    WaitFor(
+        [&] {
+            output.Tick(clock);
+            return !std::isnan(output.SoundMs()) || process.state() == QProcess::NotRunning;
+        },
+        5000);
     return seen;
 }
 
@@ -231,8 +314,11 @@ void EndRun(ProcessSession& session, QTemporaryDir& home)
 // window's showing and its longest stall from then to the picture.
 std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
                                      const QString& title, bool ping, const QString& homes,
-                                     const QString& display, XWindows& windows)
+                                     const QString& display, XWindows& windows, int outputLateMs)
 {
+    RunOutput output{{}, outputLateMs, {}};
+    if (!output.Output.Start())
+        return std::nullopt;
     QTemporaryDir home(homes);
     ProcessSession session;
     QProcess& process = session.Process();
@@ -241,6 +327,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
         return std::nullopt;
     QElapsedTimer clock;
     clock.start();
+    output.Start = LateSoundOutput::Clock::now();
     if (!session.Start(program, arguments))
         return std::nullopt;
     const std::uint32_t window = ShownWindowOf(process, windows, title);
@@ -250,9 +337,10 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     if (window != 0 && ping)
         watch.emplace(window);
     const std::optional<double> frame =
-        window != 0 ? FirstFrame(window, clock, process) : std::nullopt;
+        window != 0 ? FirstFrame(window, clock, process, output, run.MotionMs) : std::nullopt;
     if (watch)
         run.StallMs = watch->Stop();
+    run.SoundMs = output.SoundMs();
     EndRun(session, home);
     if (!frame)
         return std::nullopt;
@@ -264,8 +352,12 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
 // homes: the program started, its Find tab showing the video's folder, the
 // video double-clicked once the window settled.
 std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
-                                   const QString& display, XWindows& windows, int& unsettled)
+                                   const QString& display, XWindows& windows, int& unsettled,
+                                   int outputLateMs)
 {
+    RunOutput output{{}, outputLateMs, {}};
+    if (!output.Output.Start())
+        return std::nullopt;
     QTemporaryDir home(homes);
     ProcessSession session;
     QProcess& process = session.Process();
@@ -285,11 +377,13 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
     // sent, and the server has it when Press returns.
     QElapsedTimer clock;
     clock.start();
+    output.Start = LateSoundOutput::Clock::now();
     const bool clicked = pointer.Press(1) && pointer.Release(1);
-    const std::optional<double> frame =
-        clicked ? FirstFrame(file->Window, clock, process) : std::nullopt;
     Run run;
+    const std::optional<double> frame =
+        clicked ? FirstFrame(file->Window, clock, process, output, run.MotionMs) : std::nullopt;
     run.StallMs = watch.Stop();
+    run.SoundMs = output.SoundMs();
     EndRun(session, home);
     if (!frame)
         return std::nullopt;
@@ -316,6 +410,16 @@ void Print(const char* what, const std::vector<double>& values)
     std::printf("%s %.0f / %.0f", what, Median(values), Worst(values));
 }
 
+// When the motion and the sound began, and how far the motion came first.
+void PrintStart(const Figures& figures)
+{
+    std::printf("\n   ");
+    Print(" motion begins", figures.Motion);
+    Print("; sound begins", figures.Sound);
+    Print("; motion before the sound", figures.MotionAhead);
+    std::printf(" (of %zu runs with both)\n", figures.MotionAhead.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,6 +429,8 @@ int main(int argc, char** argv)
     const int runs = Option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
     const QString display = Option(arguments, QStringLiteral("--display"), QStringLiteral(":28"));
     const bool load = arguments.contains(QStringLiteral("--load"));
+    const int outputLate =
+        Option(arguments, QStringLiteral("--output-late"), QStringLiteral("0")).toInt();
 
     QTemporaryDir work;
     const auto bars = [](const char* size, const char* rate) {
@@ -362,8 +468,7 @@ int main(int argc, char** argv)
     if (!StartXServer(xserver, display))
         return 1;
     qputenv("DISPLAY", display.toLatin1());
-    NullSoundServer soundServer; // the programs started from now on play there
-    if (!soundServer.Start()) {
+    if (!LateSoundOutput().Start()) {
         std::fprintf(stderr, "the sound server did not start\n");
         return 1;
     }
@@ -386,10 +491,11 @@ int main(int argc, char** argv)
     const QString homes = work.filePath(QStringLiteral("home-XXXXXX"));
     int unsettled = 0;
     for (const Clip& clip : clips) {
-        DoubleClickOnce(clip.Program, homes, display, windows, unsettled);
+        DoubleClickOnce(clip.Program, homes, display, windows, unsettled, outputLate);
         StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, homes, display,
-                          windows);
-        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, homes, display, windows);
+                          windows, outputLate);
+        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, homes, display, windows,
+                          outputLate);
     }
     unsettled = 0;
     struct ClipFigures
@@ -402,11 +508,11 @@ int main(int argc, char** argv)
         for (size_t c = 0; c < clips.size(); ++c) {
             const Clip& clip = clips[c];
             figures[c].Clicked.Add(
-                DoubleClickOnce(clip.Program, homes, display, windows, unsettled));
+                DoubleClickOnce(clip.Program, homes, display, windows, unsettled, outputLate));
             figures[c].Mpv.Add(StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false,
-                                                 homes, display, windows));
+                                                 homes, display, windows, outputLate));
             figures[c].Started.Add(StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true,
-                                                     homes, display, windows));
+                                                     homes, display, windows, outputLate));
         }
     }
     const QString loadAfter = LoadAverage();
@@ -416,22 +522,23 @@ int main(int argc, char** argv)
 
     for (const ClipFigures& clip : figures)
         failed += clip.Clicked.Failed + clip.Mpv.Failed + clip.Started.Failed;
-    std::printf("load average %s before, %s after%s; %d runs of each, %d failed\n",
+    std::printf("load average %s before, %s after%s; %d runs of each, %d failed; the sound "
+                "output begins %d ms after each start\n",
                 qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
-                failed);
+                failed, outputLate);
     std::printf("aim: the first picture no later than mpv's; times median / worst (ms)\n");
     for (size_t c = 0; c < clips.size(); ++c) {
         const ClipFigures& clip = figures[c];
         std::printf("%s:\n", clips[c].Name);
         Print("  mpv, start to first picture", clip.Mpv.Frame);
-        std::printf("\n");
+        PrintStart(clip.Mpv);
         Print("  program started with the file, start to first picture", clip.Started.Frame);
         Print("; window shown", clip.Started.Window);
         Print("; longest ping wait from then", clip.Started.Stall);
-        std::printf("\n");
+        PrintStart(clip.Started);
         Print("  double-click in the Find tab to first picture", clip.Clicked.Frame);
         Print("; longest ping wait", clip.Clicked.Stall);
-        std::printf("\n");
+        PrintStart(clip.Clicked);
     }
     if (unsettled > 0)
         std::printf("%d runs clicked before the program settled (still busy after 20 s)\n",
