@@ -24,6 +24,7 @@ struct Held
     GstSegment Segment{};
     GstClockTime Pending = GST_CLOCK_TIME_NONE; // the end of the data in the sink
     GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
+    GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's whole buffer holds
 };
 
 void FreeHeld(gpointer data)
@@ -65,9 +66,9 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
     GstClockTime result = own;
     // Only while playing does the sink's running time follow this clock.
     if (GST_STATE(sink) == GST_STATE_PLAYING) {
-        const GstClockTime buffer = BufferTime(GST_AUDIO_BASE_SINK(sink));
         const GstClockTime base = gst_element_get_base_time(sink);
         std::lock_guard lock(held->Mutex);
+        const GstClockTime buffer = held->Buffer;
         if (held->Holding && GST_CLOCK_TIME_IS_VALID(buffer) && GST_CLOCK_TIME_IS_VALID(base)) {
             const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held->Passed) ? held->Passed : 0;
             const GstClockTime played = passed > buffer ? passed - buffer : 0;
@@ -75,13 +76,9 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
             // what this clock adds to them.
             const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
-            if (limit < 0)
-                result = 0;
-            else if (static_cast<GstClockTime>(limit) < own)
-                result = static_cast<GstClockTime>(limit);
-            if (played > kBegun &&
-                (own <= static_cast<GstClockTime>(std::max<GstClockTimeDiff>(limit, 0)) + kAhead ||
-                 played > kLongest))
+            const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
+            result = std::min(own, capped);
+            if (played > kBegun && (own <= capped + kAhead || played > kLongest))
                 held->Holding = false;
         }
     }
@@ -89,11 +86,22 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
     return result;
 }
 
-GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer clock)
+GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
 {
     auto* held = static_cast<Held*>(g_object_get_data(G_OBJECT(clock), "held"));
+    // Taken here, on the stream's thread, not where the clock is read: a
+    // clock may be read by whoever holds the sink.
+    GstClockTime bufferTime = GST_CLOCK_TIME_NONE;
+    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+        GstElement* sink = gst_pad_get_parent_element(pad);
+        if (sink) {
+            bufferTime = BufferTime(GST_AUDIO_BASE_SINK(sink));
+            gst_object_unref(sink);
+        }
+    }
     std::lock_guard lock(held->Mutex);
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+        held->Buffer = bufferTime;
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         // The data before this one has been handed on: its call returned.
         if (GST_CLOCK_TIME_IS_VALID(held->Pending))
@@ -112,6 +120,9 @@ GstPadProbeReturn OnSinkData(GstPad*, GstPadProbeInfo* info, gpointer clock)
         held->Holding = true;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
+        break;
+    case GST_EVENT_FLUSH_STOP: // what the sink held is gone
+        held->Pending = GST_CLOCK_TIME_NONE;
         break;
     case GST_EVENT_SEGMENT:
         gst_event_copy_segment(event, &held->Segment);
