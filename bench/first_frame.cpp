@@ -218,8 +218,9 @@ bool ShowsFrame(const QImage& rows)
 }
 
 // Whether the test picture in one look at the window has changed in the
-// next: its bars' pixels, not the window's other parts, differ by more than
-// a stray pixel.
+// next: pixels inside its bars, not the window's other parts nor the bars'
+// edges (which a picture fitted again smoothly changes), differ by more
+// than a stray pixel.
 bool Differ(const QImage& one, const QImage& other)
 {
     if (one.size() != other.size())
@@ -228,9 +229,12 @@ bool Differ(const QImage& one, const QImage& other)
     for (int y = 0; y < one.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
-        for (int x = 0; x < one.width(); ++x)
-            if (BarOf(a[x]) >= 0 && std::abs(qGray(a[x]) - qGray(b[x])) > 32 && ++differing >= 20)
+        for (int x = 3; x + 3 < one.width(); ++x) {
+            const int bar = BarOf(a[x]);
+            if (bar >= 0 && BarOf(a[x - 3]) == bar && BarOf(a[x + 3]) == bar &&
+                std::abs(qGray(a[x]) - qGray(b[x])) > 32 && ++differing >= 6)
                 return true;
+        }
     }
     return false;
 }

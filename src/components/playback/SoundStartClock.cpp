@@ -10,7 +10,7 @@ namespace {
 // the sink's own clock is believed; it is where the sink's clock may stand
 // ahead of the sound when it is let go.
 constexpr GstClockTime kBegun = 20 * GST_MSECOND;
-constexpr GstClockTime kAhead = 40 * GST_MSECOND;
+constexpr GstClockTime kAhead = 100 * GST_MSECOND;
 // However far ahead the sink's clock ran, after this much sound it runs as
 // it is.
 constexpr GstClockTime kLongest = 3 * GST_SECOND;
@@ -141,6 +141,8 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
 
 void HoldClockUntilSoundPlays(GstElement* element)
 {
+    if (getenv("XXX_OLD_CLOCK"))
+        return; // TEMP
     if (!GST_IS_AUDIO_BASE_SINK(element))
         return;
     auto* sink = GST_AUDIO_BASE_SINK(element);

@@ -146,6 +146,7 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
 
 INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
                          ::testing::Values(Case{"OutputBeginsLate", "beeps.mov", 800},
+                                           Case{"OutputBeginsLateMpeg1", "beeps.mpg", 800},
                                            Case{"OutputBeginsAtOnce", "beeps.mov", 0},
                                            Case{"NoSound", "silent.mov", -1}),
                          [](const auto& test) { return std::string(test.param.Name); });
