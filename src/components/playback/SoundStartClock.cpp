@@ -141,8 +141,6 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
 
 void HoldClockUntilSoundPlays(GstElement* element)
 {
-    if (getenv("XXX_OLD_CLOCK"))
-        return; // TEMP
     if (!GST_IS_AUDIO_BASE_SINK(element))
         return;
     auto* sink = GST_AUDIO_BASE_SINK(element);
