@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -66,6 +67,21 @@ inline void SessionEnvironment(QProcess& process, const QString& home, const QSt
 inline void KillSession(ProcessSession& session)
 {
     session.End(0);
+}
+
+// Runs run in a fresh home made from the template homes, as a new user's
+// first start has it, and removes the home once run returns: run ends the
+// sessions it starts, so that nothing still writes there. Nothing when no
+// home could be made.
+template <typename Run>
+auto InFreshHome(const QString& homes, const Run& run) -> decltype(run(QString()))
+{
+    QTemporaryDir home(homes);
+    if (!home.isValid())
+        return std::nullopt;
+    auto ran = run(home.path());
+    RemoveTemporaryDir(home);
+    return ran;
 }
 
 // The first shown top-level window of the process whose name starts with

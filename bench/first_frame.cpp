@@ -8,15 +8,17 @@
 // start or, with --output-late=ms, that long after it, as a device slow to
 // start). Two videos with sound are made with ffmpeg, five seconds
 // of colour bars each: H.264 in a MOV at 1280x960 and MPEG-1 at 352x288,
-// each alone in a folder. Every run starts in a fresh home; the program
-// runs from a copy of its folder made once per video, its Find tab showing
-// the video's folder, and a first run of each, not counted, leaves there
-// what later starts find. Each program runs in a session of its own, ended
-// whole after its run, before its home is removed. A picture counts as
-// shown once the window's picture on the X server holds the bars in their
-// order; the motion begins when the window's picture next changes; the
-// sound begins with the first sample the output plays (the clips' tone
-// starts with them).
+// each alone in a folder. The program runs from a copy of its folder made
+// once per video, its Find tab showing the video's folder. The runs share
+// one home, as a user's starts do, and a first run of each, not counted,
+// leaves in the home and the program folder what later starts find. A new
+// user's first start is timed on its own: each such run in a fresh home,
+// from the program folder started before. Each program runs in a session of
+// its own, ended whole after its run, before a fresh home is removed. A
+// picture counts as shown once the window's picture on the X server holds
+// the bars in their order; the motion begins when the window's picture next
+// changes; the sound begins with the first sample the output plays (the
+// clips' tone starts with them).
 //
 // Timed, in rounds that take each in turn:
 // - the program started with the video on its command line, from the
@@ -28,7 +30,9 @@
 // - the video double-clicked in the program's Find tab once the window has
 //   settled (half a second with little work), xdotool having moved the
 //   pointer onto it, from the second press itself, sent through the X
-//   server's test extension.
+//   server's test extension;
+// - a new user's first start: the program started with the video, and mpv,
+//   each in a fresh home.
 // While the program runs, another X client pings its window as a window
 // manager does; the longest wait for an answer is the window's longest
 // stall. Beside the first picture, when the motion and the sound begin, and
@@ -305,30 +309,19 @@ std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& cloc
     return seen;
 }
 
-// Ends a run's session, then removes its home: a process still writing
-// there would keep it.
-void EndRun(ProcessSession& session, QTemporaryDir& home)
-{
-    KillSession(session);
-    RemoveTemporaryDir(home);
-}
-
-// A program started with the file, in a fresh home made from the template
-// homes: process start to the first picture; for the program also its
-// window's showing and its longest stall from then to the picture.
+// A program started with the file at home: process start to the first
+// picture; for the program also its window's showing and its longest stall
+// from then to the picture.
 std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
-                                     const QString& title, bool ping, const QString& homes,
+                                     const QString& title, bool ping, const QString& home,
                                      const QString& display, XWindows& windows, int outputLateMs)
 {
     RunOutput output{{}, outputLateMs, {}};
     if (!output.Output.Start())
         return std::nullopt;
-    QTemporaryDir home(homes);
     ProcessSession session;
     QProcess& process = session.Process();
-    SessionEnvironment(process, home.path(), display);
-    if (!home.isValid())
-        return std::nullopt;
+    SessionEnvironment(process, home, display);
     QElapsedTimer clock;
     clock.start();
     output.Start = LateSoundOutput::Clock::now();
@@ -345,34 +338,33 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     if (watch)
         run.StallMs = watch->Stop();
     run.SoundMs = output.SoundMs();
-    EndRun(session, home);
+    KillSession(session);
     if (!frame)
         return std::nullopt;
     run.FrameMs = *frame;
     return run;
 }
 
-// One session as a user has it, in a fresh home made from the template
-// homes: the program started, its Find tab showing the video's folder, the
-// video double-clicked once the window settled.
-std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
+// One session as a user has it, at home: the program started, its Find tab
+// showing the video's folder, the video double-clicked once the window
+// settled.
+std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
                                    const QString& display, XWindows& windows, int& unsettled,
                                    int outputLateMs)
 {
     RunOutput output{{}, outputLateMs, {}};
     if (!output.Output.Start())
         return std::nullopt;
-    QTemporaryDir home(homes);
     ProcessSession session;
     QProcess& process = session.Process();
-    SessionEnvironment(process, home.path(), display);
-    if (!home.isValid() || !session.Start(program, {}))
+    SessionEnvironment(process, home, display);
+    if (!session.Start(program, {}))
         return std::nullopt;
     const std::optional<ShownFile> file = SettledShowingFile(process, windows, unsettled);
     XPointer pointer(display);
     if (!file || !MovePointer(display, file->Window, file->Spot) || !pointer.Press(1) ||
         !pointer.Release(1)) {
-        EndRun(session, home);
+        KillSession(session);
         return std::nullopt;
     }
     StallWatch watch(file->Window);
@@ -388,7 +380,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& homes,
         clicked ? FirstFrame(file->Window, clock, process, output, run.MotionMs) : std::nullopt;
     run.StallMs = watch.Stop();
     run.SoundMs = output.SoundMs();
-    EndRun(session, home);
+    KillSession(session);
     if (!frame)
         return std::nullopt;
     run.FrameMs = *frame;
@@ -490,21 +482,26 @@ int main(int argc, char** argv)
         return QStringList{QStringLiteral("--no-config"), QStringLiteral("--ao=pulse"),
                            QStringLiteral("--vo=x11"), clip.Path};
     };
-    // One run of each first, so that all start from a warm file cache and
-    // the program's folders hold what a first run leaves there.
+    // One home for the runs, as a user's; fresh ones for a new user's first
+    // start.
+    const QString home = work.filePath(QStringLiteral("home"));
     const QString homes = work.filePath(QStringLiteral("home-XXXXXX"));
+    if (!QDir().mkpath(home))
+        return 1;
+    // One run of each first, so that all start from a warm file cache and
+    // the home and the program's folders hold what a first run leaves there.
     int unsettled = 0;
     for (const Clip& clip : clips) {
-        DoubleClickOnce(clip.Program, homes, display, windows, unsettled, outputLate);
-        StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, homes, display,
+        DoubleClickOnce(clip.Program, home, display, windows, unsettled, outputLate);
+        StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, home, display,
                           windows, outputLate);
-        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, homes, display, windows,
+        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, home, display, windows,
                           outputLate);
     }
     unsettled = 0;
     struct ClipFigures
     {
-        Figures Clicked, Mpv, Started;
+        Figures Clicked, Mpv, Started, NewMpv, NewStarted;
     };
     std::vector<ClipFigures> figures(clips.size());
     int failed = 0;
@@ -512,11 +509,19 @@ int main(int argc, char** argv)
         for (size_t c = 0; c < clips.size(); ++c) {
             const Clip& clip = clips[c];
             figures[c].Clicked.Add(
-                DoubleClickOnce(clip.Program, homes, display, windows, unsettled, outputLate));
+                DoubleClickOnce(clip.Program, home, display, windows, unsettled, outputLate));
             figures[c].Mpv.Add(StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false,
-                                                 homes, display, windows, outputLate));
+                                                 home, display, windows, outputLate));
             figures[c].Started.Add(StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true,
-                                                     homes, display, windows, outputLate));
+                                                     home, display, windows, outputLate));
+            figures[c].NewMpv.Add(InFreshHome(homes, [&](const QString& fresh) {
+                return StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, fresh,
+                                         display, windows, outputLate);
+            }));
+            figures[c].NewStarted.Add(InFreshHome(homes, [&](const QString& fresh) {
+                return StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, fresh,
+                                         display, windows, outputLate);
+            }));
         }
     }
     const QString loadAfter = LoadAverage();
@@ -525,7 +530,8 @@ int main(int argc, char** argv)
     xserver.waitForFinished();
 
     for (const ClipFigures& clip : figures)
-        failed += clip.Clicked.Failed + clip.Mpv.Failed + clip.Started.Failed;
+        failed += clip.Clicked.Failed + clip.Mpv.Failed + clip.Started.Failed + clip.NewMpv.Failed +
+                  clip.NewStarted.Failed;
     std::printf("load average %s before, %s after%s; %d runs of each, %d failed; the sound "
                 "output begins %d ms after each start\n",
                 qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
@@ -533,7 +539,7 @@ int main(int argc, char** argv)
     std::printf("aim: the first picture no later than mpv's; times median / worst (ms)\n");
     for (size_t c = 0; c < clips.size(); ++c) {
         const ClipFigures& clip = figures[c];
-        std::printf("%s:\n", clips[c].Name);
+        std::printf("%s, one home across runs:\n", clips[c].Name);
         Print("  mpv, start to first picture", clip.Mpv.Frame);
         PrintStart(clip.Mpv);
         Print("  program started with the file, start to first picture", clip.Started.Frame);
@@ -543,6 +549,13 @@ int main(int argc, char** argv)
         Print("  double-click in the Find tab to first picture", clip.Clicked.Frame);
         Print("; longest ping wait", clip.Clicked.Stall);
         PrintStart(clip.Clicked);
+        std::printf("%s, a new user's first start (a fresh home each run):\n", clips[c].Name);
+        Print("  mpv, start to first picture", clip.NewMpv.Frame);
+        PrintStart(clip.NewMpv);
+        Print("  program started with the file, start to first picture", clip.NewStarted.Frame);
+        Print("; window shown", clip.NewStarted.Window);
+        Print("; longest ping wait from then", clip.NewStarted.Stall);
+        PrintStart(clip.NewStarted);
     }
     if (unsettled > 0)
         std::printf("%d runs clicked before the program settled (still busy after 20 s)\n",

@@ -20,8 +20,10 @@
 // for an answer is the window's longest stall. mpv plays the same file
 // from its start (process start to first sound). Also reported: the
 // program started with the WAV on its command line, process start to first
-// sound, and its longest stall from its window's showing to the sound.
-// Each program runs in a session of its own, ended whole after its run.
+// sound, and its longest stall from its window's showing to the sound; and
+// the same start as a new user's first one, beside mpv's, each run in a
+// fresh home, from the program folder started before. Each program runs in
+// a session of its own, ended whole after its run.
 // The medians and worst cases are printed with the load average; with
 // --load, stress-ng loads the machine as a build does while the runs go
 // on. Nothing is asserted.
@@ -245,13 +247,23 @@ int main(int argc, char** argv)
     DoubleClickOnce(program, home, display, sink, windows, unsettled);
     StartWithFileOnce(QStringLiteral("mpv"), mpvArguments, home, display, sink, nullptr);
     unsettled = 0;
-    Figures clicked, mpv, started;
+    const QString homes = work.filePath(QStringLiteral("home-XXXXXX"));
+    Figures clicked, mpv, started, newMpv, newStarted;
     for (int i = 0; i < runs; ++i) {
         clicked.Add(DoubleClickOnce(program, home, display, sink, windows, unsettled));
         mpv.Add(
             StartWithFileOnce(QStringLiteral("mpv"), mpvArguments, home, display, sink, nullptr));
         started.Add(StartWithFileOnce(program, {tone}, home, display, sink, &windows));
+        newMpv.Add(InFreshHome(homes, [&](const QString& fresh) {
+            return StartWithFileOnce(QStringLiteral("mpv"), mpvArguments, fresh, display, sink,
+                                     nullptr);
+        }));
+        newStarted.Add(InFreshHome(homes, [&](const QString& fresh) {
+            return StartWithFileOnce(program, {tone}, fresh, display, sink, &windows);
+        }));
     }
+    const int failed =
+        clicked.Failed + mpv.Failed + started.Failed + newMpv.Failed + newStarted.Failed;
     const QString loadAfter = LoadAverage();
     stress.reset();
     xserver.terminate();
@@ -259,9 +271,10 @@ int main(int argc, char** argv)
 
     std::printf("load average %s before, %s after%s; %d runs of each, %d failed\n",
                 qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
-                clicked.Failed + mpv.Failed + started.Failed);
+                failed);
     std::printf("aim: the first sound no later than mpv's, no wait over 100 ms on an idle "
                 "machine\n");
+    std::printf("one home across runs:\n");
     std::printf("double-click in the Find tab to first sound, median / worst (ms): "
                 "program %.0f / %.0f; mpv's whole start %.0f / %.0f\n",
                 Median(clicked.Sound), Worst(clicked.Sound), Median(mpv.Sound), Worst(mpv.Sound));
@@ -278,5 +291,13 @@ int main(int argc, char** argv)
     std::printf("  the window's longest wait for a ping answer, from its showing to the sound, "
                 "median / worst (ms): %.0f / %.0f\n",
                 Median(started.Stall), Worst(started.Stall));
-    return clicked.Failed + mpv.Failed + started.Failed == 0 ? 0 : 1;
+    std::printf("a new user's first start (a fresh home each run):\n");
+    std::printf("program started with the file, start to first sound, median / worst (ms): "
+                "%.0f / %.0f; mpv's whole start %.0f / %.0f\n",
+                Median(newStarted.Sound), Worst(newStarted.Sound), Median(newMpv.Sound),
+                Worst(newMpv.Sound));
+    std::printf("  the window's longest wait for a ping answer, from its showing to the sound, "
+                "median / worst (ms): %.0f / %.0f\n",
+                Median(newStarted.Stall), Worst(newStarted.Stall));
+    return failed == 0 ? 0 : 1;
 }

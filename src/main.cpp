@@ -23,9 +23,8 @@ int main(int argc, char** argv)
     // The players run on GStreamer: Qt 6.4's other back end crashes on a
     // machine without a sound device.
     qputenv("QT_MEDIA_BACKEND", "gstreamer");
-    // Before any thread starts: the program's folder, as the running program
-    // file tells it.
-    KeepMediaPluginList(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    // The program's folder, as the running program file tells it.
+    RemoveOldMediaPluginList(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     PrepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Halvorin"));

@@ -1,18 +1,14 @@
 #include "frame/PlaybackStart.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "components/media/PlaybackBackEnd.h"
 #include "frame/CommandLine.h"
-#include "frame/ProgramFolder.h"
 #include "shared/FileTypes.h"
 
 namespace {
@@ -72,39 +68,14 @@ void PreparePlaybackOnceShown(QWidget* window)
     new OnceOnScreen(native);
 }
 
-bool PluginListIsCurrent(const QString& path, const QStringList& pluginFolders)
-{
-    const QFileInfo list(path);
-    if (!list.isFile())
-        return false;
-    const QDateTime written = list.lastModified();
-    for (const QString& folder : pluginFolders) {
-        const QFileInfo info(folder);
-        if (info.exists() && info.lastModified() >= written)
-            return false;
-    }
-    return true;
-}
-
-void KeepMediaPluginList(const QString& programFolder)
+void RemoveOldMediaPluginList(const QString& programFolder)
 {
     if (qEnvironmentVariableIsSet("GST_REGISTRY") || qEnvironmentVariableIsSet("GST_REGISTRY_1_0"))
         return;
-    if (!IsFolderWritable(programFolder))
-        return;
-    const QString list = QDir(programFolder).filePath(kMediaPluginList);
-    qputenv("GST_REGISTRY", QFile::encodeName(list));
-    // Plug-ins looked for elsewhere as well, or a check asked for: the
-    // framework checks as it always does.
-    for (const char* name : {"GST_PLUGIN_PATH", "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH",
-                             "GST_PLUGIN_SYSTEM_PATH_1_0", "GST_REGISTRY_UPDATE"})
-        if (qEnvironmentVariableIsSet(name))
-            return;
-    // The system's folder and the user's own.
-    const QStringList folders = {
-        QStringLiteral(LUMIVEX_MEDIA_PLUGINS_DIR),
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/gstreamer-1.0/plugins")};
-    if (PluginListIsCurrent(list, folders))
-        qputenv("GST_REGISTRY_UPDATE", "no");
+    const QDir folder(programFolder);
+    const QStringList left =
+        folder.entryList({kMediaPluginList, kMediaPluginList + QStringLiteral(".tmp??????")},
+                         QDir::Files | QDir::NoSymLinks);
+    for (const QString& name : left)
+        QFile::remove(folder.filePath(name));
 }

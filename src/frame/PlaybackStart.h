@@ -21,22 +21,14 @@ bool CommandLineNamesMedia(const QStringList& arguments);
 void PreparePlaybackOnceShown(QWidget* window);
 
 // The media framework keeps the list of its plug-ins in the user's cache
-// folder and builds it when it is missing there: a second or more, on the
-// first file a new user plays. Unless the environment names a list of its
-// own, the framework keeps it in programFolder instead when the program may
-// write there, as it does its settings. While the list is current
-// (PluginListIsCurrent) the framework takes it as it stands; else it checks
-// the list against its plug-ins and writes it anew. Call before any thread
-// starts.
-void KeepMediaPluginList(const QString& programFolder);
+// folder and checks it against the plug-ins installed at each start, so
+// that no list hides one. Earlier builds had it keep the list in the
+// program's folder instead: removes from programFolder what they left
+// there, the list (kMediaPluginList) and the framework's unfinished copies
+// of it (the list's name followed by ".tmp" and six characters), regular
+// files only. While the environment names a list (GST_REGISTRY), that may
+// be one of these, and all are left alone.
+void RemoveOldMediaPluginList(const QString& programFolder);
 
-// Whether the list of plug-ins at path is newer than each of the folders
-// the plug-ins are installed in: installing, updating or removing one
-// changes its folder. The framework's own check at each start would also
-// load again the plug-ins whose entries depend on the user's home (sound
-// effects and visualisations the players do not use), which a new home
-// makes it do, at a quarter of a second's cost.
-bool PluginListIsCurrent(const QString& path, const QStringList& pluginFolders);
-
-// The list's file name in the program's folder.
+// The name earlier builds gave the list in the program's folder.
 inline const QString kMediaPluginList = QStringLiteral("gstreamer-registry.bin");

@@ -5,19 +5,32 @@
 // window is closed; a crash, a hang or a sanitizer report fails the run.
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 #include "DisplayFiles.h"
+#include "NullSoundServer.h"
+#include "SinkRecording.h"
 #include "XWindows.h"
 #include "components/media/PlaybackBackEnd.h"
 #include "frame/PlaybackStart.h"
+#include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
 
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,20 +320,26 @@ bool Maps(qint64 pid, const QString& part)
     return maps.open(QIODevice::ReadOnly) && QString::fromUtf8(maps.readAll()).contains(part);
 }
 
+// GStreamer's list of its plug-ins in a home's cache, once it has written
+// one there.
+bool HoldsPlugInList(const QString& home)
+{
+    const QDir cache(home + QStringLiteral("/.cache/gstreamer-1.0"));
+    return !cache.entryList({QStringLiteral("registry.*.bin")}, QDir::Files).isEmpty();
+}
+
 } // namespace
 
 // Started without a file, the program prepares its media back end once its
 // window is on screen, with nothing played: the back end's module and Qt's
 // media plugin are loaded, and the media framework keeps the list of its
-// plug-ins in the program's folder. The window answers meanwhile.
+// plug-ins where it keeps it for the user. The window answers meanwhile.
 TEST(StartUpTest, TheMediaBackEndIsPreparedOnceTheWindowShows)
 {
     FreshStart start;
     ASSERT_TRUE(start.Made);
     const QString& programFolder = start.ProgramFolder;
     const QString& home = start.Home;
-    const QString pluginList = QDir(programFolder).filePath(kMediaPluginList);
-    QFile::remove(pluginList);
 
     XWindows display;
     ASSERT_TRUE(display.Connected()) << "no X display";
@@ -333,16 +352,262 @@ TEST(StartUpTest, TheMediaBackEndIsPreparedOnceTheWindowShows)
 
     const auto prepared = [&] {
         return Maps(pid, QStringLiteral("/") + QLatin1String(kPlaybackModule)) &&
-               Maps(pid, QStringLiteral("/plugins/multimedia/")) && QFile::exists(pluginList);
+               Maps(pid, QStringLiteral("/plugins/multimedia/")) && HoldsPlugInList(home);
     };
     const bool reached = WaitWhileRunning(program, kStartLimitMs, prepared);
     EXPECT_TRUE(reached) << "back end module " << Maps(pid, QLatin1String(kPlaybackModule))
                          << ", media plugin " << Maps(pid, QStringLiteral("/plugins/multimedia/"))
-                         << ", plug-in list " << QFile::exists(pluginList) << "\n"
+                         << ", plug-in list " << HoldsPlugInList(home) << "\n"
                          << Tail(program.readAll());
     EXPECT_TRUE(display.Answers(main, kAnswerLimit)) << "no answer from the main window";
     program.kill();
     program.waitForFinished();
+}
+
+namespace {
+
+// Writes GStreamer's list of plug-ins as it writes it on a computer where
+// the plug-in file leftOut is not installed: gst-inspect run in a home of
+// its own under work, with links to every other plug-in of this computer's
+// folder for its plug-ins. The list's path, at GStreamer's own place in
+// that home's cache; empty when none was written.
+QString WritePlugInListWithout(const QString& work, const QString& leftOut)
+{
+    const QString plugins = work + QStringLiteral("/plugins");
+    const QString home = work + QStringLiteral("/home");
+    if (!QDir().mkpath(plugins) || !QDir().mkpath(home))
+        return {};
+    const QDir installed(QStringLiteral(LUMIVEX_MEDIA_PLUGINS_DIR));
+    for (const QString& name : installed.entryList({QStringLiteral("*.so")}, QDir::Files))
+        if (name != leftOut && !QFile::link(installed.filePath(name), plugins + '/' + name))
+            return {};
+    QProcessEnvironment environment = FreshEnvironment(home);
+    for (const char* name :
+         {"GST_REGISTRY", "GST_REGISTRY_1_0", "GST_REGISTRY_UPDATE", "GST_PLUGIN_PATH",
+          "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH_1_0"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH"), plugins);
+    QProcess inspect;
+    inspect.setProcessEnvironment(environment);
+    inspect.setStandardOutputFile(QProcess::nullDevice());
+    inspect.start(QStringLiteral("gst-inspect-1.0"), {});
+    if (!inspect.waitForFinished(kStartLimitMs) || inspect.exitStatus() != QProcess::NormalExit ||
+        inspect.exitCode() != 0)
+        return {};
+    const QDir cache(home + QStringLiteral("/.cache/gstreamer-1.0"));
+    const QStringList lists = cache.entryList(QDir::Files);
+    return lists.size() == 1 ? cache.filePath(lists.first()) : QString();
+}
+
+// Sets the time a file was last changed, seconds from now.
+bool ChangedAt(const QString& path, qint64 secondsFromNow)
+{
+    const timespec when = {static_cast<time_t>(QDateTime::currentSecsSinceEpoch() + secondsFromNow),
+                           0};
+    const timespec times[2] = {when, when};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+} // namespace
+
+// A list of GStreamer's plug-ins written on a computer that lacked one
+// installed here, carried here and dated after this computer's plug-in
+// folders last changed, hides nothing: wherever it lies, in the program
+// folder, where earlier builds kept one (and it is removed), or in the
+// user's cache, where GStreamer keeps its own, the program started with a
+// WAV file finds the one plug-in that reads it, and the sound is heard.
+TEST(StartUpTest, APlugInListWithoutAnInstalledPlugInHidesNothing)
+{
+    NullSoundServer sound;
+    if (!sound.Start())
+        GTEST_SKIP() << "no sound server to record from";
+    SinkRecording recording;
+    ASSERT_TRUE(recording.Start());
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(MakeProgramFolder(programFolder));
+    const QString tone = work.filePath(QStringLiteral("tone.wav"));
+    ASSERT_TRUE(WriteToneWav(tone, {440}, 3000));
+    const QString list = WritePlugInListWithout(work.filePath(QStringLiteral("elsewhere")),
+                                                QStringLiteral("libgstwavparse.so"));
+    ASSERT_FALSE(list.isEmpty()) << "gst-inspect wrote no list";
+
+    const struct
+    {
+        const char* Case;
+        bool InHome; // else in the program folder
+        QString Name;
+    } cases[] = {
+        {"in the program folder", false, kMediaPluginList},
+        {"in the user's cache", true,
+         QStringLiteral(".cache/gstreamer-1.0/") + QFileInfo(list).fileName()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString home = work.filePath(QStringLiteral("home-") + QFileInfo(c.Name).fileName());
+        const QString placed = QDir(c.InHome ? home : programFolder).filePath(c.Name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(placed).path()));
+        QFile::remove(placed);
+        ASSERT_TRUE(QFile::copy(list, placed) && ChangedAt(placed, 3600));
+
+        // The sound of the case before has died away.
+        const qsizetype third = SinkRecording::kRate / 3;
+        ASSERT_TRUE(WaitFor([&] {
+            const qsizetype recorded = recording.Recorded().size() / 2;
+            return recorded >= third && FirstSoundAt(recording.Recorded(), recorded - third) < 0;
+        }));
+        const qsizetype mark = recording.Recorded().size() / 2;
+        QProcess program;
+        StartProgram(program, programFolder, home, {tone});
+        ASSERT_TRUE(program.waitForStarted());
+        const bool heard = WaitFor(
+            [&] {
+                return FirstSoundAt(recording.Recorded(), mark) >= 0 ||
+                       program.state() == QProcess::NotRunning;
+            },
+            kStartLimitMs);
+        EXPECT_TRUE(heard && FirstSoundAt(recording.Recorded(), mark) >= 0)
+            << "the WAV was not heard\n"
+            << Tail(program.readAll());
+        program.kill();
+        program.waitForFinished();
+        // The list earlier builds kept there goes at start.
+        if (!c.InHome) {
+            EXPECT_FALSE(QFile::exists(placed)) << "the list stayed in the program folder";
+        }
+    }
+}
+
+namespace {
+
+// Every file under folder, by its path from there.
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    return entries;
+}
+
+// Kills a process the moment a file whose name holds part is made in one
+// of folders (inotify's events, IN_CREATE for a file opened anew,
+// IN_MOVED_TO for one renamed into place), watching from a thread of its
+// own so that the kill follows at once however busy the test is.
+class KillWhenMade
+{
+public:
+    KillWhenMade(qint64 pid, const QStringList& folders, std::uint32_t events, QByteArray part)
+        : pid_(static_cast<pid_t>(pid)), part_(std::move(part)),
+          watch_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        for (const QString& folder : folders)
+            ::inotify_add_watch(watch_, QFile::encodeName(folder).constData(), events);
+        thread_ = std::thread([this] { Watch(); });
+    }
+    ~KillWhenMade()
+    {
+        stop_ = true;
+        thread_.join();
+        ::close(watch_);
+    }
+    KillWhenMade(const KillWhenMade&) = delete;
+    KillWhenMade& operator=(const KillWhenMade&) = delete;
+
+    bool Killed() const { return killed_; }
+
+private:
+    void Watch()
+    {
+        alignas(inotify_event) char buffer[4096];
+        pollfd wait = {watch_, POLLIN, 0};
+        while (!stop_ && !killed_) {
+            if (::poll(&wait, 1, 50) <= 0)
+                continue;
+            const ssize_t read = ::read(watch_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < read && !killed_;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && QByteArray(event->name).contains(part_)) {
+                    ::kill(pid_, SIGKILL);
+                    killed_ = true;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    pid_t pid_;
+    QByteArray part_;
+    int watch_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> killed_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+// A new user's first start, killed at moments over its whole course, the
+// moments GStreamer writes its list of plug-ins among them, leaves no file
+// in the program folder (the program makes its play-list folders there).
+TEST(StartUpTest, AStartKilledAtAnyMomentLeavesNothingInTheProgramFolder)
+{
+    enum class Moment {
+        Started,
+        WindowShown,
+        ListMade, // by the file it is written to first
+        ListInPlace,
+    };
+    const struct
+    {
+        const char* Case;
+        Moment When;
+    } cases[] = {
+        {"as it starts", Moment::Started},
+        {"as its window shows", Moment::WindowShown},
+        {"while the plug-in list is written", Moment::ListMade},
+        {"as the plug-in list is put in place", Moment::ListInPlace},
+    };
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString programFolder = work.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(MakeProgramFolder(programFolder));
+    const QStringList before = FilesUnder(programFolder);
+    XWindows display;
+    ASSERT_TRUE(display.Connected()) << "no X display";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        const QString home = work.filePath(QStringLiteral("home-%1").arg(int(c.When)));
+        const QString cache = home + QStringLiteral("/.cache/gstreamer-1.0");
+        ASSERT_TRUE(QDir().mkpath(cache));
+        QProcess program;
+        StartProgram(program, programFolder, home, {});
+        ASSERT_TRUE(program.waitForStarted());
+        std::optional<KillWhenMade> killer;
+        if (c.When == Moment::ListMade || c.When == Moment::ListInPlace)
+            killer.emplace(program.processId(), QStringList{programFolder, cache},
+                           c.When == Moment::ListMade ? IN_CREATE : IN_MOVED_TO, "registry");
+        if (c.When == Moment::WindowShown) {
+            EXPECT_NE(MainWindowOnceShown(program, display), 0u);
+        }
+        if (killer) {
+            EXPECT_TRUE(WaitWhileRunning(program, kStartLimitMs, [&] { return killer->Killed(); }))
+                << "GStreamer wrote no list";
+        }
+        program.kill();
+        program.waitForFinished();
+        killer.reset();
+
+        const QStringList after = FilesUnder(programFolder);
+        QStringList left;
+        for (const QString& entry : after)
+            if (!before.contains(entry))
+                left << entry;
+        EXPECT_TRUE(left.isEmpty()) << "left: " << left.join(QStringLiteral(", ")).toStdString();
+        for (const QString& entry : left)
+            QFile::remove(QDir(programFolder).filePath(entry));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, CommandLineRunTest, ::testing::Range(0, kDisplayFileKinds));

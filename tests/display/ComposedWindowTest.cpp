@@ -32,6 +32,7 @@
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/LocalHttpServer.h"
+#include "support/LoggedWarnings.h"
 #include "web/DocumentsPart.h"
 #include "web/InternetPart.h"
 
@@ -272,6 +273,9 @@ TEST_F(ComposedWindowTest, TheImageLibraryLoadsWithTheFirstPictureThatNeedsIt)
 
 TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsItsSurface)
 {
+    // Qt Quick's renderer, which every web view draws with, is chosen once:
+    // asked again after the first view, Qt logs that it ignores the request.
+    LoggedWarnings warnings;
     // Shown and exposed without the browser engine or an OpenGL context.
     const QByteArray atStart = MappedFiles();
     ASSERT_FALSE(atStart.isEmpty());
@@ -317,6 +321,9 @@ TEST_F(ComposedWindowTest, TheEngineLoadsWithTheFirstDocumentAndTheWindowKeepsIt
     EXPECT_EQ(window->winId(), windowId);
     EXPECT_EQ(window->windowHandle()->surfaceType(), QSurface::RasterSurface);
     Select(VideosTab);
+    const QStringList sceneGraph =
+        LoggedWarnings::Lines().filter(QStringLiteral("scenegraph"), Qt::CaseInsensitive);
+    EXPECT_TRUE(sceneGraph.isEmpty()) << sceneGraph.join(QLatin1Char('\n')).toStdString();
 }
 
 // The media back end and its libraries come with the first file played:

@@ -286,25 +286,38 @@ TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
 
 // Music that cannot be played says why in the music player's own status
 // display, in its strip on the Music tab, and the page stops naming the file
-// as if it played; the next file that plays puts the page back.
+// as if it played; the next file that plays puts the page back. An AIFC
+// sound of a compression no reader here knows says so, naming it.
 TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
 {
     ASSERT_TRUE(WriteBytes(File("notes.mp3"), "text\n"));
-    ASSERT_TRUE(WriteBytes(File("mulaw.aifc"), MulawAifc(500)));
+    ASSERT_TRUE(WriteBytes(File("ace.aifc"), CompressedAifc("ACE2", "ACE 2-to-1", 500)));
     ASSERT_TRUE(WriteBytes(File("tone.wav"), ToneWav(3000)));
     State().Options.AutoPlayMusic = true;
     MediaPlayer* music = window->Media().MediaPlayer2();
     auto* status = music->findChild<QLabel*>(QStringLiteral("StatusDisplay"));
     ASSERT_NE(status, nullptr);
 
-    for (const char* name : {"notes.mp3", "mulaw.aifc", "missing.mp3"}) {
-        SCOPED_TRACE(name);
-        window->Services.Frame.DisplayFile(File(QString::fromLatin1(name)));
+    struct Case
+    {
+        const char* Name;
+        QString Why; // the whole status text, where it is ours
+    };
+    const QList<Case> cases = {
+        {"notes.mp3", {}},
+        {"ace.aifc", QStringLiteral("Closed - ACE 2-to-1 compression cannot be played here.")},
+        {"missing.mp3", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        window->Services.Frame.DisplayFile(File(QString::fromLatin1(c.Name)));
         ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Closed; }, 20000));
         EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
         EXPECT_TRUE(status->isVisible());
         EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
             << status->text().toStdString();
+        if (!c.Why.isEmpty())
+            EXPECT_EQ(status->text().toStdString(), c.Why.toStdString());
         EXPECT_TRUE(window->Media().Frame4->isVisible());
         EXPECT_FALSE(window->Media().MusicLabel1->isVisible());
     }

@@ -1,15 +1,13 @@
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "components/media/PlaybackBackEnd.h"
 #include "components/playback/QtPlayback.h"
@@ -57,15 +55,6 @@ private:
     bool was_;
     QByteArray value_;
 };
-
-// Sets the time a file or folder was last changed, seconds from now.
-bool ChangedAt(const QString& path, qint64 secondsFromNow)
-{
-    const timespec when = {static_cast<time_t>(QDateTime::currentSecsSinceEpoch() + secondsFromNow),
-                           0};
-    const timespec times[2] = {when, when};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
-}
 
 } // namespace
 
@@ -119,103 +108,60 @@ TEST(PlaybackStartTest, TheBackEndIsPreparedOnceTheWindowIsOnScreen)
     EXPECT_EQ(playback.Prepared, 1);
 }
 
-TEST(PlaybackStartTest, ThePluginListIsKeptInAWritableProgramFolderUnlessNamed)
+// What earlier builds left of the media framework's list in the program
+// folder goes at start: the list and the framework's unfinished copies of
+// it, regular files only, and nothing else. While the environment names a
+// list, which may be one of these, everything stays.
+TEST(PlaybackStartTest, TheListEarlierBuildsKeptInTheProgramFolderIsRemoved)
 {
     KeptVariable registry("GST_REGISTRY");
     KeptVariable registryOfVersion("GST_REGISTRY_1_0");
-    qunsetenv("GST_REGISTRY_1_0");
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-
-    qunsetenv("GST_REGISTRY");
-    KeepMediaPluginList(folder.path());
-    EXPECT_EQ(qEnvironmentVariable("GST_REGISTRY"), QDir(folder.path()).filePath(kMediaPluginList));
-
-    // Where the program may not write, the framework keeps its own list.
-    qunsetenv("GST_REGISTRY");
-    KeepMediaPluginList(folder.filePath(QStringLiteral("missing")));
-    EXPECT_FALSE(qEnvironmentVariableIsSet("GST_REGISTRY"));
-
-    // A list the user names stays theirs.
-    for (const char* name : {"GST_REGISTRY", "GST_REGISTRY_1_0"}) {
-        SCOPED_TRACE(name);
-        qunsetenv("GST_REGISTRY");
-        qunsetenv("GST_REGISTRY_1_0");
-        qputenv(name, "/elsewhere/registry.bin");
-        KeepMediaPluginList(folder.path());
-        EXPECT_EQ(qgetenv(name), QByteArray("/elsewhere/registry.bin"));
-        EXPECT_EQ(qgetenv("GST_REGISTRY").isEmpty(), qstrcmp(name, "GST_REGISTRY") != 0);
-    }
-    qunsetenv("GST_REGISTRY_1_0");
-}
-
-// The list is taken as it stands only while no plug-in folder changed after
-// it was written.
-TEST(PlaybackStartTest, ThePluginListIsCurrentWhileNewerThanEveryPluginFolder)
-{
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QString list = work.filePath(QStringLiteral("registry.bin"));
-    const QString system = work.filePath(QStringLiteral("system"));
-    const QString user = work.filePath(QStringLiteral("user"));
-    const QString missing = work.filePath(QStringLiteral("missing"));
-    ASSERT_TRUE(QDir().mkpath(system) && QDir().mkpath(user));
-    ASSERT_TRUE(ChangedAt(system, -3600) && ChangedAt(user, -3600));
-
-    EXPECT_FALSE(PluginListIsCurrent(list, {system, user})) << "no list yet";
-    QFile file(list);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_TRUE(PluginListIsCurrent(list, {system, user, missing}));
-
-    // A plug-in installed, updated or removed since.
-    ASSERT_TRUE(ChangedAt(user, 60));
-    EXPECT_FALSE(PluginListIsCurrent(list, {system, user}));
-    ASSERT_TRUE(ChangedAt(user, -3600) && ChangedAt(system, 60));
-    EXPECT_FALSE(PluginListIsCurrent(list, {system, user}));
-    // A folder made since the list, where the user put a plug-in.
-    ASSERT_TRUE(ChangedAt(system, -3600) && QDir().mkpath(missing));
-    EXPECT_FALSE(PluginListIsCurrent(list, {system, user, missing}));
-}
-
-TEST(PlaybackStartTest, ACurrentPluginListIsTakenUnlessPluginsAreLookedForElsewhere)
-{
-    KeptVariable registry("GST_REGISTRY");
-    KeptVariable update("GST_REGISTRY_UPDATE");
-    KeptVariable pluginPath("GST_PLUGIN_PATH");
-    for (const char* name :
-         {"GST_REGISTRY", "GST_REGISTRY_1_0", "GST_REGISTRY_UPDATE", "GST_PLUGIN_PATH",
-          "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_SYSTEM_PATH", "GST_PLUGIN_SYSTEM_PATH_1_0"})
-        ASSERT_FALSE(qEnvironmentVariableIsSet(name)) << name << " is set for the tests";
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString list = QDir(folder.path()).filePath(kMediaPluginList);
-    QFile file(list);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-
+    enum class Kind {
+        File,
+        Folder,
+        Link,
+    };
     const struct
     {
-        const char* Case;
-        qint64 Written; // seconds from now
-        bool OtherPlugins;
-        bool Taken;
-    } cases[] = {
-        {"written after every plug-in", 3600, false, true},
-        {"written before the plug-ins", -1000000000, false, false},
-        {"plug-ins looked for elsewhere too", 3600, true, false},
+        const char* Name;
+        Kind Is;
+        bool Removed;
+    } entries[] = {
+        {"gstreamer-registry.bin", Kind::File, true},
+        {"gstreamer-registry.bin.tmpA1b2C3", Kind::File, true},
+        {"gstreamer-registry.bin.tmp12345", Kind::File, false},
+        {"gstreamer-registry.bin.tmpA1b2C3d", Kind::File, false},
+        {"gstreamer-registry.bin.old", Kind::File, false},
+        {"my-gstreamer-registry.bin", Kind::File, false},
+        {"Options.INI", Kind::File, false},
+        {"gstreamer-registry.bin.tmpFolder", Kind::Folder, false},
+        {"gstreamer-registry.bin.tmpLinked", Kind::Link, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Case);
+    for (const char* named : {"", "GST_REGISTRY", "GST_REGISTRY_1_0"}) {
+        SCOPED_TRACE(named);
         qunsetenv("GST_REGISTRY");
-        qunsetenv("GST_REGISTRY_UPDATE");
-        if (c.OtherPlugins)
-            qputenv("GST_PLUGIN_PATH", folder.path().toUtf8());
-        else
-            qunsetenv("GST_PLUGIN_PATH");
-        ASSERT_TRUE(ChangedAt(list, c.Written));
-        KeepMediaPluginList(folder.path());
-        EXPECT_EQ(qEnvironmentVariable("GST_REGISTRY"), list);
-        EXPECT_EQ(qgetenv("GST_REGISTRY_UPDATE"), c.Taken ? QByteArray("no") : QByteArray());
+        qunsetenv("GST_REGISTRY_1_0");
+        if (*named)
+            qputenv(named, "/elsewhere/registry.bin");
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(folder.isValid() && elsewhere.isValid());
+        const QString target = elsewhere.filePath(QStringLiteral("list.bin"));
+        ASSERT_TRUE(QFile(target).open(QIODevice::WriteOnly));
+        for (const auto& entry : entries) {
+            const QString path = folder.filePath(QString::fromLatin1(entry.Name));
+            QFile file(path);
+            ASSERT_TRUE(entry.Is == Kind::Folder ? QDir().mkdir(path)
+                        : entry.Is == Kind::Link ? QFile::link(target, path)
+                                                 : file.open(QIODevice::WriteOnly));
+        }
+
+        RemoveOldMediaPluginList(folder.path());
+        for (const auto& entry : entries) {
+            SCOPED_TRACE(entry.Name);
+            const QFileInfo info(folder.filePath(QString::fromLatin1(entry.Name)));
+            EXPECT_EQ(!info.exists() && !info.isSymLink(), entry.Removed && !*named);
+        }
+        EXPECT_TRUE(QFile::exists(target));
     }
 }

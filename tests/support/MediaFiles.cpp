@@ -115,23 +115,28 @@ QByteArray ToneAiff(int ms)
     return aiff + body;
 }
 
-QByteArray MulawAifc(int ms)
+QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms)
 {
     const quint32 rate = 8000;
     const quint32 samples = rate * static_cast<quint32>(ms) / 1000;
+    // The name as a Pascal string, padded to an even length.
+    QByteArray pascalName(1, static_cast<char>(name.size()));
+    pascalName.append(name);
+    if (pascalName.size() % 2)
+        pascalName.append('\0');
     QByteArray aifc("FORM");
     QByteArray body("AIFC");
     body.append("FVER");
     AppendBe32(body, 4);
     AppendBe32(body, 0xA2805140); // the one AIFC version
     body.append("COMM");
-    AppendBe32(body, 24);
+    AppendBe32(body, static_cast<quint32>(22 + pascalName.size()));
     body.append(QByteArray::fromHex("0001")); // mono
     AppendBe32(body, samples);
     body.append(QByteArray::fromHex("0010"));                 // 16 bits decoded
     body.append(QByteArray::fromHex("400BFA00000000000000")); // 8000 as 80-bit float
-    body.append("ulaw");
-    body.append(QByteArray::fromHex("0000")); // empty compression name
+    body.append(code);
+    body.append(pascalName);
     body.append("SSND");
     AppendBe32(body, 8 + samples);
     AppendBe32(body, 0);

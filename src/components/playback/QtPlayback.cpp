@@ -1,5 +1,6 @@
 #include "components/playback/QtPlayback.h"
 
+#include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
 #include "components/playback/SoundStartClock.h"
 
@@ -161,7 +162,8 @@ void HoldFirstSound(GstElement* element)
 // their stream, as GStreamer's own player does for sound and pictures.
 //
 // AIFF's parser has its first sound held until its way on is linked
-// (HoldFirstSound).
+// (HoldFirstSound); a decoding bin reads the AIFC the parser cannot read
+// with libav's reader (CompressedAifc.h).
 //
 // A sound sink's clock stands at a stream's start until its sound is played
 // (SoundStartClock.h).
@@ -183,6 +185,10 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "aiffparse")) {
         HoldFirstSound(element);
+        return;
+    }
+    if (g_str_equal(name, "decodebin")) {
+        ReadCompressedAifcWithLibav(element);
         return;
     }
     constexpr int kDecoderThreads = 4;
@@ -214,6 +220,7 @@ void WatchPipelines()
     static const bool installed = [] {
         if (!gst_init_check(nullptr, nullptr, nullptr))
             return false;
+        RecogniseCompressedAifc();
         gpointer binClass = g_type_class_ref(GST_TYPE_BIN);
         const guint signal = g_signal_lookup("element-added", GST_TYPE_BIN);
         if (signal != 0)
@@ -342,7 +349,7 @@ public:
                 &PlaybackBackEnd::PlaybackStateChanged);
         connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
         connect(player_, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& text) { emit ErrorOccurred(text); });
+                [this](QMediaPlayer::Error, const QString&) { emit ErrorOccurred(ErrorText()); });
     }
 
     ~QtPlaybackBackEnd() override
@@ -412,7 +419,10 @@ public:
     }
 
     bool HasVideo() const override { return player_->hasVideo(); }
-    QString ErrorText() const override { return player_->errorString(); }
+    QString ErrorText() const override
+    {
+        return AifcFailureText(player_->source(), player_->errorString());
+    }
     void SetVolume(float volume) override { audio_->setVolume(volume); }
     void SetMuted(bool muted) override { audio_->setMuted(muted); }
 

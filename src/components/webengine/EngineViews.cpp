@@ -15,10 +15,14 @@
 
 namespace {
 
-// Before the first view: the views draw in software (see the header).
+// Once, before the first view: the views draw in software (see the
+// header). Asked again after Qt Quick has started, Qt warns and ignores it.
 void DrawInSoftware()
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    [[maybe_unused]] static const bool chosen = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
 }
 
 // Hands done the result of the view's next print job.

@@ -189,6 +189,36 @@ TEST_F(MediaPlayerTest, AiffPlaysEveryTime)
     }
 }
 
+// AIFC of every sample coding plays to its end with its sound heard: the
+// compressed ones (mu-law, A-law, IMA ADPCM) and unsigned bytes, which
+// GStreamer's AIFF parser refuses, as much as the little-endian and
+// floating-point ones it reads; and AIFF of 24- and 32-bit samples, which
+// only that parser reads.
+TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
+{
+    for (const char* clip :
+         {"aifc/mulaw.aifc", "aifc/alaw.aifc", "aifc/ima4.aifc", "aifc/u8.aifc", "types/clip.aifc",
+          "aifc/float32.aifc", "aifc/float64.aifc", "aifc/s24.aiff", "aifc/s32.aiff"}) {
+        SCOPED_TRACE(clip);
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        bool soundWhenPlaying = false;
+        QObject::connect(&player, &MediaPlayer::PlayStateChange, &player, [&](int, int state) {
+            const auto* media = player.findChild<QMediaPlayer*>();
+            if (state == MediaPlayer::Playing)
+                soundWhenPlaying = media && media->hasAudio();
+        });
+        player.SetMediaFileName(Clip(QString::fromLatin1(clip)));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor(
+            [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << "state " << player.PlayState();
+        EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
+        EXPECT_TRUE(soundWhenPlaying);
+        EXPECT_GT(player.Duration(), 400); // half a second, or a whole one
+    }
+}
+
 TEST_F(MediaPlayerTest, AutoStartPlaysAFileAsItIsPut)
 {
     MediaPlayer player(MediaPlayer::Kind::Sound);
