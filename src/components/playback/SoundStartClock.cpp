@@ -6,9 +6,14 @@
 
 namespace {
 
-// The sound must have played this much beyond what the sink holds before
-// the sink's own clock is believed; it is where the sink's clock may stand
-// ahead of the sound when it is let go.
+// Once the sink is full, what it hands on beyond what it had handed on by
+// then has been played. Until then it takes what it gets at once; once full
+// it takes data only as the output plays it, so data that waits in it half
+// its length or more (at least this long) says it is full.
+constexpr gint64 kWaitedUs = 10 * 1000;
+// The sound must have played this much before the sink's own clock is
+// believed; it is where the sink's clock may stand ahead of the sound when
+// it is let go.
 constexpr GstClockTime kBegun = 20 * GST_MSECOND;
 constexpr GstClockTime kAhead = 100 * GST_MSECOND;
 // However far ahead the sink's clock ran, after this much sound it runs as
@@ -24,8 +29,22 @@ struct Held
     GstSegment Segment{};
     GstClockTime Pending = GST_CLOCK_TIME_NONE; // the end of the data in the sink
     GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
-    GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's whole buffer holds
+    GstClockTime PendingLength = 0;             // the sound in the data in the sink
+    gint64 PendingSince = 0; // since when it waits there playing; 0 before
+    GstClockTime Full = GST_CLOCK_TIME_NONE;    // what it had handed on when full
 };
+
+// Notes the sink full once the data it holds has waited: the output takes
+// no more than it plays from then on.
+void NoteFull(Held& held, gint64 now)
+{
+    if (GST_CLOCK_TIME_IS_VALID(held.Full) || !GST_CLOCK_TIME_IS_VALID(held.Pending) ||
+        held.PendingSince == 0)
+        return;
+    if (now - held.PendingSince >
+        std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs))
+        held.Full = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
+}
 
 void FreeHeld(gpointer data)
 {
@@ -33,25 +52,6 @@ void FreeHeld(gpointer data)
     g_weak_ref_clear(&held->Sink);
     gst_object_unref(held->Own);
     delete held;
-}
-
-// The time the sink's whole buffer holds, or none before it is set up.
-GstClockTime BufferTime(GstAudioBaseSink* sink)
-{
-    GstClockTime time = GST_CLOCK_TIME_NONE;
-    GST_OBJECT_LOCK(sink);
-    GstAudioRingBuffer* ring = sink->ringbuffer;
-    if (ring) {
-        const GstAudioRingBufferSpec& spec = ring->spec;
-        const gint frame = GST_AUDIO_INFO_BPF(&spec.info);
-        const gint rate = GST_AUDIO_INFO_RATE(&spec.info);
-        if (frame > 0 && rate > 0 && spec.segsize > 0 && spec.segtotal > 0)
-            time = gst_util_uint64_scale(
-                static_cast<guint64>(spec.segsize) * static_cast<guint64>(spec.segtotal),
-                GST_SECOND, static_cast<guint64>(frame) * static_cast<guint64>(rate));
-    }
-    GST_OBJECT_UNLOCK(sink);
-    return time;
 }
 
 GstClockTime HeldTime(GstClock* clock, gpointer data)
@@ -68,10 +68,17 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
     if (GST_STATE(sink) == GST_STATE_PLAYING) {
         const GstClockTime base = gst_element_get_base_time(sink);
         std::lock_guard lock(held->Mutex);
-        const GstClockTime buffer = held->Buffer;
-        if (held->Holding && GST_CLOCK_TIME_IS_VALID(buffer) && GST_CLOCK_TIME_IS_VALID(base)) {
+        const gint64 now = g_get_monotonic_time();
+        if (held->PendingSince == 0)
+            held->PendingSince = now;
+        NoteFull(*held, now);
+        if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
+            // Nothing counts as played before the sink is full: the first
+            // picture shows, the motion waits.
             const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held->Passed) ? held->Passed : 0;
-            const GstClockTime played = passed > buffer ? passed - buffer : 0;
+            const GstClockTime full = held->Full;
+            const GstClockTime played =
+                GST_CLOCK_TIME_IS_VALID(full) && passed > full ? passed - full : 0;
             // In the sink's own terms: running time plus base time, less
             // what this clock adds to them.
             const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
@@ -89,23 +96,23 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
 GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
 {
     auto* held = static_cast<Held*>(g_object_get_data(G_OBJECT(clock), "held"));
-    // Taken here, on the stream's thread, not where the clock is read: a
-    // clock may be read by whoever holds the sink.
-    GstClockTime bufferTime = GST_CLOCK_TIME_NONE;
-    if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        GstElement* sink = gst_pad_get_parent_element(pad);
-        if (sink) {
-            bufferTime = BufferTime(GST_AUDIO_BASE_SINK(sink));
-            gst_object_unref(sink);
-        }
-    }
+    // A wait before playing, for the first picture, says nothing of the
+    // output.
+    GstElement* sink = gst_pad_get_parent_element(pad);
+    const bool playing = sink && GST_STATE(sink) == GST_STATE_PLAYING;
+    if (sink)
+        gst_object_unref(sink);
     std::lock_guard lock(held->Mutex);
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
-        held->Buffer = bufferTime;
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        const gint64 now = g_get_monotonic_time();
         // The data before this one has been handed on: its call returned.
+        NoteFull(*held, now);
         if (GST_CLOCK_TIME_IS_VALID(held->Pending))
             held->Passed = held->Pending;
+        held->PendingSince = playing ? now : 0;
+        held->PendingLength =
+            GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
         if (GST_BUFFER_PTS_IS_VALID(buffer) && held->Segment.format == GST_FORMAT_TIME) {
             GstClockTime end = GST_BUFFER_PTS(buffer);
             if (GST_BUFFER_DURATION_IS_VALID(buffer))
@@ -120,6 +127,7 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Holding = true;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
+        held->Full = GST_CLOCK_TIME_NONE;
         break;
     case GST_EVENT_FLUSH_STOP: // what the sink held is gone
         held->Pending = GST_CLOCK_TIME_NONE;

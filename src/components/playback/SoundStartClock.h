@@ -13,11 +13,14 @@
 // the clock holds still, as clocks never go back, until the sound has caught
 // up, and the picture stands still meanwhile.
 //
-// What the sink has handed on beyond the whole of its buffer has surely been
-// played, so until the sound has begun the clock runs no further than that:
-// the first picture shows at once, the motion waits for the sound and starts
-// with it. Once the sink's own clock no longer runs ahead of it, or once the
-// sound has ended or played a few seconds, the sink's clock runs as it is.
+// Until the sound has begun the clock runs no further than what the sound
+// output has surely played: a sink takes data at once until it and the
+// server behind it are full, however much that is, and from then on only as
+// the output plays; what it hands on beyond what it had handed on when it
+// first had to wait has been played. So the first picture shows at once,
+// the motion waits for the sound and starts with it. Once the sink's own
+// clock no longer runs ahead of that, or once the sound has ended or played
+// a few seconds, the sink's clock runs as it is.
 // Each new stream the sink gets starts so again; a stream without sound
 // never reaches such a sink, and keeps its own time as before.
 //

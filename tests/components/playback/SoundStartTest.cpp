@@ -70,6 +70,7 @@ struct Case
     const char* Name;
     const char* File;
     int OutputLateMs; // after the first picture; -1: the clip has no sound
+    int OutputHeldBytes = 4096; // what the output takes before it begins
 };
 
 class SoundStartTest : public ::testing::TestWithParam<Case>
@@ -84,7 +85,7 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
 {
     const Case& c = GetParam();
     LateSoundOutput output;
-    if (!output.Start())
+    if (!output.Start(c.OutputHeldBytes))
         GTEST_SKIP() << "no sound server to play through";
     if (c.OutputLateMs <= 0)
         output.Begin();
@@ -147,6 +148,9 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
 INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
                          ::testing::Values(Case{"OutputBeginsLate", "beeps.mov", 800},
                                            Case{"OutputBeginsLateMpeg1", "beeps.mpg", 800},
+                                           // Beyond what the server buffers: 0.37 s.
+                                           Case{"OutputBeginsLateHoldingMore", "beeps.mov", 800,
+                                                65536},
                                            Case{"OutputBeginsAtOnce", "beeps.mov", 0},
                                            Case{"NoSound", "silent.mov", -1}),
                          [](const auto& test) { return std::string(test.param.Name); });

@@ -30,19 +30,21 @@ LateSoundOutput::~LateSoundOutput()
         ::close(pipe_);
 }
 
-bool LateSoundOutput::Start()
+bool LateSoundOutput::Start(int heldBytes)
 {
     if (!dir_.isValid())
         return false;
     const QByteArray path = QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("output")));
     if (::mkfifo(path.constData(), 0600) != 0)
         return false;
-    // Opened before the server, and held small, so that the pipe holds a
-    // few milliseconds of sound, not the third of a second it would.
+    // Opened before the server, which takes the pipe's size for its own, and
+    // sized so that the pipe holds what the output is to take before it
+    // begins, not the third of a second it would.
     pipe_ = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (pipe_ < 0)
         return false;
-    ::fcntl(pipe_, F_SETPIPE_SZ, 4096);
+    if (::fcntl(pipe_, F_SETPIPE_SZ, heldBytes) < heldBytes)
+        return false;
     server_ = std::make_unique<NullSoundServer>(
         QStringLiteral("module-pipe-sink sink_name=discard format=s16le rate=%1 channels=2 "
                        "file=%2")

@@ -16,7 +16,8 @@
 // Begin on. Until then the server takes what a player sends as far as its
 // buffers go, and then nothing more; its stream runs as if played. What is
 // read is what is heard, and the time the first loud sample was read is
-// when the sound began.
+// when the sound began. The output may hold more than the server's own
+// buffers before it begins, as a device with a buffer of its own does.
 class LateSoundOutput
 {
 public:
@@ -28,8 +29,10 @@ public:
     LateSoundOutput& operator=(const LateSoundOutput&) = delete;
 
     // True once the server answers with the output not yet begun; the
-    // players of this process use it from then on (PULSE_SERVER).
-    bool Start();
+    // players of this process use it from then on (PULSE_SERVER). The
+    // output takes up to heldBytes of sound (rounded up to whole pages)
+    // before it begins; by default a few milliseconds' worth.
+    bool Start(int heldBytes = 4096);
     // The output begins to play what the server sends it.
     void Begin();
     // When the first sample louder than silence was played; nothing before.
