@@ -30,8 +30,9 @@ struct Held
     GstClockTime Pending = GST_CLOCK_TIME_NONE; // the end of the data in the sink
     GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
     GstClockTime PendingLength = 0;             // the sound in the data in the sink
-    gint64 PendingSince = 0; // since when it waits there playing; 0 before
+    gint64 PendingSince = 0;                    // since when it waits there playing; 0 before
     GstClockTime Full = GST_CLOCK_TIME_NONE;    // what it had handed on when full
+    GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's own buffer holds
 };
 
 // Notes the sink full once the data it holds has waited: the output takes
@@ -54,6 +55,25 @@ void FreeHeld(gpointer data)
     delete held;
 }
 
+// The time the sink's whole buffer holds, or none before it is set up.
+GstClockTime BufferTime(GstAudioBaseSink* sink)
+{
+    GstClockTime time = GST_CLOCK_TIME_NONE;
+    GST_OBJECT_LOCK(sink);
+    GstAudioRingBuffer* ring = sink->ringbuffer;
+    if (ring) {
+        const GstAudioRingBufferSpec& spec = ring->spec;
+        const gint frame = GST_AUDIO_INFO_BPF(&spec.info);
+        const gint rate = GST_AUDIO_INFO_RATE(&spec.info);
+        if (frame > 0 && rate > 0 && spec.segsize > 0 && spec.segtotal > 0)
+            time = gst_util_uint64_scale(
+                static_cast<guint64>(spec.segsize) * static_cast<guint64>(spec.segtotal),
+                GST_SECOND, static_cast<guint64>(frame) * static_cast<guint64>(rate));
+    }
+    GST_OBJECT_UNLOCK(sink);
+    return time;
+}
+
 GstClockTime HeldTime(GstClock* clock, gpointer data)
 {
     auto* held = static_cast<Held*>(data);
@@ -73,19 +93,23 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
             held->PendingSince = now;
         NoteFull(*held, now);
         if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
-            // Nothing counts as played before the sink is full: the first
-            // picture shows, the motion waits.
+            // Until the sink has been full, no more than what it handed on
+            // beyond its own buffer can have been played, and the sink's
+            // clock is not let go: the server may take more than that
+            // buffer, and a sink whose output plays at once may never fill.
             const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held->Passed) ? held->Passed : 0;
-            const GstClockTime full = held->Full;
-            const GstClockTime played =
-                GST_CLOCK_TIME_IS_VALID(full) && passed > full ? passed - full : 0;
+            const GstClockTime full = GST_CLOCK_TIME_IS_VALID(held->Full)     ? held->Full
+                                      : GST_CLOCK_TIME_IS_VALID(held->Buffer) ? held->Buffer
+                                                                              : passed;
+            const GstClockTime played = passed > full ? passed - full : 0;
+            const bool known = GST_CLOCK_TIME_IS_VALID(held->Full);
             // In the sink's own terms: running time plus base time, less
             // what this clock adds to them.
             const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
             const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
             result = std::min(own, capped);
-            if (played > kBegun && (own <= capped + kAhead || played > kLongest))
+            if ((known && played > kBegun && own <= capped + kAhead) || played > kLongest)
                 held->Holding = false;
         }
     }
@@ -97,15 +121,20 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
 {
     auto* held = static_cast<Held*>(g_object_get_data(G_OBJECT(clock), "held"));
     // A wait before playing, for the first picture, says nothing of the
-    // output.
+    // output. Taken here, on the stream's thread, not where the clock is
+    // read: a clock may be read by whoever holds the sink.
     GstElement* sink = gst_pad_get_parent_element(pad);
     const bool playing = sink && GST_STATE(sink) == GST_STATE_PLAYING;
+    const GstClockTime bufferTime = sink && (info->type & GST_PAD_PROBE_TYPE_BUFFER)
+                                        ? BufferTime(GST_AUDIO_BASE_SINK(sink))
+                                        : GST_CLOCK_TIME_NONE;
     if (sink)
         gst_object_unref(sink);
     std::lock_guard lock(held->Mutex);
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         const gint64 now = g_get_monotonic_time();
+        held->Buffer = bufferTime;
         // The data before this one has been handed on: its call returned.
         NoteFull(*held, now);
         if (GST_CLOCK_TIME_IS_VALID(held->Pending))

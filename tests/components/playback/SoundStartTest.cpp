@@ -69,7 +69,7 @@ struct Case
 {
     const char* Name;
     const char* File;
-    int OutputLateMs; // after the first picture; -1: the clip has no sound
+    int OutputLateMs;           // after the first picture; -1: the clip has no sound
     int OutputHeldBytes = 4096; // what the output takes before it begins
 };
 
