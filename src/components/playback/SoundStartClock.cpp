@@ -42,9 +42,14 @@ void NoteFull(Held& held, gint64 now)
     if (GST_CLOCK_TIME_IS_VALID(held.Full) || !GST_CLOCK_TIME_IS_VALID(held.Pending) ||
         held.PendingSince == 0)
         return;
+    // A wait before the sink has handed on its own buffer is the server
+    // setting up the stream, not a full output.
+    const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
+    if (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer)
+        return;
     if (now - held.PendingSince >
         std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs))
-        held.Full = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
+        held.Full = passed;
 }
 
 void FreeHeld(gpointer data)
