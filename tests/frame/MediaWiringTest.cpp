@@ -316,8 +316,9 @@ TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
         EXPECT_TRUE(status->isVisible());
         EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
             << status->text().toStdString();
-        if (!c.Why.isEmpty())
+        if (!c.Why.isEmpty()) {
             EXPECT_EQ(status->text().toStdString(), c.Why.toStdString());
+        }
         EXPECT_TRUE(window->Media().Frame4->isVisible());
         EXPECT_FALSE(window->Media().MusicLabel1->isVisible());
     }

@@ -144,10 +144,18 @@ MediaPlayer::MediaPlayer(Kind kind, QWidget* parent)
     connect(volume_, &QSlider::valueChanged, this,
             [this](int value) { sound_->SetVolume(static_cast<float>(value) / 100.0F); });
     // Every move the user makes (click, drag, keys, wheel) seeks; the
-    // position reports set the value without an action.
+    // position reports set the value without an action. A seek after the
+    // end leaves the file where it was moved to: Play goes on from there,
+    // and its end is reported again.
     connect(tracker_, &QSlider::actionTriggered, this, [this](int action) {
-        if (action != QAbstractSlider::SliderNoAction && player_)
-            player_->SetPosition(tracker_->sliderPosition());
+        if (action == QAbstractSlider::SliderNoAction || !player_)
+            return;
+        const bool ended = player_->MediaStatus() == PlaybackBackEnd::Status::Ended;
+        if (atEnd_ && entry_ >= 0 && (ended || BackEndHoldsFile(*player_))) {
+            atEnd_ = false;
+            entryDone_ = false;
+        }
+        player_->SetPosition(tracker_->sliderPosition());
     });
 
     // A video whose size never arrives still reports that it plays.

@@ -2,6 +2,7 @@
 
 #include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
+#include "components/playback/SeekQueue.h"
 #include "components/playback/SoundStartClock.h"
 
 #include <QAudioOutput>
@@ -206,8 +207,10 @@ gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* value
 {
     if (count > 1) {
         auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
-        if (bin && GST_IS_PIPELINE(bin))
+        if (bin && GST_IS_PIPELINE(bin)) {
             gst_pipeline_auto_clock(GST_PIPELINE(bin));
+            NotePipelineBuilt(GST_ELEMENT(bin));
+        }
         auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (element && GST_IS_ELEMENT(element))
             TuneElement(GST_ELEMENT(element));
@@ -338,15 +341,17 @@ class QtPlaybackBackEnd : public PlaybackBackEnd
 {
 public:
     explicit QtPlaybackBackEnd(QObject* parent)
-        : PlaybackBackEnd(parent), player_(new QMediaPlayer(this)), audio_(new QAudioOutput(this))
+        : PlaybackBackEnd(parent), player_(new QMediaPlayer(this)),
+          seeks_(new SeekQueue(player_, TakeNewestPipeline(), this)), audio_(new QAudioOutput(this))
     {
         player_->setAudioOutput(audio_);
+        seeks_->Moved = [this](qint64 ms) { emit PositionChanged(ms); };
         connect(player_, &QMediaPlayer::durationChanged, this, &PlaybackBackEnd::DurationChanged);
         connect(player_, &QMediaPlayer::positionChanged, this, &PlaybackBackEnd::PositionChanged);
         connect(player_, &QMediaPlayer::mediaStatusChanged, this,
                 &PlaybackBackEnd::MediaStatusChanged);
-        connect(player_, &QMediaPlayer::playbackStateChanged, this,
-                &PlaybackBackEnd::PlaybackStateChanged);
+        // The pauses and plays of a seek made while playing stay inside.
+        connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { ReportState(); });
         connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
         connect(player_, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString&) { emit ErrorOccurred(ErrorText()); });
@@ -369,17 +374,34 @@ public:
         }
     }
 
-    void SetSource(const QUrl& url) override { player_->setSource(url); }
+    void SetSource(const QUrl& url) override
+    {
+        seeks_->Reset();
+        player_->setSource(url);
+    }
     QUrl Source() const override { return player_->source(); }
     void SetSourceDevice(QIODevice* device, const QUrl& name) override
     {
+        seeks_->Reset();
         player_->setSourceDevice(device, name);
     }
-    void Play() override { player_->play(); }
-    void Pause() override { player_->pause(); }
-    void Stop() override { player_->stop(); }
+    void Play() override
+    {
+        seeks_->Play();
+        ReportState();
+    }
+    void Pause() override
+    {
+        seeks_->Pause();
+        ReportState();
+    }
+    void Stop() override
+    {
+        seeks_->Stop();
+        ReportState();
+    }
     qint64 Position() const override { return player_->position(); }
-    void SetPosition(qint64 ms) override { player_->setPosition(ms); }
+    void SetPosition(qint64 ms) override { seeks_->Seek(ms); }
     qint64 Duration() const override { return player_->duration(); }
 
     Status MediaStatus() const override
@@ -407,6 +429,8 @@ public:
 
     State PlaybackState() const override
     {
+        if (seeks_->ResumesPlay())
+            return State::Playing;
         switch (player_->playbackState()) {
         case QMediaPlayer::PlayingState:
             return State::Playing;
@@ -501,6 +525,13 @@ public:
     }
 
 private:
+    void ReportState()
+    {
+        const State state = PlaybackState();
+        if (std::exchange(reported_, state) != state)
+            emit PlaybackStateChanged();
+    }
+
     // On the converting thread: makes the latest frame ready to draw, and
     // the next one that came meanwhile, then asks for a drawing.
     void ConvertLatest()
@@ -597,7 +628,9 @@ private:
     }
 
     QMediaPlayer* player_;
+    SeekQueue* seeks_;
     QAudioOutput* audio_;
+    State reported_ = State::Stopped;
     std::shared_ptr<LatestPicture> latest_ = std::make_shared<LatestPicture>();
     std::unique_ptr<QThread> pictures_;
     SinkHolder* holder_ = nullptr; // lives on pictures_
