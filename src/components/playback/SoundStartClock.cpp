@@ -163,8 +163,11 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Passed = GST_CLOCK_TIME_NONE;
         held->Full = GST_CLOCK_TIME_NONE;
         break;
-    case GST_EVENT_FLUSH_STOP: // what the sink held is gone
+    case GST_EVENT_FLUSH_STOP: // what the sink held is gone, and its times start again
         held->Pending = GST_CLOCK_TIME_NONE;
+        held->Passed = GST_CLOCK_TIME_NONE;
+        held->Full = GST_CLOCK_TIME_NONE;
+        held->PendingSince = 0;
         break;
     case GST_EVENT_SEGMENT:
         gst_event_copy_segment(event, &held->Segment);
