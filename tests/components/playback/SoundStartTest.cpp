@@ -78,9 +78,9 @@ class SoundStartTest : public ::testing::TestWithParam<Case>
 
 // The first picture shows at once. The motion, the first picture after it,
 // comes no more than a tenth of a second before its own time after the
-// first beep is heard; from there no picture stays more than a fifth of a
-// second longer than its time says. Without sound the pictures run on their
-// own from the first.
+// first beep is heard, nor more than a fifth after; from there no picture
+// stays more than a fifth of a second longer than its time says. Without
+// sound the pictures run on their own from the first.
 TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
 {
     const Case& c = GetParam();
@@ -130,6 +130,8 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         const double ahead =
             Seconds(*sound - pictures[moved].At) + pictures[moved].Time - pictures[0].Time;
         EXPECT_LE(ahead, 0.1) << "the motion started " << ahead << " s before the sound";
+        // Nor does the first picture stand while the sound plays.
+        EXPECT_GE(ahead, -0.2) << "the motion started " << -ahead << " s after the sound";
     }
     double longest = 0;
     double at = 0;

@@ -81,11 +81,20 @@ void LateSoundOutput::Play()
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const auto due =
             static_cast<std::int64_t>(elapsed * bytesPerSecond) / kFrameBytes * kFrameBytes;
+        bool any = false;
         while (played < due) {
             const auto wanted = static_cast<size_t>(std::min<std::int64_t>(due - played, 4096));
             const ssize_t got = ::read(pipe_, chunk, wanted);
-            if (got <= 0)
+            if (got <= 0) {
+                // The server's sink writes nothing while no stream plays
+                // through it; a device plays silence meanwhile, and its
+                // time goes on. (A pipe emptied by this read is the server
+                // being slow to refill it, not silence.)
+                if (!any)
+                    played = due;
                 break;
+            }
+            any = true;
             if (firstSound_ == 0) {
                 for (ssize_t i = 0; i + 1 < got; i += 2) {
                     std::int16_t sample;

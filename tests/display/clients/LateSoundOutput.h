@@ -15,8 +15,9 @@
 // into a pipe that this output reads, at the rate the sound plays, only from
 // Begin on. Until then the server takes what a player sends as far as its
 // buffers go, and then nothing more; its stream runs as if played. What is
-// read is what is heard, and the time the first loud sample was read is
-// when the sound began. The output may hold more than the server's own
+// read is what is heard, at the output's steady rate from Begin on (the
+// server sending nothing counts as silence played), and the time the first
+// loud sample was played so is when the sound began. The output may hold more than the server's own
 // buffers before it begins, as a device with a buffer of its own does.
 class LateSoundOutput
 {
