@@ -17,7 +17,8 @@
 // its own, ended whole after its run, before a fresh home is removed. A
 // picture counts as shown once the window's picture on the X server holds
 // the bars in their order; the motion begins when the window's picture next
-// changes; the sound begins with the first sample the output plays (the
+// changes where it stands (a picture moved as the layout settles is not
+// motion); the sound begins with the first sample the output plays (the
 // clips' tone starts with them).
 //
 // Timed, in rounds that take each in turn:
@@ -243,6 +244,29 @@ bool Differ(const QImage& one, const QImage& other)
     return false;
 }
 
+// Where the test picture stands in the window: the first and last column of
+// its bars' pixels on the rows that show any. A picture fitted again, as
+// the window's layout settles, moves it; its motion does not.
+QRect PictureSpot(const QImage& rows)
+{
+    QRect spot;
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < rows.width(); ++x) {
+            if (BarOf(line[x]) >= 0) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left >= 0)
+            spot |= QRect(left, y, right - left + 1, 1);
+    }
+    return spot;
+}
+
 // A run's sound output, begun late or at once, and when it played its
 // first sound on the run's clock.
 struct RunOutput
@@ -292,7 +316,10 @@ std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& cloc
         [&] {
             output.Tick(clock);
             const double before = clock.nsecsElapsed() / 1e6;
-            if (Differ(first, look.Rows(window)))
+            QImage rows = look.Rows(window);
+            if (PictureSpot(rows) != PictureSpot(first))
+                first = std::move(rows); // moved, not moving: the next change counts
+            else if (Differ(first, rows))
                 motionMs = before;
             else
                 QThread::msleep(1);
@@ -325,6 +352,7 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     QElapsedTimer clock;
     clock.start();
     output.Start = LateSoundOutput::Clock::now();
+    output.Tick(clock); // an output not late begins with the start
     if (!session.Start(program, arguments))
         return std::nullopt;
     const std::uint32_t window = ShownWindowOf(process, windows, title);
@@ -374,6 +402,7 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
     QElapsedTimer clock;
     clock.start();
     output.Start = LateSoundOutput::Clock::now();
+    output.Tick(clock);
     const bool clicked = pointer.Press(1) && pointer.Release(1);
     Run run;
     const std::optional<double> frame =
