@@ -17,8 +17,8 @@
 // its own, ended whole after its run, before a fresh home is removed. A
 // picture counts as shown once the window's picture on the X server holds
 // the bars in their order; the motion begins when the window's picture next
-// changes where it stands (a picture moved as the layout settles is not
-// motion); the sound begins with the first sample the output plays (the
+// changes where it stands (a picture moved, or a window resized, as the
+// layout settles is not motion); the sound begins with the first sample the output plays (the
 // clips' tone starts with them).
 //
 // Timed, in rounds that take each in turn:
@@ -317,7 +317,7 @@ std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& cloc
             output.Tick(clock);
             const double before = clock.nsecsElapsed() / 1e6;
             QImage rows = look.Rows(window);
-            if (PictureSpot(rows) != PictureSpot(first))
+            if (rows.size() != first.size() || PictureSpot(rows) != PictureSpot(first))
                 first = std::move(rows); // moved, not moving: the next change counts
             else if (Differ(first, rows))
                 motionMs = before;
