@@ -3,8 +3,10 @@
 // yardstick. The aim: the first picture no later than mpv's.
 //
 // Everything runs on an X server and a sound server of the benchmark's own
-// (Xvfb without a window manager; a sound server whose one sink discards
-// what it gets). Two videos with sound are made with ffmpeg, five seconds
+// (Xvfb without a window manager; a sound server started for each run,
+// whose output plays what it gets at the rate it plays, from the run's
+// start or, with --output-late=ms, that long after it, as a device slow to
+// start). Two videos with sound are made with ffmpeg, five seconds
 // of colour bars each: H.264 in a MOV at 1280x960 and MPEG-1 at 352x288,
 // each alone in a folder. The program runs from a copy of its folder made
 // once per video, its Find tab showing the video's folder. The runs share
@@ -14,7 +16,10 @@
 // from the program folder started before. Each program runs in a session of
 // its own, ended whole after its run, before a fresh home is removed. A
 // picture counts as shown once the window's picture on the X server holds
-// the bars in their order.
+// the bars in their order; the motion begins when the window's picture next
+// changes where it stands (a picture moved, or a window resized, as the
+// layout settles is not motion); the sound begins with the first sample the output plays (the
+// clips' tone starts with them).
 //
 // Timed, in rounds that take each in turn:
 // - the program started with the video on its command line, from the
@@ -31,11 +36,14 @@
 //   each in a fresh home.
 // While the program runs, another X client pings its window as a window
 // manager does; the longest wait for an answer is the window's longest
-// stall. The medians and worst cases are printed with the load average;
+// stall. Beside the first picture, when the motion and the sound begin, and
+// how far the motion came before the sound (the second picture is due 40 ms
+// after the first sound). The medians and worst cases are printed with the
+// load average;
 // with --load, stress-ng loads the machine as a build does while the runs
 // go on. Nothing is asserted.
 //
-//   build/bench/first_frame [--runs=N] [--display=:28] [--load]
+//   build/bench/first_frame [--runs=N] [--display=:28] [--load] [--output-late=ms]
 //
 // Needs Xvfb, xdotool, ffmpeg, pulseaudio and mpv.
 
@@ -46,6 +54,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +63,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "NullSoundServer.h"
+#include "LateSoundOutput.h"
 #include "ProgramSessions.h"
 #include "RunFigures.h"
 #include "XPointer.h"
@@ -65,6 +75,8 @@ namespace {
 struct Run
 {
     double FrameMs = 0;
+    double MotionMs = NAN; // none seen while the run was watched
+    double SoundMs = NAN;
     double WindowMs = 0; // when the window first showed, for a start
     double StallMs = 0;  // mpv's window is not pinged
 };
@@ -72,6 +84,9 @@ struct Run
 struct Figures
 {
     std::vector<double> Frame;
+    std::vector<double> Motion;
+    std::vector<double> Sound;
+    std::vector<double> MotionAhead; // how long the motion came before the sound
     std::vector<double> Window;
     std::vector<double> Stall;
     int Failed = 0;
@@ -83,6 +98,12 @@ struct Figures
             return;
         }
         Frame.push_back(run->FrameMs);
+        if (!std::isnan(run->MotionMs))
+            Motion.push_back(run->MotionMs);
+        if (!std::isnan(run->SoundMs))
+            Sound.push_back(run->SoundMs);
+        if (!std::isnan(run->MotionMs) && !std::isnan(run->SoundMs))
+            MotionAhead.push_back(run->SoundMs - run->MotionMs);
         Window.push_back(run->WindowMs);
         Stall.push_back(run->StallMs);
     }
@@ -201,24 +222,117 @@ bool ShowsFrame(const QImage& rows)
     return false;
 }
 
+// Whether the test picture in one look at the window has changed in the
+// next: pixels inside its bars, not the window's other parts nor the bars'
+// edges (which a picture fitted again smoothly changes), differ by more
+// than a stray pixel.
+bool Differ(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return true;
+    int differing = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(one.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(other.constScanLine(y));
+        for (int x = 3; x + 3 < one.width(); ++x) {
+            const int bar = BarOf(a[x]);
+            if (bar >= 0 && BarOf(a[x - 3]) == bar && BarOf(a[x + 3]) == bar &&
+                std::abs(qGray(a[x]) - qGray(b[x])) > 32 && ++differing >= 6)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Where the test picture stands in the window: the first and last column of
+// its bars' pixels on the rows that show any. A picture fitted again, as
+// the window's layout settles, moves it; its motion does not.
+QRect PictureSpot(const QImage& rows)
+{
+    QRect spot;
+    for (int y = 0; y < rows.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < rows.width(); ++x) {
+            if (BarOf(line[x]) >= 0) {
+                if (left < 0)
+                    left = x;
+                right = x;
+            }
+        }
+        if (left >= 0)
+            spot |= QRect(left, y, right - left + 1, 1);
+    }
+    return spot;
+}
+
+// A run's sound output, begun late or at once, and when it played its
+// first sound on the run's clock.
+struct RunOutput
+{
+    LateSoundOutput Output;
+    int LateMs = 0;
+    LateSoundOutput::Clock::time_point Start;
+
+    void Tick(const QElapsedTimer& clock)
+    {
+        if (clock.elapsed() >= LateMs)
+            Output.Begin();
+    }
+    double SoundMs() const
+    {
+        const auto sound = Output.FirstSound();
+        return sound ? std::chrono::duration<double, std::milli>(*sound - Start).count() : NAN;
+    }
+};
+
 // Waits for the window to show the test picture, looking every few
-// milliseconds; the time on clock just before the look that saw it, or
-// nothing.
+// milliseconds, and then for its picture to change: the times on clock just
+// before the looks that saw each, or nothing for the first picture.
 std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& clock,
-                                 const QProcess& process)
+                                 const QProcess& process, RunOutput& output, double& motionMs)
 {
     WindowRows look;
     std::optional<double> seen;
+    QImage first;
     WaitFor(
         [&] {
+            output.Tick(clock);
             const double before = clock.nsecsElapsed() / 1e6;
-            if (ShowsFrame(look.Rows(window)))
+            QImage rows = look.Rows(window);
+            if (ShowsFrame(rows)) {
                 seen = before;
-            else
+                first = std::move(rows);
+            } else {
                 QThread::msleep(3);
+            }
             return seen || process.state() == QProcess::NotRunning;
         },
         kSessionLimitMs);
+    if (!seen)
+        return seen;
+    WaitFor(
+        [&] {
+            output.Tick(clock);
+            const double before = clock.nsecsElapsed() / 1e6;
+            QImage rows = look.Rows(window);
+            if (rows.size() != first.size() || PictureSpot(rows) != PictureSpot(first))
+                first = std::move(rows); // moved, not moving: the next change counts
+            else if (Differ(first, rows))
+                motionMs = before;
+            else
+                QThread::msleep(1);
+            return !std::isnan(motionMs) || process.state() == QProcess::NotRunning;
+        },
+        kSessionLimitMs);
+    // The sound, where the output began after the motion.
+    WaitFor(
+        [&] {
+            output.Tick(clock);
+            return !std::isnan(output.SoundMs()) || process.state() == QProcess::NotRunning;
+        },
+        5000);
     return seen;
 }
 
@@ -227,13 +341,18 @@ std::optional<double> FirstFrame(std::uint32_t window, const QElapsedTimer& cloc
 // from then to the picture.
 std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& arguments,
                                      const QString& title, bool ping, const QString& home,
-                                     const QString& display, XWindows& windows)
+                                     const QString& display, XWindows& windows, int outputLateMs)
 {
+    RunOutput output{{}, outputLateMs, {}};
+    if (!output.Output.Start())
+        return std::nullopt;
     ProcessSession session;
     QProcess& process = session.Process();
     SessionEnvironment(process, home, display);
     QElapsedTimer clock;
     clock.start();
+    output.Start = LateSoundOutput::Clock::now();
+    output.Tick(clock); // an output not late begins with the start
     if (!session.Start(program, arguments))
         return std::nullopt;
     const std::uint32_t window = ShownWindowOf(process, windows, title);
@@ -243,9 +362,10 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
     if (window != 0 && ping)
         watch.emplace(window);
     const std::optional<double> frame =
-        window != 0 ? FirstFrame(window, clock, process) : std::nullopt;
+        window != 0 ? FirstFrame(window, clock, process, output, run.MotionMs) : std::nullopt;
     if (watch)
         run.StallMs = watch->Stop();
+    run.SoundMs = output.SoundMs();
     KillSession(session);
     if (!frame)
         return std::nullopt;
@@ -257,8 +377,12 @@ std::optional<Run> StartWithFileOnce(const QString& program, const QStringList& 
 // showing the video's folder, the video double-clicked once the window
 // settled.
 std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
-                                   const QString& display, XWindows& windows, int& unsettled)
+                                   const QString& display, XWindows& windows, int& unsettled,
+                                   int outputLateMs)
 {
+    RunOutput output{{}, outputLateMs, {}};
+    if (!output.Output.Start())
+        return std::nullopt;
     ProcessSession session;
     QProcess& process = session.Process();
     SessionEnvironment(process, home, display);
@@ -277,11 +401,14 @@ std::optional<Run> DoubleClickOnce(const QString& program, const QString& home,
     // sent, and the server has it when Press returns.
     QElapsedTimer clock;
     clock.start();
+    output.Start = LateSoundOutput::Clock::now();
+    output.Tick(clock);
     const bool clicked = pointer.Press(1) && pointer.Release(1);
-    const std::optional<double> frame =
-        clicked ? FirstFrame(file->Window, clock, process) : std::nullopt;
     Run run;
+    const std::optional<double> frame =
+        clicked ? FirstFrame(file->Window, clock, process, output, run.MotionMs) : std::nullopt;
     run.StallMs = watch.Stop();
+    run.SoundMs = output.SoundMs();
     KillSession(session);
     if (!frame)
         return std::nullopt;
@@ -308,6 +435,16 @@ void Print(const char* what, const std::vector<double>& values)
     std::printf("%s %.0f / %.0f", what, Median(values), Worst(values));
 }
 
+// When the motion and the sound began, and how far the motion came first.
+void PrintStart(const Figures& figures)
+{
+    std::printf("\n   ");
+    Print(" motion begins", figures.Motion);
+    Print("; sound begins", figures.Sound);
+    Print("; motion before the sound", figures.MotionAhead);
+    std::printf(" (of %zu runs with both)\n", figures.MotionAhead.size());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -317,6 +454,8 @@ int main(int argc, char** argv)
     const int runs = Option(arguments, QStringLiteral("--runs"), QStringLiteral("5")).toInt();
     const QString display = Option(arguments, QStringLiteral("--display"), QStringLiteral(":28"));
     const bool load = arguments.contains(QStringLiteral("--load"));
+    const int outputLate =
+        Option(arguments, QStringLiteral("--output-late"), QStringLiteral("0")).toInt();
 
     QTemporaryDir work;
     const auto bars = [](const char* size, const char* rate) {
@@ -354,8 +493,7 @@ int main(int argc, char** argv)
     if (!StartXServer(xserver, display))
         return 1;
     qputenv("DISPLAY", display.toLatin1());
-    NullSoundServer soundServer; // the programs started from now on play there
-    if (!soundServer.Start()) {
+    if (!LateSoundOutput().Start()) {
         std::fprintf(stderr, "the sound server did not start\n");
         return 1;
     }
@@ -383,10 +521,11 @@ int main(int argc, char** argv)
     // the home and the program's folders hold what a first run leaves there.
     int unsettled = 0;
     for (const Clip& clip : clips) {
-        DoubleClickOnce(clip.Program, home, display, windows, unsettled);
+        DoubleClickOnce(clip.Program, home, display, windows, unsettled, outputLate);
         StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, home, display,
-                          windows);
-        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, home, display, windows);
+                          windows, outputLate);
+        StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, home, display, windows,
+                          outputLate);
     }
     unsettled = 0;
     struct ClipFigures
@@ -399,18 +538,18 @@ int main(int argc, char** argv)
         for (size_t c = 0; c < clips.size(); ++c) {
             const Clip& clip = clips[c];
             figures[c].Clicked.Add(
-                DoubleClickOnce(clip.Program, home, display, windows, unsettled));
+                DoubleClickOnce(clip.Program, home, display, windows, unsettled, outputLate));
             figures[c].Mpv.Add(StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false,
-                                                 home, display, windows));
+                                                 home, display, windows, outputLate));
             figures[c].Started.Add(StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true,
-                                                     home, display, windows));
+                                                     home, display, windows, outputLate));
             figures[c].NewMpv.Add(InFreshHome(homes, [&](const QString& fresh) {
                 return StartWithFileOnce(QStringLiteral("mpv"), mpv(clip), QString(), false, fresh,
-                                         display, windows);
+                                         display, windows, outputLate);
             }));
             figures[c].NewStarted.Add(InFreshHome(homes, [&](const QString& fresh) {
                 return StartWithFileOnce(clip.Program, {clip.Path}, kProgramTitle, true, fresh,
-                                         display, windows);
+                                         display, windows, outputLate);
             }));
         }
     }
@@ -422,29 +561,30 @@ int main(int argc, char** argv)
     for (const ClipFigures& clip : figures)
         failed += clip.Clicked.Failed + clip.Mpv.Failed + clip.Started.Failed + clip.NewMpv.Failed +
                   clip.NewStarted.Failed;
-    std::printf("load average %s before, %s after%s; %d runs of each, %d failed\n",
+    std::printf("load average %s before, %s after%s; %d runs of each, %d failed; the sound "
+                "output begins %d ms after each start\n",
                 qPrintable(loadBefore), qPrintable(loadAfter), load ? " (stress-ng)" : "", runs,
-                failed);
+                failed, outputLate);
     std::printf("aim: the first picture no later than mpv's; times median / worst (ms)\n");
     for (size_t c = 0; c < clips.size(); ++c) {
         const ClipFigures& clip = figures[c];
         std::printf("%s, one home across runs:\n", clips[c].Name);
         Print("  mpv, start to first picture", clip.Mpv.Frame);
-        std::printf("\n");
+        PrintStart(clip.Mpv);
         Print("  program started with the file, start to first picture", clip.Started.Frame);
         Print("; window shown", clip.Started.Window);
         Print("; longest ping wait from then", clip.Started.Stall);
-        std::printf("\n");
+        PrintStart(clip.Started);
         Print("  double-click in the Find tab to first picture", clip.Clicked.Frame);
         Print("; longest ping wait", clip.Clicked.Stall);
-        std::printf("\n");
+        PrintStart(clip.Clicked);
         std::printf("%s, a new user's first start (a fresh home each run):\n", clips[c].Name);
         Print("  mpv, start to first picture", clip.NewMpv.Frame);
-        std::printf("\n");
+        PrintStart(clip.NewMpv);
         Print("  program started with the file, start to first picture", clip.NewStarted.Frame);
         Print("; window shown", clip.NewStarted.Window);
         Print("; longest ping wait from then", clip.NewStarted.Stall);
-        std::printf("\n");
+        PrintStart(clip.NewStarted);
     }
     if (unsettled > 0)
         std::printf("%d runs clicked before the program settled (still busy after 20 s)\n",

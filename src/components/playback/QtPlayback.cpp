@@ -3,6 +3,7 @@
 #include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
 #include "components/playback/SeekQueue.h"
+#include "components/playback/SoundStartClock.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -165,6 +166,9 @@ void HoldFirstSound(GstElement* element)
 // (HoldFirstSound); a decoding bin reads the AIFC the parser cannot read
 // with libav's reader (CompressedAifc.h).
 //
+// A sound sink's clock stands at a stream's start until its sound is played
+// (SoundStartClock.h).
+//
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
 // threads that costs the start more than it gains.
@@ -172,6 +176,7 @@ void TuneElement(GstElement* element)
 {
     if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
         gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
+    HoldClockUntilSoundPlays(element);
     const gchar* name = FactoryName(element);
     if (!name)
         return;

@@ -39,13 +39,12 @@ bool NullSoundServer::Start()
     server_.setProcessEnvironment(environment);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.setStandardOutputFile(QProcess::nullDevice());
-    // No configuration of the machine's: only the discarding sink and the
-    // socket the players reach it by.
+    // No configuration of the machine's: only the one sink and the socket
+    // the players reach it by.
     server_.start(
         program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--log-level=0"),
-                  QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=discard"),
-                  QStringLiteral("-L"),
+                  QStringLiteral("-L"), sinkModule_, QStringLiteral("-L"),
                   QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
     if (!server_.waitForStarted(10000))
         return false;

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <utility>
 
 // A sound server of the test's own with one sink that discards what it is
 // sent, so that players open a real sound stream with real timing, as on a
@@ -12,6 +13,9 @@ class NullSoundServer
 {
 public:
     NullSoundServer() = default;
+    // With another sink, named "discard" too: the module's line as the
+    // server takes it.
+    explicit NullSoundServer(QString sinkModule) : sinkModule_(std::move(sinkModule)) {}
     ~NullSoundServer();
     NullSoundServer(const NullSoundServer&) = delete;
     NullSoundServer& operator=(const NullSoundServer&) = delete;
@@ -21,6 +25,7 @@ public:
     bool Start();
 
 private:
+    QString sinkModule_ = QStringLiteral("module-null-sink sink_name=discard");
     QTemporaryDir dir_;
     QProcess server_;
     QByteArray previous_;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gst/gst.h>
+
+// A sound sink's clock that stands at the start of a stream until the sink's
+// sound is really being played.
+//
+// The sound server's client library runs its stream's time on from the
+// moment the stream is started, by its own interpolation, though the output
+// has not begun to take what it is sent (a sound output that starts late: a
+// busy sound server, Bluetooth or HDMI). The pictures, which keep time by
+// that clock, then run ahead of the sound without it; once the output begins
+// the clock holds still, as clocks never go back, until the sound has caught
+// up, and the picture stands still meanwhile.
+//
+// Until the sound has begun the clock runs no further than what the sound
+// output has surely played: a sink takes data at once until it and the
+// server behind it are full, however much that is, and from then on only as
+// the output plays; what it hands on beyond what it had handed on when it
+// first had to wait has been played (before it first waits, what it handed
+// on beyond its own buffer, and its clock is not let go on that alone). So
+// the first picture shows at once,
+// the motion waits for the sound and starts with it. Once the sink's own
+// clock no longer runs ahead of that, or once the sound has ended or played
+// a few seconds, the sink's clock runs as it is.
+// Each new stream the sink gets starts so again; a stream without sound
+// never reaches such a sink, and keeps its own time as before.
+//
+// Replaces the clock that element, a sound sink of GStreamer's audio base
+// class, provides, before it is first used; elements of other kinds are left
+// alone. Harmless to call again for the same sink.
+void HoldClockUntilSoundPlays(GstElement* element);

@@ -1,0 +1,160 @@
+// A video's pictures start moving with its sound, however late the sound
+// output begins, and run on without standing still; through the real back
+// end and a real sound server whose output begins when the test says.
+
+#include <QMediaPlayer>
+#include <QMutex>
+#include <QTimer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "LateSoundOutput.h"
+#include "components/playback/QtPlayback.h"
+#include "support/EventLoopHelpers.h"
+
+namespace {
+
+using Clock = LateSoundOutput::Clock;
+
+// The clips beep and show a white picture at every whole second, from 0.
+QString Clip(const char* name)
+{
+    return QStringLiteral(LUMIVEX_PLAYBACK_CLIPS "/") + QLatin1String(name);
+}
+
+struct Shown
+{
+    Clock::time_point At;
+    double Time; // the picture's time, in seconds
+};
+
+// Every picture as the video sink is given it to show, when it is due.
+class ShownPictures
+{
+public:
+    explicit ShownPictures(QVideoSink* sink)
+    {
+        QObject::connect(
+            sink, &QVideoSink::videoFrameChanged, sink,
+            [this](const QVideoFrame& frame) {
+                if (!frame.isValid() || frame.startTime() < 0)
+                    return;
+                QMutexLocker lock(&mutex_);
+                shown_.push_back({Clock::now(), frame.startTime() / 1e6});
+            },
+            Qt::DirectConnection);
+    }
+
+    std::vector<Shown> Pictures() const
+    {
+        QMutexLocker lock(&mutex_);
+        return shown_;
+    }
+
+private:
+    mutable QMutex mutex_;
+    std::vector<Shown> shown_;
+};
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+struct Case
+{
+    const char* Name;
+    const char* File;
+    int OutputLateMs;           // after the first picture; -1: the clip has no sound
+    int OutputHeldBytes = 4096; // what the output takes before it begins
+};
+
+class SoundStartTest : public ::testing::TestWithParam<Case>
+{};
+
+// The first picture shows at once. The motion, the first picture after it,
+// comes no more than a tenth of a second before its own time after the
+// first beep is heard, nor more than a fifth after; from there no picture
+// stays more than a fifth of a second longer than its time says. Without
+// sound the pictures run on their own from the first.
+TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
+{
+    const Case& c = GetParam();
+    LateSoundOutput output;
+    if (!output.Start(c.OutputHeldBytes))
+        GTEST_SKIP() << "no sound server to play through";
+    if (c.OutputLateMs <= 0)
+        output.Begin();
+    std::unique_ptr<PlaybackBackEnd> backEnd(LinkedPlayback().MakePlayback(nullptr));
+    QWidget window;
+    window.resize(320, 240);
+    backEnd->MakeVideoOutput(&window)->resize(320, 240);
+    window.show();
+    auto* media = backEnd->findChild<QMediaPlayer*>();
+    ASSERT_TRUE(media && media->videoSink());
+    ShownPictures shown(media->videoSink());
+
+    backEnd->SetSource(QUrl::fromLocalFile(Clip(c.File)));
+    backEnd->Play();
+    ASSERT_TRUE(WaitFor([&] { return !shown.Pictures().empty(); }, 60000));
+    // The output is slow to start, as a device can be: it begins a while
+    // after the stream has.
+    if (c.OutputLateMs > 0)
+        QTimer::singleShot(c.OutputLateMs, [&] { output.Begin(); });
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const auto pictures = shown.Pictures();
+            return pictures.back().Time >= 2.0 ||
+                   backEnd->MediaStatus() == PlaybackBackEnd::Status::Ended;
+        },
+        60000))
+        << "the pictures stood still";
+    const std::vector<Shown> pictures = shown.Pictures();
+    backEnd.reset();
+
+    ASSERT_GE(pictures.size(), 2U);
+    ASSERT_GE(pictures.back().Time, 2.0) << "the pictures did not run on";
+    size_t moved = 1;
+    while (moved < pictures.size() && pictures[moved].Time <= pictures[0].Time)
+        ++moved;
+    ASSERT_LT(moved, pictures.size());
+    if (c.OutputLateMs >= 0) {
+        const auto sound = output.FirstSound();
+        ASSERT_TRUE(sound.has_value()) << "no sound was heard";
+        // The first picture is the white one of the first beep, whatever
+        // time the container gives it.
+        const double ahead =
+            Seconds(*sound - pictures[moved].At) + pictures[moved].Time - pictures[0].Time;
+        EXPECT_LE(ahead, 0.1) << "the motion started " << ahead << " s before the sound";
+        // Nor does the first picture stand while the sound plays.
+        EXPECT_GE(ahead, -0.2) << "the motion started " << -ahead << " s after the sound";
+    }
+    double longest = 0;
+    double at = 0;
+    for (size_t i = moved; i + 1 < pictures.size(); ++i) {
+        const double stood = Seconds(pictures[i + 1].At - pictures[i].At) -
+                             (pictures[i + 1].Time - pictures[i].Time);
+        if (stood > longest) {
+            longest = stood;
+            at = pictures[i].Time;
+        }
+    }
+    EXPECT_LE(longest, 0.2) << "the picture of " << at << " s stood still " << longest
+                            << " s too long";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
+                         ::testing::Values(Case{"OutputBeginsLate", "beeps.mov", 800},
+                                           Case{"OutputBeginsLateMpeg1", "beeps.mpg", 800},
+                                           // Beyond what the server buffers: 0.37 s.
+                                           Case{"OutputBeginsLateHoldingMore", "beeps.mov", 800,
+                                                65536},
+                                           Case{"OutputBeginsAtOnce", "beeps.mov", 0},
+                                           Case{"NoSound", "silent.mov", -1}),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+} // namespace

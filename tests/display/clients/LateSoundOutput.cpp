@@ -1,0 +1,118 @@
+#include "LateSoundOutput.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kFrameBytes = 4; // 16-bit stereo
+// Louder than the server's silence and a resampler's ripple.
+constexpr int kLoud = 2000;
+
+} // namespace
+
+LateSoundOutput::~LateSoundOutput()
+{
+    stopping_ = true;
+    begun_ = true;
+    if (reader_.joinable())
+        reader_.join();
+    server_.reset();
+    if (pipe_ >= 0)
+        ::close(pipe_);
+}
+
+bool LateSoundOutput::Start(int heldBytes)
+{
+    if (!dir_.isValid())
+        return false;
+    const QByteArray path = QFile::encodeName(QDir(dir_.path()).filePath(QStringLiteral("output")));
+    if (::mkfifo(path.constData(), 0600) != 0)
+        return false;
+    // Opened before the server, which takes the pipe's size for its own, and
+    // sized so that the pipe holds what the output is to take before it
+    // begins, not the third of a second it would.
+    pipe_ = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (pipe_ < 0)
+        return false;
+    if (::fcntl(pipe_, F_SETPIPE_SZ, heldBytes) < heldBytes)
+        return false;
+    server_ = std::make_unique<NullSoundServer>(
+        QStringLiteral("module-pipe-sink sink_name=discard format=s16le rate=%1 channels=2 "
+                       "file=%2")
+            .arg(kRate)
+            .arg(QFile::decodeName(path)));
+    if (!server_->Start())
+        return false;
+    reader_ = std::thread([this] { Play(); });
+    return true;
+}
+
+void LateSoundOutput::Begin()
+{
+    begun_ = true;
+}
+
+std::optional<LateSoundOutput::Clock::time_point> LateSoundOutput::FirstSound() const
+{
+    const Clock::rep at = firstSound_;
+    if (at == 0)
+        return std::nullopt;
+    return Clock::time_point(Clock::duration(at));
+}
+
+void LateSoundOutput::Play()
+{
+    while (!begun_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const Clock::time_point start = Clock::now();
+    const double bytesPerSecond = double(kRate) * kFrameBytes;
+    std::int64_t played = 0;
+    char chunk[4096];
+    while (!stopping_) {
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto due =
+            static_cast<std::int64_t>(elapsed * bytesPerSecond) / kFrameBytes * kFrameBytes;
+        bool any = false;
+        while (played < due) {
+            const auto wanted = static_cast<size_t>(std::min<std::int64_t>(due - played, 4096));
+            const ssize_t got = ::read(pipe_, chunk, wanted);
+            if (got <= 0) {
+                // The server's sink writes nothing while no stream plays
+                // through it; a device plays silence meanwhile, and its
+                // time goes on. (A pipe emptied by this read is the server
+                // being slow to refill it, not silence.)
+                if (!any)
+                    played = due;
+                break;
+            }
+            any = true;
+            if (firstSound_ == 0) {
+                for (ssize_t i = 0; i + 1 < got; i += 2) {
+                    std::int16_t sample;
+                    std::memcpy(&sample, chunk + i, sizeof sample);
+                    if (std::abs(sample) > kLoud) {
+                        // Played when the output's own steady rate came to
+                        // it, as a device plays, however late this thread
+                        // read it.
+                        const std::chrono::duration<double> at((played + i) / bytesPerSecond);
+                        firstSound_ = (start + std::chrono::duration_cast<Clock::duration>(at))
+                                          .time_since_epoch()
+                                          .count();
+                        break;
+                    }
+                }
+            }
+            played += got;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "NullSoundServer.h"
+
+// A sound output that begins when told, as a device that is slow to start:
+// a sound server of the test's own (NullSoundServer) whose one sink writes
+// into a pipe that this output reads, at the rate the sound plays, only from
+// Begin on. Until then the server takes what a player sends as far as its
+// buffers go, and then nothing more; its stream runs as if played. What is
+// read is what is heard, at the output's steady rate from Begin on (the
+// server sending nothing counts as silence played), and the time the first
+// loud sample was played so is when the sound began. The output may hold more than the server's own
+// buffers before it begins, as a device with a buffer of its own does.
+class LateSoundOutput
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    LateSoundOutput() = default;
+    ~LateSoundOutput();
+    LateSoundOutput(const LateSoundOutput&) = delete;
+    LateSoundOutput& operator=(const LateSoundOutput&) = delete;
+
+    // True once the server answers with the output not yet begun; the
+    // players of this process use it from then on (PULSE_SERVER). The
+    // output takes up to heldBytes of sound (rounded up to whole pages)
+    // before it begins; by default a few milliseconds' worth.
+    bool Start(int heldBytes = 4096);
+    // The output begins to play what the server sends it.
+    void Begin();
+    // When the first sample louder than silence was played; nothing before.
+    std::optional<Clock::time_point> FirstSound() const;
+
+private:
+    void Play();
+
+    QTemporaryDir dir_;
+    int pipe_ = -1;
+    std::unique_ptr<NullSoundServer> server_;
+    std::thread reader_;
+    std::atomic<bool> begun_{false};
+    std::atomic<bool> stopping_{false};
+    std::atomic<Clock::rep> firstSound_{0}; // since the clock's epoch; 0 for none
+};
