@@ -1,167 +1,202 @@
-// Moves of the video player's position tracker while a clip plays through
-// the real back end: after each, playback goes on from where it was asked,
-// its pictures moving and its sound heard. The clip's picture tells its own
-// time (a white bar crossing a blue field) and its sound is one long tone,
-// played to a sound server's discarding sink and recorded from there.
+// What a user does to a playing video, in every video type the player
+// takes: moves of the position tracker, and Play after Stop, Pause and the
+// end. After each, the picture asked for shows at once, and pictures and
+// sound go on within a fraction of a second, together. Each clip shows a
+// white picture and beeps at every whole second; the sound plays through a
+// sound server of the test's own to an output played at its steady rate,
+// and every white picture must show with its beep.
 
-#include <QElapsedTimer>
-#include <QImage>
+#include <QMediaPlayer>
+#include <QMutex>
 #include <QProcess>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <span>
+#include <vector>
 
-#include "NullSoundServer.h"
-#include "SinkRecording.h"
+#include "LateSoundOutput.h"
 #include "components/media/MediaPlayer.h"
 #include "support/EventLoopHelpers.h"
 
 namespace {
 
-constexpr int kClipSeconds = 16;
-constexpr int kClipWidth = 320;
-// The bar's centre stands at kBarStart + kBarSpeed * t pixels.
-constexpr double kBarStart = 12;
-constexpr double kBarSpeed = 18;
+using Clock = LateSoundOutput::Clock;
+
+constexpr int kClipSeconds = 12;
+constexpr double kFrame = 0.04; // 25 pictures a second
 // Far beyond any wait here on a loaded machine: only a stuck player runs it out.
 constexpr int kWait = 20000;
+// How late after its time a beep or its picture may come once a control was
+// given: a Play after a Pause takes about a tenth of a second.
+constexpr double kLate = 0.6;
+// How far apart a white picture and its beep may be.
+constexpr double kInStep = 0.15;
 
-// The clip, made once per test program with ffmpeg; empty when it could
-// not be made.
-QString MakeClip(const QString& folder)
+struct VideoType
+{
+    const char* Name;
+    const char* Extension;
+    QStringList Coding; // ffmpeg's output options
+};
+
+// A key picture every second, as in the files met.
+const VideoType kTypes[] = {
+    {"Mov", "mov", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-f", "mov"}},
+    {"Avi",
+     "avi",
+     {"-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame", "-b:a", "128k", "-f", "avi"}},
+    {"Wmv", "wmv", {"-c:v", "wmv2", "-q:v", "4", "-c:a", "wmav2", "-b:a", "128k", "-f", "asf"}},
+    {"Mpeg1",
+     "mpg",
+     {"-c:v", "mpeg1video", "-q:v", "4", "-c:a", "mp2", "-b:a", "192k", "-f", "mpeg"}},
+    {"Mpeg2",
+     "mpg",
+     {"-c:v", "mpeg2video", "-q:v", "4", "-c:a", "mp2", "-b:a", "192k", "-f", "vob"}},
+};
+
+// The clip of type, made with ffmpeg in folder; empty when it could not be
+// made.
+QString MakeClip(const VideoType& type, const QString& folder)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return {};
-    const QString path = folder + QStringLiteral("/clip.mov");
+    const QString path = QStringLiteral("%1/%2.%3").arg(folder, type.Name, type.Extension);
     const QString seconds = QString::number(kClipSeconds);
+    QStringList arguments = {
+        "-v",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("color=black:s=160x120:r=25:d=%1,drawbox=c=white:t=fill:"
+                       "enable='lt(mod(t\\,1)\\,0.08)'")
+            .arg(seconds),
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("aevalsrc='if(lt(mod(t\\,1)\\,0.05)\\,0.8*sin(2*PI*1000*t)\\,0)':"
+                       "s=44100:d=%1")
+            .arg(seconds),
+        "-g",
+        "25",
+        "-ac",
+        "2",
+    };
+    arguments << type.Coding << "-t" << seconds << path;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // A key frame every two seconds, as in ordinary videos: an exact seek
-    // decodes from the one before.
-    process.start(
-        ffmpeg,
-        {"-v",
-         "error",
-         "-y",
-         "-f",
-         "lavfi",
-         "-i",
-         QStringLiteral("color=c=0x000090:s=%1x240:r=25:d=%2").arg(kClipWidth).arg(seconds),
-         "-f",
-         "lavfi",
-         "-i",
-         QStringLiteral("color=c=white:s=8x240:r=25:d=%1").arg(seconds),
-         "-f",
-         "lavfi",
-         "-i",
-         QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds),
-         "-filter_complex",
-         QStringLiteral("[0][1]overlay=x='%1+%2*t':y=0[v]").arg(kBarStart - 4).arg(kBarSpeed),
-         "-map",
-         "[v]",
-         "-map",
-         "2",
-         "-c:v",
-         "libx264",
-         "-g",
-         "50",
-         "-pix_fmt",
-         "yuv420p",
-         "-c:a",
-         "aac",
-         "-b:a",
-         "96k",
-         "-t",
-         seconds,
-         path});
+    process.start(ffmpeg, arguments);
     if (!process.waitForFinished(120000) || process.exitCode() != 0)
         return {};
     return path;
 }
 
-// The clip's time in seconds that a picture of the output shows, or -1 where
-// it shows none (black).
-double ShownSeconds(const QImage& shown)
+struct Picture
 {
-    if (shown.isNull())
-        return -1;
-    const int y = shown.height() / 2;
-    int left = -1;
-    int right = -1;
-    double barSum = 0;
-    int barCount = 0;
-    for (int x = 0; x < shown.width(); ++x) {
-        const QColor c = shown.pixelColor(x, y);
-        const bool white = c.red() > 170 && c.green() > 170 && c.blue() > 170;
-        if (!white && c.blue() < 70)
-            continue; // black round the picture
-        if (left < 0)
-            left = x;
-        right = x;
-        if (white) {
-            barSum += x;
-            ++barCount;
-        }
-    }
-    if (barCount == 0 || right <= left)
-        return -1;
-    const double centre = (barSum / barCount - left + 0.5) * kClipWidth / (right - left + 1);
-    return (centre - kBarStart) / kBarSpeed;
+    Clock::time_point At; // when the sink was given it to show
+    double Time;          // its time in seconds, as the stream gives it
+    bool White;
+};
+
+// Whether the middle of a frame is white, in any memory format: the
+// brightest of four bytes there (luma, or a colour channel).
+bool IsWhite(QVideoFrame frame)
+{
+    if (!frame.map(QVideoFrame::ReadOnly))
+        return false;
+    const int line = frame.bytesPerLine(0);
+    const uchar* middle = frame.bits(0) + (frame.height() / 2) * line + (line / 2 & ~3);
+    const bool white = *std::max_element(middle, middle + 4) > 180;
+    frame.unmap();
+    return white;
 }
 
-// How much of a recording from sample from on is the tone, in milliseconds
-// (50 ms windows louder than the silence the sink sends meanwhile).
-int HeardMs(const QByteArray& recording, qsizetype from)
+// Every picture as the video sink is given it to show, when it is due.
+class ShownPictures
 {
-    constexpr int kWindow = SinkRecording::kRate / 20;
-    const auto* samples = reinterpret_cast<const qint16*>(recording.constData());
-    const qsizetype count = recording.size() / 2;
-    int loud = 0;
-    for (qsizetype at = from; at + kWindow <= count; at += kWindow) {
-        double energy = 0;
-        for (int i = 0; i < kWindow; ++i)
-            energy += double(samples[at + i]) * samples[at + i];
-        if (std::sqrt(energy / kWindow) > 500)
-            ++loud;
+public:
+    void Watch(QVideoSink* sink)
+    {
+        QObject::connect(
+            sink, &QVideoSink::videoFrameChanged, sink,
+            [this](const QVideoFrame& frame) {
+                if (!frame.isValid() || frame.startTime() < 0)
+                    return;
+                const Picture picture{Clock::now(), frame.startTime() / 1e6, IsWhite(frame)};
+                QMutexLocker lock(&mutex_);
+                shown_.push_back(picture);
+            },
+            Qt::DirectConnection);
     }
-    return loud * 50;
+
+    // Those shown from since on.
+    std::vector<Picture> Since(Clock::time_point since) const
+    {
+        QMutexLocker lock(&mutex_);
+        std::vector<Picture> pictures;
+        std::copy_if(shown_.begin(), shown_.end(), std::back_inserter(pictures),
+                     [&](const Picture& p) { return p.At >= since; });
+        return pictures;
+    }
+
+private:
+    mutable QMutex mutex_;
+    std::vector<Picture> shown_;
+};
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
 }
 
-// The cases' moves reach the fixture's parts through it.
-class SeekPlaybackTest : public ::testing::Test
+class SeekPlaybackTest : public ::testing::TestWithParam<VideoType>
 {
 public:
     static void SetUpTestSuite()
     {
         folder_ = new QTemporaryDir;
         if (folder_->isValid())
-            clip_ = MakeClip(folder_->path());
+            for (const VideoType& type : kTypes)
+                clips_.append(MakeClip(type, folder_->path()));
     }
     static void TearDownTestSuite()
     {
         delete folder_;
         folder_ = nullptr;
+        clips_.clear();
     }
 
     void SetUp() override
     {
+        const auto at = std::find_if(std::begin(kTypes), std::end(kTypes), [](const VideoType& t) {
+            return QLatin1String(t.Name) == QLatin1String(GetParam().Name);
+        });
+        clip_ = clips_.value(static_cast<int>(at - std::begin(kTypes)));
         ASSERT_FALSE(clip_.isEmpty()) << "ffmpeg could not make the clip";
-        if (!sound_.Start())
-            GTEST_SKIP() << "no sound server to record from";
-        ASSERT_TRUE(recording_.Start());
+        if (!output_.Start())
+            GTEST_SKIP() << "no sound server to play through";
+        output_.Begin();
     }
+    // The player goes before what watches its pictures.
+    void TearDown() override { player_.reset(); }
 
     // A video player shown with its tracker, playing the clip from its
     // start, its pictures moving.
     void StartPlaying()
     {
+        ends_ = 0;
         player_ = std::make_unique<MediaPlayer>(MediaPlayer::Kind::Video);
-        player_->resize(480, 420);
+        player_->resize(320, 300);
         player_->SetShowControlBar(true);
         player_->SetShowPositionTracker(true);
         player_->show();
@@ -169,17 +204,33 @@ public:
                          [this] { ++ends_; });
         player_->SetMediaFileName(clip_);
         tracker_ = player_->findChild<QSlider*>(QStringLiteral("PositionTracker"));
-        auto* area = player_->findChild<QWidget*>(QStringLiteral("PictureArea"));
-        ASSERT_TRUE(tracker_ && area);
+        auto* media = player_->findChild<QMediaPlayer*>();
+        ASSERT_TRUE(tracker_ && media && media->videoSink());
+        shown_ = std::make_unique<ShownPictures>();
+        shown_->Watch(media->videoSink());
+        const Clock::time_point start = Clock::now();
         player_->PlayMedia();
         ASSERT_TRUE(WaitFor([&] { return player_->PlayState() == MediaPlayer::Playing; }, kWait))
             << player_->FailureText().toStdString();
-        output_ = area->findChild<QWidget*>();
-        ASSERT_TRUE(output_);
         ASSERT_TRUE(
             WaitFor([&] { return tracker_->maximum() >= (kClipSeconds - 1) * 1000; }, kWait));
-        ASSERT_TRUE(WaitForPicture([](double t) { return t >= 0.3; }))
+        // The stream's times may begin anywhere: its white pictures stand at
+        // whole seconds from its first.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const auto pictures = shown_->Since(start);
+                return !pictures.empty() &&
+                       std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                           return p.White && p.Time - pictures.front().Time > 0.5;
+                       });
+            },
+            kWait))
             << "the pictures did not start moving";
+        const auto pictures = shown_->Since(start);
+        const auto white = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+            return p.White && p.Time - pictures.front().Time > 0.5;
+        });
+        offset_ = white->Time - std::round(white->Time - pictures.front().Time);
     }
 
     // As the user's moves of the tracker do: the player seeks at once.
@@ -191,168 +242,261 @@ public:
         WaitFor([] { return false; }, ms);
     }
 
-    double Shown() const { return ShownSeconds(output_->grab().toImage()); }
+    // The whole second of the clip a white picture belongs to.
+    double Second(const Picture& white) const { return std::round(white.Time - offset_); }
 
-    // Waits until the output shows a time that holds; the times seen go to
-    // seen_.
-    bool WaitForPicture(const std::function<bool(double)>& holds)
+    // The clip's time of the picture shown last.
+    double Last() const
     {
-        QElapsedTimer sinceGrab;
-        return WaitFor(
+        const auto pictures = shown_->Since({});
+        return pictures.empty() ? -1 : pictures.back().Time - offset_;
+    }
+
+    // The picture shown last, once the pictures hold still at time seconds
+    // or near it; nullopt when none does.
+    std::optional<double> StillNear(double time)
+    {
+        const bool shown = WaitFor([&] { return std::abs(Last() - time) < 2 * kFrame; }, kWait);
+        return shown ? std::optional(Last()) : std::nullopt;
+    }
+
+    // From a control given at, from which playback goes on at time seconds
+    // of the clip: the picture of that time shows first, and the white
+    // pictures of the next two whole seconds show when their time says, each
+    // with its beep, and no other sound is heard meanwhile.
+    void ExpectInStepFrom(Clock::time_point at, double time)
+    {
+        const double first = std::ceil(time + 0.3);
+        // The first white picture shown of each whole second: a picture may
+        // be dropped on a busy machine, and each second has two.
+        const auto whites = [&] {
+            std::vector<Picture> found;
+            for (const Picture& p : shown_->Since(at))
+                if (p.White && Second(p) >= first &&
+                    (found.empty() || Second(found.back()) != Second(p)))
+                    found.push_back(p);
+            return found;
+        };
+        const bool ran = WaitFor([&] { return whites().size() >= 2; }, kWait);
+        const std::vector<Picture> pictures = shown_->Since(at);
+        ASSERT_FALSE(pictures.empty()) << "no picture was shown";
+        // Pictures of the place left may still come first.
+        const auto landed = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
+            return std::abs(p.Time - offset_ - time) <= kFrame * 1.5;
+        });
+        EXPECT_NE(landed, pictures.end()) << "the picture asked for did not show";
+        for (auto p = landed; p != pictures.end() && p + 1 != pictures.end(); ++p)
+            EXPECT_GE(p[1].Time, p->Time) << "the pictures went back after the one asked for";
+        ASSERT_TRUE(ran) << "the pictures stopped at " << Last() << " s";
+        const std::vector<Picture> white = whites();
+        // The output hears what the server sends at its own pace: its last
+        // beep may still be on its way.
+        WaitFor(
             [&] {
-                if (sinceGrab.isValid() && sinceGrab.elapsed() < 20)
-                    return false;
-                sinceGrab.start();
-                const double t = Shown();
-                if (seen_.isEmpty() || seen_.last() != t)
-                    seen_.append(t);
-                return holds(t);
+                const auto onsets = output_.Onsets();
+                return !onsets.empty() &&
+                       onsets.back() > white[1].At - std::chrono::milliseconds(150);
             },
-            kWait);
-    }
-
-    QString Seen() const
-    {
-        QStringList times;
-        for (double t : seen_)
-            times.append(QString::number(t, 'f', 2));
-        return times.join(QLatin1Char(' '));
-    }
-
-    // From where the last move asked for: the pictures land there and move
-    // on two seconds, and the tone is heard meanwhile, for at least one of
-    // them.
-    void ExpectPlayingOnFrom(int ms)
-    {
-        const qsizetype from = recording_.Recorded().size() / 2;
-        const double target = ms / 1000.0;
-        seen_.clear();
-        const bool landed =
-            WaitForPicture([&](double t) { return t >= target - 0.3 && t <= target + 1.0; });
-        EXPECT_TRUE(landed) << "no picture near " << target << " s; seen: " << Seen().toStdString();
-        const bool movedOn = WaitForPicture([&](double t) { return t >= target + 2.0; });
-        EXPECT_TRUE(movedOn) << "the pictures stopped; seen: " << Seen().toStdString();
-        EXPECT_GE(HeardMs(recording_.Recorded(), from), 1000) << "the sound stopped";
+            5000);
+        const std::vector<Clock::time_point> onsets = output_.Onsets();
+        SCOPED_TRACE(Timeline(at, onsets));
+        for (int i = 0; i < 2; ++i) {
+            const double second = Second(white[i]);
+            const double late = Seconds(white[i].At - at) - (second - time);
+            EXPECT_LE(late, kLate)
+                << "the picture of " << second << " s came " << late << " s late";
+            const auto beep = std::min_element(
+                onsets.begin(), onsets.end(), [&](Clock::time_point a, Clock::time_point b) {
+                    return std::abs(Seconds(a - white[i].At)) < std::abs(Seconds(b - white[i].At));
+                });
+            ASSERT_NE(beep, onsets.end()) << "nothing was heard";
+            const double apart = Seconds(white[i].At - *beep);
+            EXPECT_LE(std::abs(apart), kInStep)
+                << "the picture of " << second << " s came " << apart << " s after its beep";
+        }
+        // No sound but the clip's beeps: nothing of the place left, no click.
+        // (Where playback goes on inside a beep, the rest of it is heard.)
+        const bool inBeep = time - std::floor(time) < 0.06 || std::ceil(time) - time < 0.06;
+        for (const Clock::time_point onset : onsets) {
+            const double since = Seconds(onset - at);
+            if (since < 0 || (inBeep && since <= kLate) ||
+                onset > white[1].At + std::chrono::milliseconds(500))
+                continue;
+            const bool beep = std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                return p.White && std::abs(Seconds(onset - p.At)) <= kInStep;
+            });
+            EXPECT_TRUE(beep) << "a sound not of a beep " << since << " s after the control";
+        }
         EXPECT_EQ(player_->PlayState(), MediaPlayer::Playing);
     }
 
-    NullSoundServer sound_;
-    SinkRecording recording_;
+    // What was seen and heard from at on, for a failure's message.
+    std::string Timeline(Clock::time_point at, const std::vector<Clock::time_point>& onsets) const
+    {
+        QStringList seen;
+        for (const Picture& p : shown_->Since(at))
+            if (p.White)
+                seen.append(QStringLiteral("white %1 s at %2")
+                                .arg(p.Time - offset_, 0, 'f', 2)
+                                .arg(Seconds(p.At - at), 0, 'f', 3));
+        for (const Clock::time_point onset : onsets)
+            if (onset >= at)
+                seen.append(QStringLiteral("beep at %1").arg(Seconds(onset - at), 0, 'f', 3));
+        return seen.join(QStringLiteral("; ")).toStdString();
+    }
+
+    LateSoundOutput output_;
     std::unique_ptr<MediaPlayer> player_;
+    std::unique_ptr<ShownPictures> shown_;
     QSlider* tracker_ = nullptr;
-    QWidget* output_ = nullptr;
+    double offset_ = 0;
     int ends_ = 0;
-    QList<double> seen_;
 
     static inline QTemporaryDir* folder_ = nullptr;
-    static inline QString clip_;
+    static inline QStringList clips_;
+
+private:
+    QString clip_;
 };
 
-struct SeekCase
+struct Control
 {
     const char* Name;
-    // The user's moves; returns where playback goes on from, in ms.
-    std::function<int(SeekPlaybackTest&)> Moves;
+    // What the user does; returns when the last control was given and
+    // from which time of the clip playback goes on.
+    std::function<std::pair<Clock::time_point, double>(SeekPlaybackTest&)> Give;
 };
 
-// Each case on a fresh start of the clip: its moves, then playback going on
-// from where they leave it.
-void PlayEach(SeekPlaybackTest& t, std::span<const SeekCase> cases)
+// Each case on a fresh start of the clip: its controls, then playback going
+// on from where they leave it.
+void PlayEach(SeekPlaybackTest& t, std::span<const Control> controls)
 {
-    for (const SeekCase& c : cases) {
+    for (const Control& c : controls) {
         SCOPED_TRACE(c.Name);
         t.StartPlaying();
         if (::testing::Test::HasFatalFailure())
             return;
-        t.ExpectPlayingOnFrom(c.Moves(t));
+        const auto [at, time] = c.Give(t);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        t.ExpectInStepFrom(at, time);
     }
 }
 
-// Seeks while the clip plays, in the ways a user moves the tracker.
-TEST_F(SeekPlaybackTest, PlaybackGoesOnAfterEachKindOfSeek)
+// Seeks while the clip plays, in the ways a user moves the tracker; each
+// goes on from the last place asked for.
+TEST_P(SeekPlaybackTest, PlaybackGoesOnInStepAfterEachKindOfSeek)
 {
-    const SeekCase cases[] = {
-        {"one click", [](SeekPlaybackTest& t) { return t.Seek(9000), 9000; }},
-        {"two clicks 0.1 s apart",
-         [](SeekPlaybackTest& t) {
-             t.Seek(4000);
-             t.Pause(100);
-             return t.Seek(10000), 10000;
-         }},
-        {"two clicks 0.5 s apart",
-         [](SeekPlaybackTest& t) {
-             t.Seek(11000);
-             t.Pause(500);
-             return t.Seek(3000), 3000;
+    const auto seek = [](SeekPlaybackTest& t, int ms) {
+        const Clock::time_point at = Clock::now();
+        t.Seek(ms);
+        return std::pair(at, ms / 1000.0);
+    };
+    const Control controls[] = {
+        {"one click", [&](SeekPlaybackTest& t) { return seek(t, 5500); }},
+        {"two clicks 0.3 s apart",
+         [&](SeekPlaybackTest& t) {
+             t.Seek(3500);
+             t.Pause(300);
+             return seek(t, 7500);
          }},
         {"ten clicks in a second",
-         [](SeekPlaybackTest& t) {
-             int at = 0;
-             for (int i = 0; i < 10; ++i) {
-                 at = 1000 + (i * 3700) % 12000;
-                 t.Seek(at);
+         [&](SeekPlaybackTest& t) {
+             for (int i = 0; i < 9; ++i) {
+                 t.Seek(1500 + (i * 3700) % 9000);
                  t.Pause(100);
              }
-             return at;
+             return seek(t, 6500);
          }},
         {"a drag of the handle",
-         [](SeekPlaybackTest& t) {
-             int at = 2000;
-             for (; at <= 8000; at += 100) {
-                 t.Seek(at);
+         [&](SeekPlaybackTest& t) {
+             for (int ms = 2000; ms < 6320; ms += 80) {
+                 t.Seek(ms);
                  t.Pause(16);
              }
-             return at - 100;
+             return seek(t, 6320);
          }},
     };
-    PlayEach(*this, cases);
+    PlayEach(*this, controls);
 }
 
-// Pause, Play and Stop after a seek, a seek while paused, and one after the
-// clip has ended: its picture shows, and Play goes on from there.
-TEST_F(SeekPlaybackTest, PlayPauseAndStopWorkAfterASeek)
+// Play after Stop, after Pause and after the end, also after a seek; a seek
+// while paused and one after the end show their picture, and Play goes on
+// from there.
+TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterStopPauseAndTheEnd)
 {
-    const SeekCase cases[] = {
-        {"seek, pause, play",
-         [](SeekPlaybackTest& t) {
-             t.Seek(6000);
-             t.Pause(300);
+    const auto play = [](SeekPlaybackTest& t, double time) {
+        const Clock::time_point at = Clock::now();
+        t.player_->PlayMedia();
+        return std::pair(at, time);
+    };
+    const auto toTheEnd = [](SeekPlaybackTest& t) {
+        t.Seek((kClipSeconds - 1) * 1000 + 500);
+        ASSERT_TRUE(WaitFor([&] { return t.ends_ > 0; }, kWait)) << "the clip did not end";
+    };
+    const Control controls[] = {
+        {"stop, play",
+         [&](SeekPlaybackTest& t) {
+             t.Pause(1000);
+             t.player_->StopMedia();
+             t.Pause(2500);
+             return play(t, 0);
+         }},
+        {"pause, play",
+         [&](SeekPlaybackTest& t) {
+             t.Pause(1000);
              t.player_->PauseMedia();
-             t.Pause(300);
-             t.player_->PlayMedia();
-             return 6000;
+             t.Pause(1500);
+             return play(t, t.Last());
+         }},
+        {"the end, play",
+         [&](SeekPlaybackTest& t) {
+             toTheEnd(t);
+             t.Pause(1000);
+             return play(t, 0);
          }},
         {"seek, stop, play",
-         [](SeekPlaybackTest& t) {
-             t.Seek(6000);
+         [&](SeekPlaybackTest& t) {
+             t.Seek(6500);
              t.Pause(300);
              t.player_->StopMedia();
-             t.player_->PlayMedia();
-             return 0;
+             t.Pause(1500);
+             return play(t, 0);
+         }},
+        {"seek, pause, play",
+         [&](SeekPlaybackTest& t) {
+             t.Seek(6500);
+             t.Pause(300);
+             t.player_->PauseMedia();
+             t.Pause(300);
+             return play(t, t.Last());
          }},
         {"pause, seek, play",
-         [](SeekPlaybackTest& t) {
+         [&](SeekPlaybackTest& t) {
              t.player_->PauseMedia();
-             t.Seek(7000);
-             t.Pause(300);
-             t.player_->PlayMedia();
-             return 7000;
+             t.Seek(7500);
+             const auto still = t.StillNear(7.5);
+             EXPECT_TRUE(still) << "no picture of 7.5 s while paused; at " << t.Last() << " s";
+             return play(t, 7.5);
          }},
         {"seek after the end, play",
-         [](SeekPlaybackTest& t) {
-             t.Seek((kClipSeconds - 1) * 1000);
-             const bool ended = WaitFor([&] { return t.ends_ > 0; }, kWait);
-             EXPECT_TRUE(ended) << "the clip did not end";
-             t.Seek(5000);
-             t.seen_.clear();
-             const bool shown = t.WaitForPicture([](double s) { return s >= 4.7 && s <= 5.3; });
-             EXPECT_TRUE(shown) << "no picture of 5 s after the end; seen: "
-                                << t.Seen().toStdString();
-             t.player_->PlayMedia();
-             return 5000;
+         [&](SeekPlaybackTest& t) {
+             toTheEnd(t);
+             t.Seek(5500);
+             const auto still = t.StillNear(5.5);
+             EXPECT_TRUE(still) << "no picture of 5.5 s after the end; at " << t.Last() << " s";
+             return play(t, 5.5);
          }},
     };
-    PlayEach(*this, cases);
+    PlayEach(*this, controls);
 }
+
+void PrintTo(const VideoType& type, std::ostream* out)
+{
+    *out << type.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SeekPlaybackTest, ::testing::ValuesIn(kTypes),
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace

@@ -16,6 +16,8 @@ constexpr int kRate = 44100;
 constexpr int kFrameBytes = 4; // 16-bit stereo
 // Louder than the server's silence and a resampler's ripple.
 constexpr int kLoud = 2000;
+// Quiet this long before a loud sample makes it the start of a sound.
+constexpr std::int64_t kQuietBytes = kRate / 10 * kFrameBytes;
 
 } // namespace
 
@@ -69,6 +71,12 @@ std::optional<LateSoundOutput::Clock::time_point> LateSoundOutput::FirstSound() 
     return Clock::time_point(Clock::duration(at));
 }
 
+std::vector<LateSoundOutput::Clock::time_point> LateSoundOutput::Onsets() const
+{
+    std::lock_guard lock(mutex_);
+    return onsets_;
+}
+
 void LateSoundOutput::Play()
 {
     while (!begun_)
@@ -76,6 +84,7 @@ void LateSoundOutput::Play()
     const Clock::time_point start = Clock::now();
     const double bytesPerSecond = double(kRate) * kFrameBytes;
     std::int64_t played = 0;
+    std::int64_t lastLoud = -1;
     char chunk[4096];
     while (!stopping_) {
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -95,21 +104,24 @@ void LateSoundOutput::Play()
                 break;
             }
             any = true;
-            if (firstSound_ == 0) {
-                for (ssize_t i = 0; i + 1 < got; i += 2) {
-                    std::int16_t sample;
-                    std::memcpy(&sample, chunk + i, sizeof sample);
-                    if (std::abs(sample) > kLoud) {
-                        // Played when the output's own steady rate came to
-                        // it, as a device plays, however late this thread
-                        // read it.
-                        const std::chrono::duration<double> at((played + i) / bytesPerSecond);
-                        firstSound_ = (start + std::chrono::duration_cast<Clock::duration>(at))
-                                          .time_since_epoch()
-                                          .count();
-                        break;
-                    }
+            for (ssize_t i = 0; i + 1 < got; i += 2) {
+                std::int16_t sample;
+                std::memcpy(&sample, chunk + i, sizeof sample);
+                if (std::abs(sample) <= kLoud)
+                    continue;
+                const std::int64_t byte = played + i;
+                if (lastLoud < 0 || byte - lastLoud >= kQuietBytes) {
+                    // Played when the output's own steady rate came to it,
+                    // as a device plays, however late this thread read it.
+                    const std::chrono::duration<double> at(byte / bytesPerSecond);
+                    const Clock::time_point when =
+                        start + std::chrono::duration_cast<Clock::duration>(at);
+                    if (firstSound_ == 0)
+                        firstSound_ = when.time_since_epoch().count();
+                    std::lock_guard lock(mutex_);
+                    onsets_.push_back(when);
                 }
+                lastLoud = byte;
             }
             played += got;
         }

@@ -5,8 +5,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "NullSoundServer.h"
 
@@ -38,6 +40,10 @@ public:
     void Begin();
     // When the first sample louder than silence was played; nothing before.
     std::optional<Clock::time_point> FirstSound() const;
+    // When each sound began that was played: a loud sample after a tenth of
+    // a second or more without one (a beep of a clip, the first one after a
+    // seek).
+    std::vector<Clock::time_point> Onsets() const;
 
 private:
     void Play();
@@ -49,4 +55,6 @@ private:
     std::atomic<bool> begun_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<Clock::rep> firstSound_{0}; // since the clock's epoch; 0 for none
+    mutable std::mutex mutex_;
+    std::vector<Clock::time_point> onsets_;
 };
