@@ -61,8 +61,13 @@ void SeekQueue::Play()
     }
     // A stream to the sound server started again after a pause may lose its
     // clock just as one after a seek: play goes on where it stands, sought
-    // on a new stream.
-    if (pipeline_ && player_->playbackState() == QMediaPlayer::PausedState) {
+    // on a new stream. So does a play after a stop: the stream the stop
+    // left runs on while nothing plays, and once flushed its clock would
+    // stand as long as the player was stopped.
+    const QMediaPlayer::PlaybackState state = player_->playbackState();
+    if (pipeline_ && (state == QMediaPlayer::PausedState ||
+                      (state == QMediaPlayer::StoppedState &&
+                       player_->mediaStatus() == QMediaPlayer::LoadedMedia))) {
         resume_ = true;
         waiting_ = player_->position();
         StartNext();
