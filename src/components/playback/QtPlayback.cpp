@@ -2,6 +2,7 @@
 
 #include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
+#include "components/playback/ProgramStreamTimes.h"
 #include "components/playback/SeekQueue.h"
 #include "components/playback/SoundStartClock.h"
 
@@ -169,6 +170,9 @@ void HoldFirstSound(GstElement* element)
 // A sound sink's clock stands at a stream's start until its sound is played
 // (SoundStartClock.h).
 //
+// An MPEG program stream's demuxer seeks to the time asked for
+// (ProgramStreamTimes.h).
+//
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
 // threads that costs the start more than it gains.
@@ -190,6 +194,10 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "decodebin")) {
         ReadCompressedAifcWithLibav(element);
+        return;
+    }
+    if (g_str_equal(name, "mpegpsdemux")) {
+        KeepProgramStreamTimes(element);
         return;
     }
     constexpr int kDecoderThreads = 4;
