@@ -164,8 +164,9 @@ void HoldFirstSound(GstElement* element)
 // their stream, as GStreamer's own player does for sound and pictures.
 //
 // AIFF's parser has its first sound held until its way on is linked
-// (HoldFirstSound); a decoding bin reads the AIFC the parser cannot read
-// with libav's reader (CompressedAifc.h).
+// (HoldFirstSound), and reads AIFC of plain integers under QuickTime's
+// codes; a decoding bin reads the AIFC the parser cannot read with libav's
+// reader (CompressedAifc.h).
 //
 // A sound sink's clock stands at a stream's start until its sound is played
 // (SoundStartClock.h).
@@ -190,6 +191,7 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "aiffparse")) {
         HoldFirstSound(element);
+        ReadPlainIntegerAifcWithTheParser(element);
         return;
     }
     if (g_str_equal(name, "decodebin")) {

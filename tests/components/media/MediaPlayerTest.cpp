@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QAudioOutput>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
@@ -16,10 +17,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "NullSoundServer.h"
+#include "SinkRecording.h"
 #include "components/media/MediaPlayer.h"
 #include "components/media/PlaybackBackEnd.h"
 #include "components/playback/QtPlayback.h"
 #include "support/EventLoopHelpers.h"
+#include "support/LocalHttpServer.h"
 #include "support/MediaFiles.h"
 #include "support/playback/GatedPlayback.h"
 
@@ -192,13 +196,15 @@ TEST_F(MediaPlayerTest, AiffPlaysEveryTime)
 // AIFC of every sample coding plays to its end with its sound heard: the
 // compressed ones (mu-law, A-law, IMA ADPCM) and unsigned bytes, which
 // GStreamer's AIFF parser refuses, as much as the little-endian and
-// floating-point ones it reads; and AIFF of 24- and 32-bit samples, which
-// only that parser reads.
+// floating-point ones it reads; big-endian integers of 24 and 32 bits under
+// QuickTime's codes, which neither reader takes as they are; and AIFF of
+// 24- and 32-bit samples, which only that parser reads.
 TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
 {
     for (const char* clip :
          {"aifc/mulaw.aifc", "aifc/alaw.aifc", "aifc/ima4.aifc", "aifc/u8.aifc", "types/clip.aifc",
-          "aifc/float32.aifc", "aifc/float64.aifc", "aifc/s24.aiff", "aifc/s32.aiff"}) {
+          "aifc/float32.aifc", "aifc/float64.aifc", "aifc/in24.aifc", "aifc/in32.aifc",
+          "aifc/s24.aiff", "aifc/s32.aiff"}) {
         SCOPED_TRACE(clip);
         MediaPlayer player(MediaPlayer::Kind::Sound);
         PlayerLog log(player);
@@ -216,6 +222,45 @@ TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
         EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
         EXPECT_TRUE(soundWhenPlaying);
         EXPECT_GT(player.Duration(), 400); // half a second, or a whole one
+    }
+}
+
+// AIFC of 24- and 32-bit integers under QuickTime's codes is heard as
+// written, its tone whole and at its pitch, from a file the back end reads
+// where it likes and from an address whose bytes come as the server sends
+// them.
+TEST_F(MediaPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
+{
+    NullSoundServer sound;
+    SinkRecording recording;
+    if (!sound.Start())
+        GTEST_SKIP() << "no sound server to record from";
+    ASSERT_TRUE(recording.Start());
+    LocalHttpServer server;
+    for (const char* clip : {"aifc/in24.aifc", "aifc/in32.aifc"}) {
+        QFile file(Clip(QString::fromLatin1(clip)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString path = QLatin1Char('/') + QString::fromLatin1(clip);
+        server.Serve(path, LocalHttpServer::Answer(200, "audio/x-aiff", file.readAll()));
+        for (const QString& address : {file.fileName(), server.Url(path)}) {
+            SCOPED_TRACE(address.toStdString());
+            const qsizetype from = recording.Recorded().size();
+            MediaPlayer player(MediaPlayer::Kind::Sound);
+            PlayerLog log(player);
+            player.SetMediaFileName(address);
+            player.PlayMedia();
+            ASSERT_TRUE(
+                WaitFor([&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; },
+                        kPlayWait))
+                << "state " << player.PlayState();
+            EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
+            // What the server still holds reaches the recorder: a fifth of
+            // a second more.
+            const qsizetype wanted = recording.Recorded().size() + SinkRecording::kRate / 5 * 2;
+            ASSERT_TRUE(WaitFor([&] { return recording.Recorded().size() >= wanted; }, kPlayWait));
+            const QString missing = TonesNotHeardWhole(recording.Recorded().mid(from), {660}, 500);
+            EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+        }
     }
 }
 

@@ -70,8 +70,9 @@ ff $tone44 -c:a wmav2 -b:a 32k -f asf types/clip.wma
 ff $tone44 -c:a mp2 -b:a 64k -f mp2 types/clip.mp2
 # AIFC in each sample coding the AIFF and AIFC players meet, half a second
 # each, in aifc/ (ffmpeg): compressed as mu-law, A-law and IMA ADPCM,
-# unsigned bytes, floating point of 32 and 64 bits; and AIFF of 24- and
-# 32-bit samples, which only GStreamer's AIFF parser reads.
+# unsigned bytes, floating point of 32 and 64 bits, big-endian integers of
+# 24 and 32 bits under QuickTime's codes ("in24", "in32"); and AIFF of 24-
+# and 32-bit samples, which only GStreamer's AIFF parser reads.
 mkdir -p aifc
 tone="-f lavfi -i sine=frequency=660:sample_rate=8000:duration=0.5"
 ff $tone -c:a pcm_mulaw -f aiff aifc/mulaw.aifc
@@ -80,5 +81,7 @@ ff $tone -c:a adpcm_ima_qt -f aiff aifc/ima4.aifc
 ff $tone -c:a pcm_u8 -f aiff aifc/u8.aifc
 ff $tone -c:a pcm_f32be -f aiff aifc/float32.aifc
 ff $tone -c:a pcm_f64be -f aiff aifc/float64.aifc
+ff $tone -c:a pcm_s24be -tag:a in24 -f aiff aifc/in24.aifc
+ff $tone -c:a pcm_s32be -tag:a in32 -f aiff aifc/in32.aifc
 ff $tone -c:a pcm_s24be -f aiff aifc/s24.aiff
 ff $tone -c:a pcm_s32be -f aiff aifc/s32.aiff
