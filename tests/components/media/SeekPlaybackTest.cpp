@@ -6,6 +6,7 @@
 // sound server of the test's own to an output played at its steady rate,
 // and every white picture must show with its beep.
 
+#include <QMap>
 #include <QMediaPlayer>
 #include <QMutex>
 #include <QProcess>
@@ -162,13 +163,7 @@ double Seconds(Clock::duration d)
 class SeekPlaybackTest : public ::testing::TestWithParam<VideoType>
 {
 public:
-    static void SetUpTestSuite()
-    {
-        folder_ = new QTemporaryDir;
-        if (folder_->isValid())
-            for (const VideoType& type : kTypes)
-                clips_.append(MakeClip(type, folder_->path()));
-    }
+    static void SetUpTestSuite() { folder_ = new QTemporaryDir; }
     static void TearDownTestSuite()
     {
         delete folder_;
@@ -178,10 +173,11 @@ public:
 
     void SetUp() override
     {
-        const auto at = std::find_if(std::begin(kTypes), std::end(kTypes), [](const VideoType& t) {
-            return QLatin1String(t.Name) == QLatin1String(GetParam().Name);
-        });
-        clip_ = clips_.value(static_cast<int>(at - std::begin(kTypes)));
+        // Made once per test program, and only the type its tests play.
+        const VideoType& type = GetParam();
+        if (!clips_.contains(QLatin1String(type.Name)) && folder_->isValid())
+            clips_.insert(QLatin1String(type.Name), MakeClip(type, folder_->path()));
+        clip_ = clips_.value(QLatin1String(type.Name));
         ASSERT_FALSE(clip_.isEmpty()) << "ffmpeg could not make the clip";
         if (!output_.Start())
             GTEST_SKIP() << "no sound server to play through";
@@ -235,6 +231,21 @@ public:
 
     // As the user's moves of the tracker do: the player seeks at once.
     void Seek(int ms) { tracker_->setSliderPosition(ms); }
+
+    // Play, given now; playback is to go on from time seconds.
+    std::pair<Clock::time_point, double> Play(double time)
+    {
+        const Clock::time_point at = Clock::now();
+        player_->PlayMedia();
+        return {at, time};
+    }
+
+    // Seeks to the last second and waits for the clip's end.
+    void ToTheEnd()
+    {
+        Seek((kClipSeconds - 1) * 1000 + 500);
+        ASSERT_TRUE(WaitFor([&] { return ends_ > 0; }, kWait)) << "the clip did not end";
+    }
 
     // The user's pace between moves, the player's events handled meanwhile.
     static void Pause(int ms)
@@ -353,7 +364,7 @@ public:
     int ends_ = 0;
 
     static inline QTemporaryDir* folder_ = nullptr;
-    static inline QStringList clips_;
+    static inline QMap<QString, QString> clips_;
 
 private:
     QString clip_;
@@ -420,72 +431,70 @@ TEST_P(SeekPlaybackTest, PlaybackGoesOnInStepAfterEachKindOfSeek)
     PlayEach(*this, controls);
 }
 
-// Play after Stop, after Pause and after the end, also after a seek; a seek
-// while paused and one after the end show their picture, and Play goes on
-// from there.
+// Play after Stop, after Pause and after the end.
 TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterStopPauseAndTheEnd)
 {
-    const auto play = [](SeekPlaybackTest& t, double time) {
-        const Clock::time_point at = Clock::now();
-        t.player_->PlayMedia();
-        return std::pair(at, time);
-    };
-    const auto toTheEnd = [](SeekPlaybackTest& t) {
-        t.Seek((kClipSeconds - 1) * 1000 + 500);
-        ASSERT_TRUE(WaitFor([&] { return t.ends_ > 0; }, kWait)) << "the clip did not end";
-    };
     const Control controls[] = {
         {"stop, play",
-         [&](SeekPlaybackTest& t) {
+         [](SeekPlaybackTest& t) {
              t.Pause(1000);
              t.player_->StopMedia();
              t.Pause(2500);
-             return play(t, 0);
+             return t.Play(0);
          }},
         {"pause, play",
-         [&](SeekPlaybackTest& t) {
+         [](SeekPlaybackTest& t) {
              t.Pause(1000);
              t.player_->PauseMedia();
              t.Pause(1500);
-             return play(t, t.Last());
+             return t.Play(t.Last());
          }},
         {"the end, play",
-         [&](SeekPlaybackTest& t) {
-             toTheEnd(t);
+         [](SeekPlaybackTest& t) {
+             t.ToTheEnd();
              t.Pause(1000);
-             return play(t, 0);
+             return t.Play(0);
          }},
+    };
+    PlayEach(*this, controls);
+}
+
+// The same after a seek; a seek while paused and one after the end show
+// their picture, and Play goes on from there.
+TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterASeek)
+{
+    const Control controls[] = {
         {"seek, stop, play",
-         [&](SeekPlaybackTest& t) {
+         [](SeekPlaybackTest& t) {
              t.Seek(6500);
              t.Pause(300);
              t.player_->StopMedia();
              t.Pause(1500);
-             return play(t, 0);
+             return t.Play(0);
          }},
         {"seek, pause, play",
-         [&](SeekPlaybackTest& t) {
+         [](SeekPlaybackTest& t) {
              t.Seek(6500);
              t.Pause(300);
              t.player_->PauseMedia();
              t.Pause(300);
-             return play(t, t.Last());
+             return t.Play(t.Last());
          }},
         {"pause, seek, play",
-         [&](SeekPlaybackTest& t) {
+         [](SeekPlaybackTest& t) {
              t.player_->PauseMedia();
              t.Seek(7500);
              const auto still = t.StillNear(7.5);
              EXPECT_TRUE(still) << "no picture of 7.5 s while paused; at " << t.Last() << " s";
-             return play(t, 7.5);
+             return t.Play(7.5);
          }},
         {"seek after the end, play",
-         [&](SeekPlaybackTest& t) {
-             toTheEnd(t);
+         [](SeekPlaybackTest& t) {
+             t.ToTheEnd();
              t.Seek(5500);
              const auto still = t.StillNear(5.5);
              EXPECT_TRUE(still) << "no picture of 5.5 s after the end; at " << t.Last() << " s";
-             return play(t, 5.5);
+             return t.Play(5.5);
          }},
     };
     PlayEach(*this, controls);
