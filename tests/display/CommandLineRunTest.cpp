@@ -2,7 +2,9 @@
 // its folder with the shipped settings, a fresh home, on an X display, one
 // file of each kind on its command line. It must show its window with the
 // file, keep answering, show no message box, and end cleanly when its
-// window is closed; a crash, a hang or a sanitizer report fails the run.
+// window is closed; a crash, a hang or a sanitizer report fails the run, and
+// so does the browser engine's account of its set-up, which is information
+// only: a start from a terminal stays quiet.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -230,6 +232,7 @@ TEST_P(CommandLineRunTest, ShowsTheFileAnswersAndEndsCleanly)
     const QByteArray output = program.readAll();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << Tail(output);
     EXPECT_EQ(program.exitCode(), 0) << Tail(output);
+    EXPECT_FALSE(output.contains("qt.webenginecontext:")) << Tail(output);
 }
 
 // The media back end loads, and lists are read and their entries checked,

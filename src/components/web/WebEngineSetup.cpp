@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
 #include <QtGlobal>
 #include <unistd.h>
 
@@ -20,4 +21,9 @@ void PrepareWebEngine(const WebEngineStart& start)
     if (!flags.split(' ').contains("--disable-gpu"))
         flags = (flags + " --disable-gpu").trimmed();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    // The engine tells its whole set-up, a score of lines, as information
+    // each time it starts; its warnings stay. The environment's rules
+    // (QT_LOGGING_RULES) are applied after these, so a user debugging the
+    // engine still sees it.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

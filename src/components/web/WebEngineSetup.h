@@ -5,7 +5,7 @@
 // (WebViews.h). The engine's sandbox cannot start for the root user, so it
 // is switched off only then. The views draw in software, so the engine is
 // told to: it then needs no GPU process and hands the views pictures, not
-// textures.
+// textures. Its information on the set-up it chose is not logged.
 struct WebEngineStart
 {
     bool RunningAsRoot = false;
