@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -684,6 +685,78 @@ TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
     EXPECT_EQ(log.Ends, 1);
     EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
     EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+}
+
+// An entry the back end cannot read (bytes no reader knows, which GStreamer
+// reports as two errors), wherever it stands, is passed over once: every
+// readable entry still plays to its end, in order, and the failure shown is
+// the unreadable entry's own reason. A list of nothing readable closes with
+// it.
+TEST_F(MediaPlayerTest, UnreadableListEntriesArePassedOverOnce)
+{
+    // Each one's reason, as the player gives it for the file put alone.
+    QMap<QString, QString> why;
+    quint32 seed = 7;
+    for (const QString& name : {QStringLiteral("noise.wav"), QStringLiteral("noise.aiff")}) {
+        QByteArray noise(50 * 1024, Qt::Uninitialized);
+        QRandomGenerator(seed++).fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                           noise.size() / qsizetype(sizeof(quint32)));
+        ASSERT_TRUE(WriteBytes(Path(name), noise));
+        MediaPlayer alone(MediaPlayer::Kind::Sound);
+        alone.SetMediaFileName(Path(name));
+        alone.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return alone.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << name.toStdString() << " was read";
+        why[name] = alone.FailureText();
+        ASSERT_FALSE(why[name].isEmpty());
+    }
+
+    struct Case
+    {
+        QStringList Entries;
+        QStringList Played; // to their end, in order
+        QString Why;        // the entry whose reason is shown
+    };
+    const QList<Case> cases = {
+        {{"noise.wav", "tone.wav"}, {"tone.wav"}, "noise.wav"},
+        {{"noise.wav", "tone.wav", "other.wav"}, {"tone.wav", "other.wav"}, "noise.wav"},
+        {{"noise.wav", "noise.aiff", "tone.wav"}, {"tone.wav"}, "noise.aiff"},
+        {{"tone.wav", "noise.wav", "other.wav"}, {"tone.wav", "other.wav"}, "noise.wav"},
+        {{"tone.wav", "other.wav", "noise.aiff"}, {"tone.wav", "other.wav"}, "noise.aiff"},
+        {{"noise.wav"}, {}, "noise.wav"},
+        {{"noise.wav", "noise.aiff"}, {}, "noise.aiff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Entries.join(QLatin1Char(' ')).toStdString());
+        ASSERT_TRUE(WriteBytes(Path("list.m3u"), c.Entries.join(QLatin1Char('\n')).toUtf8()));
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path("list.m3u"));
+        auto* backEnd = player.findChild<QMediaPlayer*>();
+        ASSERT_TRUE(backEnd);
+        QStringList played;
+        QObject::connect(backEnd, &QMediaPlayer::mediaStatusChanged, backEnd,
+                         [&](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia)
+                                 played.append(backEnd->source().fileName());
+                         });
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor(
+            [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << "state " << player.PlayState();
+        Settle();
+        EXPECT_EQ(played, c.Played);
+        EXPECT_EQ(player.FailureText(), why.value(c.Why));
+        if (c.Played.isEmpty()) {
+            EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+            EXPECT_EQ(log.Ends, 0);
+            EXPECT_FALSE(log.States.contains(MediaPlayer::Playing));
+        } else {
+            EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+            EXPECT_EQ(log.Ends, 1);
+            EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
+        }
+    }
 }
 
 TEST_F(MediaPlayerTest, ListOfNothingPlayableCloses)
