@@ -667,6 +667,64 @@ TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
         << "position " << backEnd->position();
 }
 
+// After a seek the display panel says the place sought, as it does while
+// playing: also while paused, when the seek's only report comes before the
+// picture there, and after the end, where the back end first goes back to
+// the start.
+TEST_F(MediaPlayerTest, PositionShownAfterASeekIsThePlaceSought)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(MediaPlayer&, QSlider&, int& ends)> Before; // the seek
+        int Target;                                                    // ms
+    };
+    const QList<Case> cases = {
+        {"while paused", [](MediaPlayer& player, QSlider&, int&) { player.PauseMedia(); }, 18000},
+        {"after the end",
+         [](MediaPlayer& player, QSlider& tracker, int& ends) {
+             tracker.setSliderPosition(static_cast<int>(player.Duration()) - 500);
+             ASSERT_TRUE(WaitFor([&] { return ends > 0; }, kPlayWait)) << "the clip did not end";
+         },
+         4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MediaPlayer player(MediaPlayer::Kind::Video);
+        player.resize(400, 400);
+        player.SetShowControlBar(true);
+        player.SetShowPositionTracker(true);
+        player.SetShowDisplayPanel(true);
+        player.show();
+        int ends = 0;
+        QObject::connect(&player, &MediaPlayer::EndOfStream, &player, [&] { ++ends; });
+        auto* tracker = player.findChild<QSlider*>(QStringLiteral("PositionTracker"));
+        auto* display = player.findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+        ASSERT_TRUE(tracker && display);
+        player.SetMediaFileName(Clip("wide-minute.avi"));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return tracker->maximum() >= 59000; }, kPlayWait));
+        // Played on a while, so that the place shown before the seek is not
+        // the start.
+        ASSERT_TRUE(WaitFor([&] { return player.Position() >= 2000; }, kPlayWait));
+        c.Before(player, *tracker, ends);
+        if (HasFatalFailure())
+            return;
+        tracker->setSliderPosition(c.Target);
+
+        const QString shown =
+            QStringLiteral("0:%1 / 1:00").arg(c.Target / 1000, 2, 10, QLatin1Char('0'));
+        const auto showsTarget = [&] { return display->text().endsWith(shown); };
+        EXPECT_TRUE(WaitFor(showsTarget, kPlayWait)) << display->text().toStdString();
+        // And stays there once the seek has its picture.
+        Settle();
+        EXPECT_TRUE(showsTarget()) << display->text().toStdString();
+        EXPECT_GE(player.Position(), c.Target);
+        EXPECT_LT(player.Position(), c.Target + 1000);
+        EXPECT_NE(player.PlayState(), MediaPlayer::Playing);
+    }
+}
+
 // A list plays its entries in order as one file: one change to 2, one end.
 // An entry that cannot be played is passed over.
 TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
