@@ -678,15 +678,17 @@ TEST_F(MediaPlayerTest, PositionShownAfterASeekIsThePlaceSought)
         const char* Name;
         std::function<void(MediaPlayer&, QSlider&, int& ends)> Before; // the seek
         int Target;                                                    // ms
+        int State;                                                     // after it
     };
     const QList<Case> cases = {
-        {"while paused", [](MediaPlayer& player, QSlider&, int&) { player.PauseMedia(); }, 18000},
+        {"while paused", [](MediaPlayer& player, QSlider&, int&) { player.PauseMedia(); }, 18000,
+         MediaPlayer::Paused},
         {"after the end",
          [](MediaPlayer& player, QSlider& tracker, int& ends) {
              tracker.setSliderPosition(static_cast<int>(player.Duration()) - 500);
              ASSERT_TRUE(WaitFor([&] { return ends > 0; }, kPlayWait)) << "the clip did not end";
          },
-         4000},
+         4000, MediaPlayer::Stopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -715,13 +717,17 @@ TEST_F(MediaPlayerTest, PositionShownAfterASeekIsThePlaceSought)
         const QString shown =
             QStringLiteral("0:%1 / 1:00").arg(c.Target / 1000, 2, 10, QLatin1Char('0'));
         const auto showsTarget = [&] { return display->text().endsWith(shown); };
-        EXPECT_TRUE(WaitFor(showsTarget, kPlayWait)) << display->text().toStdString();
+        const auto state = [&] {
+            return display->text().toStdString() + ", state " + std::to_string(player.PlayState()) +
+                   " " + player.FailureText().toStdString();
+        };
+        EXPECT_TRUE(WaitFor(showsTarget, kPlayWait)) << state();
         // And stays there once the seek has its picture.
         Settle();
-        EXPECT_TRUE(showsTarget()) << display->text().toStdString();
+        EXPECT_TRUE(showsTarget()) << state();
         EXPECT_GE(player.Position(), c.Target);
         EXPECT_LT(player.Position(), c.Target + 1000);
-        EXPECT_NE(player.PlayState(), MediaPlayer::Playing);
+        EXPECT_EQ(player.PlayState(), c.State) << state();
     }
 }
 
