@@ -614,15 +614,39 @@ void MediaPlayer::EntryFailed(const QString& why)
     UpdateStatusText();
     // A list moves on past an entry that cannot be played; a pass that
     // played nothing closes, so a loop cannot spin on failures.
-    if (entry_ + 1 < entries_.size()) {
-        EntryEnded();
-        return;
-    }
-    if (anyEntryPlayed_) {
-        EntryEnded();
+    if (entry_ + 1 < entries_.size() || anyEntryPlayed_) {
+        AfterEntryReports([this] { EntryEnded(); });
         return;
     }
     Close(why);
+}
+
+// GStreamer reports a file it cannot read more than once (each element
+// that stops on it posts an error), and the back end hands its reports on
+// through posted events, which a zero timer overtakes: a report of the entry
+// that failed came after the next entry had started and failed that one too.
+// The entry is unloaded first, from the event loop, so that nothing more of
+// it is reported, and then goes on after the reports already posted.
+void MediaPlayer::AfterEntryReports(std::function<void()> then)
+{
+    const auto current = [this, generation = generation_, entry = entry_] {
+        return generation == generation_ && entry_ == entry && state_ != Closed;
+    };
+    QMetaObject::invokeMethod(
+        this,
+        [this, current, then = std::move(then)] {
+            if (!current())
+                return;
+            player_->SetSource(QUrl());
+            QMetaObject::invokeMethod(
+                this,
+                [current, then] {
+                    if (current())
+                        then();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaPlayer::Close(const QString& why)

@@ -121,6 +121,7 @@ private:
     void ListFailed(const QString& why);
     void StartEntry(int index);
     void EntryFailed(const QString& why);
+    void AfterEntryReports(std::function<void()> then);
     void EntryEnded();
     void PlayIfLoaded();
     void TryReportPlaying();

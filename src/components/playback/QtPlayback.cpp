@@ -366,13 +366,21 @@ public:
           seeks_(new SeekQueue(player_, TakeNewestPipeline(), this)), audio_(new QAudioOutput(this))
     {
         player_->setAudioOutput(audio_);
-        seeks_->Moved = [this](qint64 ms) { emit PositionChanged(ms); };
+        seeks_->Moved = [this](qint64 ms) {
+            sought_ = ms;
+            emit PositionChanged(ms);
+        };
         connect(player_, &QMediaPlayer::durationChanged, this, &PlaybackBackEnd::DurationChanged);
         connect(player_, &QMediaPlayer::positionChanged, this, &PlaybackBackEnd::PositionChanged);
         connect(player_, &QMediaPlayer::mediaStatusChanged, this,
                 &PlaybackBackEnd::MediaStatusChanged);
         // The pauses and plays of a seek made while playing stay inside.
-        connect(player_, &QMediaPlayer::playbackStateChanged, this, [this] { ReportState(); });
+        connect(player_, &QMediaPlayer::playbackStateChanged, this,
+                [this](QMediaPlayer::PlaybackState state) {
+                    if (state == QMediaPlayer::PlayingState)
+                        sought_ = -1;
+                    ReportState();
+                });
         connect(player_, &QMediaPlayer::hasVideoChanged, this, &PlaybackBackEnd::HasVideoChanged);
         connect(player_, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString&) { emit ErrorOccurred(ErrorText()); });
@@ -397,12 +405,14 @@ public:
 
     void SetSource(const QUrl& url) override
     {
+        sought_ = -1;
         seeks_->Reset();
         player_->setSource(url);
     }
     QUrl Source() const override { return player_->source(); }
     void SetSourceDevice(QIODevice* device, const QUrl& name) override
     {
+        sought_ = -1;
         seeks_->Reset();
         player_->setSourceDevice(device, name);
     }
@@ -418,10 +428,15 @@ public:
     }
     void Stop() override
     {
+        sought_ = -1;
         seeks_->Stop();
         ReportState();
     }
-    qint64 Position() const override { return player_->position(); }
+    // The seeks go to the pipeline past the player, whose position answers
+    // the place before (after the end, the start) until the seek has its
+    // picture, and is told again only as it plays: where it stands paused
+    // is the place last sought.
+    qint64 Position() const override { return sought_ >= 0 ? sought_ : player_->position(); }
     void SetPosition(qint64 ms) override { seeks_->Seek(ms); }
     qint64 Duration() const override { return player_->duration(); }
 
@@ -652,6 +667,7 @@ private:
     SeekQueue* seeks_;
     QAudioOutput* audio_;
     State reported_ = State::Stopped;
+    qint64 sought_ = -1; // ms, from a seek until the player plays again
     std::shared_ptr<LatestPicture> latest_ = std::make_shared<LatestPicture>();
     std::unique_ptr<QThread> pictures_;
     SinkHolder* holder_ = nullptr; // lives on pictures_

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QSlider>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -666,6 +667,70 @@ TEST_F(MediaPlayerTest, TrackerClickSeeksToThePointClicked)
         << "position " << backEnd->position();
 }
 
+// After a seek the display panel says the place sought, as it does while
+// playing: also while paused, when the seek's only report comes before the
+// picture there, and after the end, where the back end first goes back to
+// the start.
+TEST_F(MediaPlayerTest, PositionShownAfterASeekIsThePlaceSought)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(MediaPlayer&, QSlider&, int& ends)> Before; // the seek
+        int Target;                                                    // ms
+        int State;                                                     // after it
+    };
+    const QList<Case> cases = {
+        {"while paused", [](MediaPlayer& player, QSlider&, int&) { player.PauseMedia(); }, 18000,
+         MediaPlayer::Paused},
+        {"after the end",
+         [](MediaPlayer& player, QSlider& tracker, int& ends) {
+             tracker.setSliderPosition(static_cast<int>(player.Duration()) - 500);
+             ASSERT_TRUE(WaitFor([&] { return ends > 0; }, kPlayWait)) << "the clip did not end";
+         },
+         4000, MediaPlayer::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MediaPlayer player(MediaPlayer::Kind::Video);
+        player.resize(400, 400);
+        player.SetShowControlBar(true);
+        player.SetShowPositionTracker(true);
+        player.SetShowDisplayPanel(true);
+        player.show();
+        int ends = 0;
+        QObject::connect(&player, &MediaPlayer::EndOfStream, &player, [&] { ++ends; });
+        auto* tracker = player.findChild<QSlider*>(QStringLiteral("PositionTracker"));
+        auto* display = player.findChild<QLabel*>(QStringLiteral("DisplayPanel"));
+        ASSERT_TRUE(tracker && display);
+        player.SetMediaFileName(Clip("wide-minute.avi"));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return tracker->maximum() >= 59000; }, kPlayWait));
+        // Played on a while, so that the place shown before the seek is not
+        // the start.
+        ASSERT_TRUE(WaitFor([&] { return player.Position() >= 2000; }, kPlayWait));
+        c.Before(player, *tracker, ends);
+        if (HasFatalFailure())
+            return;
+        tracker->setSliderPosition(c.Target);
+
+        const QString shown =
+            QStringLiteral("0:%1 / 1:00").arg(c.Target / 1000, 2, 10, QLatin1Char('0'));
+        const auto showsTarget = [&] { return display->text().endsWith(shown); };
+        const auto state = [&] {
+            return display->text().toStdString() + ", state " + std::to_string(player.PlayState()) +
+                   " " + player.FailureText().toStdString();
+        };
+        EXPECT_TRUE(WaitFor(showsTarget, kPlayWait)) << state();
+        // And stays there once the seek has its picture.
+        Settle();
+        EXPECT_TRUE(showsTarget()) << state();
+        EXPECT_GE(player.Position(), c.Target);
+        EXPECT_LT(player.Position(), c.Target + 1000);
+        EXPECT_EQ(player.PlayState(), c.State) << state();
+    }
+}
+
 // A list plays its entries in order as one file: one change to 2, one end.
 // An entry that cannot be played is passed over.
 TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
@@ -684,6 +749,78 @@ TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
     EXPECT_EQ(log.Ends, 1);
     EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
     EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+}
+
+// An entry the back end cannot read (bytes no reader knows, which GStreamer
+// reports as two errors), wherever it stands, is passed over once: every
+// readable entry still plays to its end, in order, and the failure shown is
+// the unreadable entry's own reason. A list of nothing readable closes with
+// it.
+TEST_F(MediaPlayerTest, UnreadableListEntriesArePassedOverOnce)
+{
+    // Each one's reason, as the player gives it for the file put alone.
+    QMap<QString, QString> why;
+    quint32 seed = 7;
+    for (const QString& name : {QStringLiteral("noise.wav"), QStringLiteral("noise.aiff")}) {
+        QByteArray noise(50 * 1024, Qt::Uninitialized);
+        QRandomGenerator(seed++).fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                           noise.size() / qsizetype(sizeof(quint32)));
+        ASSERT_TRUE(WriteBytes(Path(name), noise));
+        MediaPlayer alone(MediaPlayer::Kind::Sound);
+        alone.SetMediaFileName(Path(name));
+        alone.PlayMedia();
+        ASSERT_TRUE(WaitFor([&] { return alone.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << name.toStdString() << " was read";
+        why[name] = alone.FailureText();
+        ASSERT_FALSE(why[name].isEmpty());
+    }
+
+    struct Case
+    {
+        QStringList Entries;
+        QStringList Played; // to their end, in order
+        QString Why;        // the entry whose reason is shown
+    };
+    const QList<Case> cases = {
+        {{"noise.wav", "tone.wav"}, {"tone.wav"}, "noise.wav"},
+        {{"noise.wav", "tone.wav", "other.wav"}, {"tone.wav", "other.wav"}, "noise.wav"},
+        {{"noise.wav", "noise.aiff", "tone.wav"}, {"tone.wav"}, "noise.aiff"},
+        {{"tone.wav", "noise.wav", "other.wav"}, {"tone.wav", "other.wav"}, "noise.wav"},
+        {{"tone.wav", "other.wav", "noise.aiff"}, {"tone.wav", "other.wav"}, "noise.aiff"},
+        {{"noise.wav"}, {}, "noise.wav"},
+        {{"noise.wav", "noise.aiff"}, {}, "noise.aiff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Entries.join(QLatin1Char(' ')).toStdString());
+        ASSERT_TRUE(WriteBytes(Path("list.m3u"), c.Entries.join(QLatin1Char('\n')).toUtf8()));
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path("list.m3u"));
+        auto* backEnd = player.findChild<QMediaPlayer*>();
+        ASSERT_TRUE(backEnd);
+        QStringList played;
+        QObject::connect(backEnd, &QMediaPlayer::mediaStatusChanged, backEnd,
+                         [&](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia)
+                                 played.append(backEnd->source().fileName());
+                         });
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor(
+            [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << "state " << player.PlayState();
+        Settle();
+        EXPECT_EQ(played, c.Played);
+        EXPECT_EQ(player.FailureText(), why.value(c.Why));
+        if (c.Played.isEmpty()) {
+            EXPECT_EQ(player.PlayState(), MediaPlayer::Closed);
+            EXPECT_EQ(log.Ends, 0);
+            EXPECT_FALSE(log.States.contains(MediaPlayer::Playing));
+        } else {
+            EXPECT_EQ(player.PlayState(), MediaPlayer::Stopped);
+            EXPECT_EQ(log.Ends, 1);
+            EXPECT_EQ(log.States.count(MediaPlayer::Playing), 1);
+        }
+    }
 }
 
 TEST_F(MediaPlayerTest, ListOfNothingPlayableCloses)
