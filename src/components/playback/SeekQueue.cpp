@@ -114,6 +114,11 @@ gint IsSoundSink(const GValue* value, const GValue*)
     return found ? 0 : 1;
 }
 
+GstPadProbeReturn HoldData(GstPad*, GstPadProbeInfo*, gpointer)
+{
+    return GST_PAD_PROBE_OK; // blocked until the probe is removed
+}
+
 void RenewSound(GstElement* pipeline)
 {
     GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
@@ -128,6 +133,16 @@ void RenewSound(GstElement* pipeline)
     GstPad* pad = gst_element_get_static_pad(sink, "sink");
     GstEvent* start = pad ? gst_pad_get_sticky_event(pad, GST_EVENT_STREAM_START, 0) : nullptr;
     GstEvent* caps = pad ? gst_pad_get_sticky_event(pad, GST_EVENT_CAPS, 0) : nullptr;
+    // Sound that reached the sink once it is started again, before it has
+    // its format back, would find it without one and end the stream ("not
+    // negotiated"): it waits meanwhile.
+    const gulong hold =
+        pad ? gst_pad_add_probe(pad,
+                                static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
+                                                             GST_PAD_PROBE_TYPE_BUFFER |
+                                                             GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                                HoldData, nullptr, nullptr)
+            : 0;
     // Paused again at once, not waiting for a first sound that only the
     // following seek brings.
     g_object_set(sink, "async", FALSE, nullptr);
@@ -138,6 +153,8 @@ void RenewSound(GstElement* pipeline)
         gst_pad_send_event(pad, start);
     if (caps)
         gst_pad_send_event(pad, caps);
+    if (hold)
+        gst_pad_remove_probe(pad, hold);
     if (pad)
         gst_object_unref(pad);
     g_value_unset(&found);
