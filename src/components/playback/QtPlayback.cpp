@@ -16,7 +16,6 @@
 #include <QVideoSink>
 #include <QWidget>
 #include <functional>
-#include <gst/audio/audio.h>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -170,13 +169,7 @@ void HoldFirstSound(GstElement* element)
 // reader (CompressedAifc.h).
 //
 // A sound sink's clock stands at a stream's start until its sound is played
-// (SoundStartClock.h). A sound sink keeps a second of sound ahead of the
-// output, not GStreamer's fifth: the sound server plays on in time whatever
-// the player does, so a player that a busy machine holds back for longer
-// than it has sent ahead lets the server's stream run dry, and the server
-// drops what comes late, a cut in the sound. A second ahead delays nothing:
-// the stream starts with its first data, and a pause, a seek or a stop
-// empties it.
+// (SoundStartClock.h).
 //
 // An MPEG program stream's demuxer seeks to the time asked for
 // (ProgramStreamTimes.h).
@@ -188,10 +181,6 @@ void TuneElement(GstElement* element)
 {
     if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
         gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
-    if (GST_IS_AUDIO_BASE_SINK(element)) {
-        constexpr gint64 kSoundAheadUs = 1000 * 1000;
-        g_object_set(element, "buffer-time", kSoundAheadUs, nullptr);
-    }
     HoldClockUntilSoundPlays(element);
     const gchar* name = FactoryName(element);
     if (!name)
