@@ -1,5 +1,7 @@
 #include "components/playback/ProgramStreamTimes.h"
 
+#include "components/playback/SeekEvents.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -22,15 +24,6 @@ struct Stamps
 void FreeStamps(gpointer data)
 {
     delete static_cast<Stamps*>(data);
-}
-
-// Puts event in the place of the one info carries, as the same event.
-void Replace(GstPadProbeInfo* info, GstEvent* event)
-{
-    GstEvent* old = GST_PAD_PROBE_INFO_EVENT(info);
-    gst_event_set_seqnum(event, gst_event_get_seqnum(old));
-    gst_event_unref(old);
-    GST_PAD_PROBE_INFO_DATA(info) = event;
 }
 
 // A segment the demuxer sends: the first tells the file's first time
@@ -58,7 +51,7 @@ void CountFromFirst(GstPadProbeInfo* info, Stamps& stamps)
     segment.time -= static_cast<guint64>(first);
     if (gst_segment_is_equal(&segment, in))
         return;
-    Replace(info, gst_event_new_segment(&segment));
+    ReplaceProbedEvent(info, gst_event_new_segment(&segment));
 }
 
 // A seek on its way to the demuxer: from a position of the file's time to
@@ -68,23 +61,16 @@ void SeekFromFirst(GstPadProbeInfo* info, Stamps& stamps)
     const gint64 first = stamps.First.load();
     if (first < 0)
         return;
-    gdouble rate = 1.0;
-    GstFormat format = GST_FORMAT_UNDEFINED;
-    GstSeekFlags flags = GST_SEEK_FLAG_NONE;
-    GstSeekType startType = GST_SEEK_TYPE_NONE;
-    GstSeekType stopType = GST_SEEK_TYPE_NONE;
-    gint64 start = 0;
-    gint64 stop = 0;
-    gst_event_parse_seek(GST_PAD_PROBE_INFO_EVENT(info), &rate, &format, &flags, &startType, &start,
-                         &stopType, &stop);
-    if (format != GST_FORMAT_TIME || rate <= 0 || startType != GST_SEEK_TYPE_SET || start < 0)
+    SeekValues seek = ReadSeek(GST_PAD_PROBE_INFO_EVENT(info));
+    if (seek.Format != GST_FORMAT_TIME || seek.Rate <= 0 || seek.StartType != GST_SEEK_TYPE_SET ||
+        seek.Start < 0)
         return;
-    if (stopType == GST_SEEK_TYPE_SET && stop >= 0)
-        stop += first;
-    const gint64 sought = start + first;
+    if (seek.StopType == GST_SEEK_TYPE_SET && seek.Stop >= 0)
+        seek.Stop += first;
+    const gint64 sought = seek.Start + first;
     stamps.Sought = sought;
-    Replace(info, gst_event_new_seek(rate, format, flags, startType,
-                                     std::max<gint64>(0, sought - kLookBack), stopType, stop));
+    seek.Start = std::max<gint64>(0, sought - kLookBack);
+    ReplaceProbedEvent(info, NewSeek(seek));
 }
 
 GstPadProbeReturn OnDemuxerEvent(GstPad*, GstPadProbeInfo* info, gpointer data)

@@ -3,6 +3,7 @@
 #include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
 #include "components/playback/ProgramStreamTimes.h"
+#include "components/playback/SeekEvents.h"
 #include "components/playback/SeekQueue.h"
 #include "components/playback/SoundStartClock.h"
 
@@ -40,21 +41,12 @@ GstPadProbeReturn OnSeekLeavingSink(GstPad*, GstPadProbeInfo* info, gpointer)
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEEK)
         return GST_PAD_PROBE_OK;
-    gdouble rate = 1.0;
-    GstFormat format = GST_FORMAT_UNDEFINED;
-    GstSeekFlags flags = GST_SEEK_FLAG_NONE;
-    GstSeekType startType = GST_SEEK_TYPE_NONE;
-    GstSeekType stopType = GST_SEEK_TYPE_NONE;
-    gint64 start = 0;
-    gint64 stop = 0;
-    gst_event_parse_seek(event, &rate, &format, &flags, &startType, &start, &stopType, &stop);
-    if (rate <= 0 || stopType == GST_SEEK_TYPE_NONE)
+    SeekValues seek = ReadSeek(event);
+    if (seek.Rate <= 0 || seek.StopType == GST_SEEK_TYPE_NONE)
         return GST_PAD_PROBE_OK;
-    GstEvent* open =
-        gst_event_new_seek(rate, format, flags, startType, start, GST_SEEK_TYPE_NONE, -1);
-    gst_event_set_seqnum(open, gst_event_get_seqnum(event));
-    gst_event_unref(event);
-    GST_PAD_PROBE_INFO_DATA(info) = open;
+    seek.StopType = GST_SEEK_TYPE_NONE;
+    seek.Stop = -1;
+    ReplaceProbedEvent(info, NewSeek(seek));
     return GST_PAD_PROBE_OK;
 }
 
