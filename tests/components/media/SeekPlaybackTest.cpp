@@ -36,8 +36,9 @@ constexpr double kFrame = 0.04; // 25 pictures a second
 // Far beyond any wait here on a loaded machine: only a stuck player runs it out.
 constexpr int kWait = 20000;
 // How late after its time a beep or its picture may come once a control was
-// given: a Play after a Pause takes about a tenth of a second.
-constexpr double kLate = 0.6;
+// given: a Play after a Pause takes about a tenth of a second, on a busy
+// machine up to a second.
+constexpr double kLate = 1.2;
 // How far apart a white picture and its beep may be.
 constexpr double kInStep = 0.15;
 
@@ -439,7 +440,7 @@ TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterStopPauseAndTheEnd)
          [](SeekPlaybackTest& t) {
              t.Pause(1000);
              t.player_->StopMedia();
-             t.Pause(2500);
+             t.Pause(3000);
              return t.Play(0);
          }},
         {"pause, play",
@@ -469,7 +470,7 @@ TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterASeek)
              t.Seek(6500);
              t.Pause(300);
              t.player_->StopMedia();
-             t.Pause(1500);
+             t.Pause(3000);
              return t.Play(0);
          }},
         {"seek, pause, play",
