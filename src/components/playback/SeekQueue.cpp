@@ -135,14 +135,17 @@ void RenewSound(GstElement* pipeline)
     GstEvent* caps = pad ? gst_pad_get_sticky_event(pad, GST_EVENT_CAPS, 0) : nullptr;
     // Sound that reached the sink once it is started again, before it has
     // its format back, would find it without one and end the stream ("not
-    // negotiated"): it waits meanwhile.
+    // negotiated"): it waits meanwhile. It waits on the pad before the
+    // sink's: a probe on the sink's own pad blocks holding that pad's
+    // stream lock, which the events below need.
+    GstPad* before = pad ? gst_pad_get_peer(pad) : nullptr;
     const gulong hold =
-        pad ? gst_pad_add_probe(pad,
-                                static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
-                                                             GST_PAD_PROBE_TYPE_BUFFER |
-                                                             GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                                HoldData, nullptr, nullptr)
-            : 0;
+        before ? gst_pad_add_probe(before,
+                                   static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BLOCK |
+                                                                GST_PAD_PROBE_TYPE_BUFFER |
+                                                                GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                                   HoldData, nullptr, nullptr)
+               : 0;
     // Paused again at once, not waiting for a first sound that only the
     // following seek brings.
     g_object_set(sink, "async", FALSE, nullptr);
@@ -154,7 +157,9 @@ void RenewSound(GstElement* pipeline)
     if (caps)
         gst_pad_send_event(pad, caps);
     if (hold)
-        gst_pad_remove_probe(pad, hold);
+        gst_pad_remove_probe(before, hold);
+    if (before)
+        gst_object_unref(before);
     if (pad)
         gst_object_unref(pad);
     g_value_unset(&found);
