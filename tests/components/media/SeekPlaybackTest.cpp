@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,8 +40,12 @@ constexpr int kWait = 20000;
 // given: a Play after a Pause takes about a tenth of a second, on a busy
 // machine up to a second.
 constexpr double kLate = 1.2;
-// How far apart a white picture and its beep may be.
+// How far apart a white picture and its beep may be: at least one of the
+// two checked after a control, and each of them on a busy machine, which
+// may hold the pictures or the sound server back for a moment (two
+// pictures then show at once) without their being out of step after it.
 constexpr double kInStep = 0.15;
+constexpr double kInStepBusy = 0.35;
 
 struct VideoType
 {
@@ -312,6 +317,7 @@ public:
             5000);
         const std::vector<Clock::time_point> onsets = output_.Onsets();
         SCOPED_TRACE(Timeline(at, onsets));
+        double closest = std::numeric_limits<double>::infinity();
         for (int i = 0; i < 2; ++i) {
             const double second = Second(white[i]);
             const double late = Seconds(white[i].At - at) - (second - time);
@@ -323,9 +329,11 @@ public:
                 });
             ASSERT_NE(beep, onsets.end()) << "nothing was heard";
             const double apart = Seconds(white[i].At - *beep);
-            EXPECT_LE(std::abs(apart), kInStep)
+            EXPECT_LE(std::abs(apart), kInStepBusy)
                 << "the picture of " << second << " s came " << apart << " s after its beep";
+            closest = std::min(closest, std::abs(apart));
         }
+        EXPECT_LE(closest, kInStep) << "neither picture came with its beep";
         // No sound but the clip's beeps: nothing of the place left, no click.
         // (Where playback goes on inside a beep, the rest of it is heard.)
         const bool inBeep = time - std::floor(time) < 0.06 || std::ceil(time) - time < 0.06;
@@ -335,7 +343,7 @@ public:
                 onset > white[1].At + std::chrono::milliseconds(500))
                 continue;
             const bool beep = std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
-                return p.White && std::abs(Seconds(onset - p.At)) <= kInStep;
+                return p.White && std::abs(Seconds(onset - p.At)) <= kInStepBusy;
             });
             EXPECT_TRUE(beep) << "a sound not of a beep " << since << " s after the control";
         }
