@@ -38,8 +38,15 @@ constexpr double kFrame = 0.04; // 25 pictures a second
 constexpr int kWait = 20000;
 // How late after its time a beep or its picture may come once a control was
 // given: a Play after a Pause takes about a tenth of a second, on a busy
-// machine up to a second.
+// machine up to a second; the checked build runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLate = 2.5;
+#else
 constexpr double kLate = 1.2;
+#endif
+// A stop before Play lasts well beyond that: a Play that waited as long as
+// the player had been stopped fails clearly.
+constexpr int kStopMs = static_cast<int>(kLate * 1000) + 2000;
 // How far apart a white picture and its beep may be: at least one of the
 // two checked after a control, and each of them on a busy machine, which
 // may hold the pictures or the sound server back for a moment (two
@@ -448,7 +455,7 @@ TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterStopPauseAndTheEnd)
          [](SeekPlaybackTest& t) {
              t.Pause(1000);
              t.player_->StopMedia();
-             t.Pause(3000);
+             t.Pause(kStopMs);
              return t.Play(0);
          }},
         {"pause, play",
@@ -478,7 +485,7 @@ TEST_P(SeekPlaybackTest, PlayGoesOnInStepAfterASeek)
              t.Seek(6500);
              t.Pause(300);
              t.player_->StopMedia();
-             t.Pause(3000);
+             t.Pause(kStopMs);
              return t.Play(0);
          }},
         {"seek, pause, play",
