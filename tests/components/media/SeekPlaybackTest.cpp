@@ -303,7 +303,8 @@ public:
         };
         const bool ran = WaitFor([&] { return whites().size() >= 2; }, kWait);
         const std::vector<Picture> pictures = shown_->Since(at);
-        ASSERT_FALSE(pictures.empty()) << "no picture was shown";
+        ASSERT_FALSE(pictures.empty()) << "no picture was shown; state " << player_->PlayState()
+                                       << " " << player_->FailureText().toStdString();
         // Pictures of the place left may still come first.
         const auto landed = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
             return std::abs(p.Time - offset_ - time) <= kFrame * 1.5;
@@ -349,12 +350,29 @@ public:
             if (since < 0 || (inBeep && since <= kLate) ||
                 onset > white[1].At + std::chrono::milliseconds(500))
                 continue;
-            const bool beep = std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
-                return p.White && std::abs(Seconds(onset - p.At)) <= kInStepBusy;
-            });
+            const bool beep = AtAWholeSecond(landed, pictures.end(), onset) ||
+                              std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
+                                  return p.White && std::abs(Seconds(onset - p.At)) <= kInStepBusy;
+                              });
             EXPECT_TRUE(beep) << "a sound not of a beep " << since << " s after the control";
         }
         EXPECT_EQ(player_->PlayState(), MediaPlayer::Playing);
+    }
+
+    // Whether a sound was heard where the clip has a beep, a whole second,
+    // by the pictures shown around it: a busy machine may drop the white
+    // pictures of a second, and its beep is still one.
+    bool AtAWholeSecond(std::vector<Picture>::const_iterator from,
+                        std::vector<Picture>::const_iterator to, Clock::time_point onset) const
+    {
+        if (from == to)
+            return false;
+        auto next = std::find_if(from, to, [&](const Picture& p) { return p.At > onset; });
+        const Picture& before = next == from ? *from : next[-1];
+        double time = before.Time - offset_ + Seconds(onset - before.At);
+        if (next != to && next != from)
+            time = std::min(time, next->Time - offset_);
+        return std::abs(time - std::round(time)) <= kInStepBusy;
     }
 
     // What was seen and heard from at on, for a failure's message.

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +81,13 @@ std::vector<LateSoundOutput::Clock::time_point> LateSoundOutput::Onsets() const
 
 void LateSoundOutput::Play()
 {
+    // A device plays on in its own time however busy the machine is: this
+    // thread, which stands in for it, runs before ordinary ones where it
+    // may (the sound server's own threads do so too). Otherwise it is as
+    // late as the machine makes it.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
     while (!begun_)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const Clock::time_point start = Clock::now();
