@@ -81,10 +81,10 @@ std::vector<LateSoundOutput::Clock::time_point> LateSoundOutput::Onsets() const
 
 void LateSoundOutput::Play()
 {
-    // A device plays on in its own time however busy the machine is: this
-    // thread, which stands in for it, runs before ordinary ones where it
-    // may (the sound server's own threads do so too). Otherwise it is as
-    // late as the machine makes it.
+    // A device plays on in its own time however busy the machine is, so
+    // this thread, which stands in for one, runs before ordinary threads,
+    // as the sound server's own do. Where that is not allowed it runs as
+    // an ordinary thread.
     sched_param priority{};
     priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
