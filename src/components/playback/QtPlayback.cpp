@@ -142,6 +142,45 @@ void HoldFirstSound(GstElement* element)
     gst_object_unref(src);
 }
 
+// Qt's picture sink hands each picture to the thread its output lives on and
+// waits for it a while. Where that wait ends while the thread is taking the
+// picture, by its time on a busy machine or by the flush of a seek, the
+// sink answers the stream with an error though nothing failed, and the
+// whole pipeline stops ("Internal data stream error."), mostly during quick
+// seeks. Such a picture is passed over; a sink that fails picture after
+// picture, a second's worth in a row, still stops the stream.
+struct PictureSinkChain
+{
+    GstPadChainFunction Chain; // the sink's own
+    int Failed = 0;            // pictures failed in a row (stream thread only)
+};
+
+GstFlowReturn PassOverPictureTakenLate(GstPad* pad, GstObject* parent, GstBuffer* buffer)
+{
+    constexpr int kPassedOver = 25;
+    auto* sink = static_cast<PictureSinkChain*>(pad->chaindata);
+    const GstFlowReturn result = sink->Chain(pad, parent, buffer);
+    if (result != GST_FLOW_ERROR) {
+        sink->Failed = 0;
+        return result;
+    }
+    return ++sink->Failed <= kPassedOver ? GST_FLOW_OK : result;
+}
+
+void PassOverPicturesTakenLate(GstElement* sink)
+{
+    GstPad* pad = gst_element_get_static_pad(sink, "sink");
+    if (!pad)
+        return;
+    const GstPadChainFunction chain = GST_PAD_CHAINFUNC(pad);
+    if (chain && chain != PassOverPictureTakenLate)
+        gst_pad_set_chain_function_full(pad, PassOverPictureTakenLate, new PictureSinkChain{chain},
+                                        [](gpointer data) {
+                                            delete static_cast<PictureSinkChain*>(data);
+                                        });
+    gst_object_unref(pad);
+}
+
 // Each element as it joins a pipeline: what the players need of the few
 // that are not as GStreamer makes them.
 //
@@ -163,6 +202,9 @@ void HoldFirstSound(GstElement* element)
 // A sound sink's clock stands at a stream's start until its sound is played
 // (SoundStartClock.h).
 //
+// Qt's picture sink has a picture its output's thread took late passed over
+// (PassOverPicturesTakenLate).
+//
 // An MPEG program stream's demuxer seeks to the time asked for
 // (ProgramStreamTimes.h).
 //
@@ -174,6 +216,10 @@ void TuneElement(GstElement* element)
     if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
         gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
     HoldClockUntilSoundPlays(element);
+    if (g_str_equal(G_OBJECT_TYPE_NAME(element), "QGstVideoRendererSink")) {
+        PassOverPicturesTakenLate(element);
+        return;
+    }
     const gchar* name = FactoryName(element);
     if (!name)
         return;

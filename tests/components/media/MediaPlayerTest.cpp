@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
+#include <QVideoSink>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -729,6 +731,48 @@ TEST_F(MediaPlayerTest, PositionShownAfterASeekIsThePlaceSought)
         EXPECT_LT(player.Position(), c.Target + 1000);
         EXPECT_EQ(player.PlayState(), c.State) << state();
     }
+}
+
+// A picture the interface's picture thread is slow to take, as on a busy
+// machine, is passed over: playback goes on, through seeks made meanwhile
+// too, and does not close with a stream error.
+TEST_F(MediaPlayerTest, PlaybackGoesOnPastPicturesTakenLate)
+{
+    std::atomic<bool> slow = false;
+    MediaPlayer player(MediaPlayer::Kind::Video);
+    player.resize(400, 400);
+    player.SetShowControlBar(true);
+    player.SetShowPositionTracker(true);
+    player.show();
+    auto* tracker = player.findChild<QSlider*>(QStringLiteral("PositionTracker"));
+    ASSERT_TRUE(tracker);
+    player.SetMediaFileName(Clip("wide-minute.avi"));
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return tracker->maximum() >= 59000; }, kPrepareWait));
+    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 1000; }, kPlayWait));
+    auto* media = player.findChild<QMediaPlayer*>();
+    ASSERT_TRUE(media && media->videoSink());
+    QObject::connect(
+        media->videoSink(), &QVideoSink::videoFrameChanged, media->videoSink(),
+        [&] {
+            if (slow)
+                QThread::msleep(400);
+        },
+        Qt::DirectConnection);
+    const auto state = [&] {
+        return std::to_string(player.PlayState()) + " " + player.FailureText().toStdString();
+    };
+    slow = true;
+    Settle(1500);
+    for (const int ms : {10000, 30000, 20000, 40000}) {
+        tracker->setSliderPosition(ms);
+        Settle(150);
+    }
+    Settle(1000);
+    slow = false;
+    ASSERT_TRUE(WaitFor([&] { return player.Position() >= 41000; }, kPlayWait)) << state();
+    EXPECT_EQ(player.PlayState(), MediaPlayer::Playing) << state();
+    EXPECT_TRUE(player.FailureText().isEmpty()) << state();
 }
 
 // A list plays its entries in order as one file: one change to 2, one end.
