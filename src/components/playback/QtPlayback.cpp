@@ -174,10 +174,9 @@ void PassOverPicturesTakenLate(GstElement* sink)
         return;
     const GstPadChainFunction chain = GST_PAD_CHAINFUNC(pad);
     if (chain && chain != PassOverPictureTakenLate)
-        gst_pad_set_chain_function_full(pad, PassOverPictureTakenLate, new PictureSinkChain{chain},
-                                        [](gpointer data) {
-                                            delete static_cast<PictureSinkChain*>(data);
-                                        });
+        gst_pad_set_chain_function_full(
+            pad, PassOverPictureTakenLate, new PictureSinkChain{chain},
+            [](gpointer data) { delete static_cast<PictureSinkChain*>(data); });
     gst_object_unref(pad);
 }
 
