@@ -17,6 +17,7 @@
 #include <QVideoSink>
 #include <QWidget>
 #include <functional>
+#include <gst/audio/audio.h>
 #include <gst/gst.h>
 #include <memory>
 #include <utility>
@@ -199,7 +200,14 @@ void PassOverPicturesTakenLate(GstElement* sink)
 // reader (CompressedAifc.h).
 //
 // A sound sink's clock stands at a stream's start until its sound is played
-// (SoundStartClock.h).
+// (SoundStartClock.h). A sound sink keeps half a second of sound ahead of
+// the output, not GStreamer's fifth: the sound server plays on in time
+// whatever the player does, so a player that a busy machine holds back for
+// longer than it has sent ahead lets the server's stream run dry, and the
+// server drops what comes late, a cut in the sound. More ahead delays no
+// start, pause, seek or stop (the stream starts with its first data, and
+// the others empty it), but a change of volume, made before the sink, is
+// heard that much later.
 //
 // Qt's picture sink has a picture its output's thread took late passed over
 // (PassOverPicturesTakenLate).
@@ -214,6 +222,10 @@ void TuneElement(GstElement* element)
 {
     if (!GST_IS_BIN(element) && GST_OBJECT_FLAG_IS_SET(element, GST_ELEMENT_FLAG_SINK))
         gst_element_foreach_sink_pad(element, WatchSeeks, nullptr);
+    if (GST_IS_AUDIO_BASE_SINK(element)) {
+        constexpr gint64 kSoundAheadUs = 500 * 1000;
+        g_object_set(element, "buffer-time", kSoundAheadUs, nullptr);
+    }
     HoldClockUntilSoundPlays(element);
     if (g_str_equal(G_OBJECT_TYPE_NAME(element), "QGstVideoRendererSink")) {
         PassOverPicturesTakenLate(element);
