@@ -205,9 +205,10 @@ void PassOverPicturesTakenLate(GstElement* sink)
 // whatever the player does, so a player that a busy machine holds back for
 // longer than it has sent ahead lets the server's stream run dry, and the
 // server drops what comes late, a cut in the sound. More ahead delays no
-// start, pause, seek or stop (the stream starts with its first data, and
-// the others empty it), but a change of volume, made before the sink, is
-// heard that much later.
+// pause, seek or stop, which empty it, and a start only by the moment a
+// decoder takes to give the sink its lead (the server's stream starts once
+// the sink holds it); a change of volume, made before the sink, is heard
+// that much later.
 //
 // Qt's picture sink has a picture its output's thread took late passed over
 // (PassOverPicturesTakenLate).
