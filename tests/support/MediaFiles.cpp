@@ -27,6 +27,20 @@ void AppendBe32(QByteArray& bytes, quint32 value)
     bytes.append(buffer, 4);
 }
 
+// 16-bit big-endian samples of a 440 Hz tone.
+QByteArray BigEndianTone(quint32 samples, quint32 rate)
+{
+    QByteArray tone;
+    for (quint32 i = 0; i < samples; ++i) {
+        const auto sample =
+            static_cast<qint16>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate));
+        char buffer[2];
+        qToBigEndian(sample, buffer);
+        tone.append(buffer, 2);
+    }
+    return tone;
+}
+
 } // namespace
 
 QByteArray TonesWav(const QList<int>& toneHz, int toneMs, int rate, int amplitude)
@@ -103,16 +117,23 @@ QByteArray ToneAiff(int ms)
     AppendBe32(body, 8 + samples * 2);
     AppendBe32(body, 0);
     AppendBe32(body, 0);
-    for (quint32 i = 0; i < samples; ++i) {
-        const auto sample =
-            static_cast<qint16>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / rate));
-        char buffer[2];
-        qToBigEndian(sample, buffer);
-        body.append(buffer, 2);
-    }
+    body.append(BigEndianTone(samples, rate));
     QByteArray aiff("FORM");
     AppendBe32(aiff, static_cast<quint32>(body.size()));
     return aiff + body;
+}
+
+QByteArray ToneAu(int ms)
+{
+    const quint32 rate = 8000;
+    const quint32 samples = rate * static_cast<quint32>(ms) / 1000;
+    QByteArray au(".snd");
+    AppendBe32(au, 24);          // where the sound begins
+    AppendBe32(au, samples * 2); // its length
+    AppendBe32(au, 3);           // 16-bit linear
+    AppendBe32(au, rate);
+    AppendBe32(au, 1); // mono
+    return au + BigEndianTone(samples, rate);
 }
 
 QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms)

@@ -16,6 +16,8 @@ QByteArray OneNoteMidi();
 QByteArray OneNoteRmi();
 // A mono 16-bit AIFF of a 440 Hz tone lasting ms milliseconds.
 QByteArray ToneAiff(int ms = 300);
+// A mono 16-bit AU of a 440 Hz tone lasting ms milliseconds.
+QByteArray ToneAu(int ms = 300);
 // An AIFC file whose COMM chunk names its compression by code ("ulaw") and
 // name, with a byte a sample lasting ms milliseconds.
 QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms = 300);

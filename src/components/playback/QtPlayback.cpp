@@ -16,6 +16,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
@@ -37,11 +38,78 @@ namespace {
 // ("ended at 0 ms"), or the seek is refused and the pipeline waits, silent,
 // for data that never comes. Nothing here seeks to stop early, so the stop
 // is taken off every forward seek as it leaves a sink.
-GstPadProbeReturn OnSeekLeavingSink(GstPad*, GstPadProbeInfo* info, gpointer)
+//
+// Qt joins a file's sound or picture output to the pipeline from the stream's
+// own thread, in the decoder's "pad-added": it adds the output, links it, and
+// starts it. Where the pipeline started the output first (a play meanwhile),
+// a seek sent to the pipeline in between (Qt's own as a file loads, a flush
+// on the first pause) holds the output, as a pipeline passes a seek on, and
+// waits upstream for the stream's thread, which waits to start the output:
+// the program stands for good, a few loads in a thousand on a slow machine.
+// While an output joins, a seek is dropped as it leaves a sink; it comes
+// only as the file loads, where the stream starts at the beginning anyway.
+struct Joins
+{
+    std::atomic<int> Count{0}; // the decoder's "pad-added" under way
+};
+
+Joins* JoinsOf(GstElement* pipeline)
+{
+    static const GQuark key = g_quark_from_static_string("lumivex-joins");
+    auto* joins = static_cast<Joins*>(g_object_get_qdata(G_OBJECT(pipeline), key));
+    if (!joins) {
+        joins = new Joins;
+        g_object_set_qdata_full(G_OBJECT(pipeline), key, joins,
+                                [](gpointer data) { delete static_cast<Joins*>(data); });
+    }
+    return joins;
+}
+
+// The pipeline the sink plays in, referenced; null outside one.
+GstElement* PipelineOf(GstElement* sink)
+{
+    GstObject* object = GST_OBJECT(gst_object_ref(sink));
+    while (GstObject* parent = gst_object_get_parent(object)) {
+        gst_object_unref(object);
+        object = parent;
+    }
+    if (GST_IS_PIPELINE(object))
+        return GST_ELEMENT(object);
+    gst_object_unref(object);
+    return nullptr;
+}
+
+bool OutputJoining(GstPad* pad)
+{
+    GstElement* sink = GST_PAD_PARENT(pad);
+    GstElement* pipeline = sink ? PipelineOf(sink) : nullptr;
+    if (!pipeline)
+        return false;
+    const bool joining = JoinsOf(pipeline)->Count > 0;
+    gst_object_unref(pipeline);
+    return joining;
+}
+
+// Counts the decoder's "pad-added" from before Qt's handler to after it:
+// Qt connects its handler once the decoder is in the pipeline.
+void CountJoins(GstElement* pipeline, GstElement* decoder)
+{
+    Joins* joins = JoinsOf(pipeline);
+    g_signal_connect(decoder, "pad-added",
+                     G_CALLBACK(+[](GstElement*, GstPad*, Joins* counted) { ++counted->Count; }),
+                     joins);
+    g_signal_connect_after(
+        decoder, "pad-added",
+        G_CALLBACK(+[](GstElement*, GstPad*, Joins* counted) { --counted->Count; }), joins);
+}
+
+GstPadProbeReturn OnSeekLeavingSink(GstPad* pad, GstPadProbeInfo* info, gpointer)
 {
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
     if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEEK)
         return GST_PAD_PROBE_OK;
+    if (OutputJoining(pad))
+        return GST_PAD_PROBE_DROP;
     SeekValues seek = ReadSeek(event);
     if (seek.Rate <= 0 || seek.StopType == GST_SEEK_TYPE_NONE)
         return GST_PAD_PROBE_OK;
@@ -267,11 +335,15 @@ gboolean OnElementAdded(GSignalInvocationHint*, guint count, const GValue* value
 {
     if (count > 1) {
         auto* bin = static_cast<GObject*>(g_value_get_object(&values[0]));
+        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (bin && GST_IS_PIPELINE(bin)) {
             gst_pipeline_auto_clock(GST_PIPELINE(bin));
             NotePipelineBuilt(GST_ELEMENT(bin));
+            const gchar* name =
+                element && GST_IS_ELEMENT(element) ? FactoryName(GST_ELEMENT(element)) : nullptr;
+            if (name && (g_str_equal(name, "uridecodebin") || g_str_equal(name, "decodebin")))
+                CountJoins(GST_ELEMENT(bin), GST_ELEMENT(element));
         }
-        auto* element = static_cast<GObject*>(g_value_get_object(&values[1]));
         if (element && GST_IS_ELEMENT(element))
             TuneElement(GST_ELEMENT(element));
     }
