@@ -211,6 +211,36 @@ void HoldFirstSound(GstElement* element)
     gst_object_unref(src);
 }
 
+// AU's parser turns the open end of the byte segment a seek brings into a
+// time segment ending at 0 once it knows the file's sample size: the sound
+// then ends at once after every seek, the start of a play included. A time
+// segment that ends where it starts, or before, is left open.
+GstPadProbeReturn OnAuSegment(GstPad*, GstPadProbeInfo* info, gpointer)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    const GstSegment* segment = nullptr;
+    gst_event_parse_segment(event, &segment);
+    if (segment->format != GST_FORMAT_TIME || !GST_CLOCK_TIME_IS_VALID(segment->stop) ||
+        segment->stop > segment->start)
+        return GST_PAD_PROBE_OK;
+    GstSegment open;
+    gst_segment_copy_into(segment, &open);
+    open.stop = GST_CLOCK_TIME_NONE;
+    ReplaceProbedEvent(info, gst_event_new_segment(&open));
+    return GST_PAD_PROBE_OK;
+}
+
+void KeepAuSegmentsOpen(GstElement* parser)
+{
+    GstPad* src = gst_element_get_static_pad(parser, "src");
+    if (!src)
+        return;
+    gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, OnAuSegment, nullptr, nullptr);
+    gst_object_unref(src);
+}
+
 // Qt's picture sink hands each picture to the thread its output lives on and
 // waits for it a while. Where that wait ends while the thread is taking the
 // picture, by its time on a busy machine or by the flush of a seek, the
@@ -281,6 +311,8 @@ void PassOverPicturesTakenLate(GstElement* sink)
 // Qt's picture sink has a picture its output's thread took late passed over
 // (PassOverPicturesTakenLate).
 //
+// AU's parser has the segments after a seek left open (KeepAuSegmentsOpen).
+//
 // An MPEG program stream's demuxer seeks to the time asked for
 // (ProgramStreamTimes.h).
 //
@@ -314,6 +346,10 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "decodebin")) {
         ReadCompressedAifcWithLibav(element);
+        return;
+    }
+    if (g_str_equal(name, "auparse")) {
+        KeepAuSegmentsOpen(element);
         return;
     }
     if (g_str_equal(name, "mpegpsdemux")) {

@@ -267,6 +267,47 @@ TEST_F(MediaPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
     }
 }
 
+// A sound of each plain type is heard whole as the player plays it, from
+// the start of play it seeks to: a second's tone and a short one.
+TEST_F(MediaPlayerTest, PlainSoundsAreHeardWhole)
+{
+    NullSoundServer sound;
+    SinkRecording recording;
+    if (!sound.Start())
+        GTEST_SKIP() << "no sound server to record from";
+    ASSERT_TRUE(recording.Start());
+    struct Case
+    {
+        const char* Name;
+        QByteArray Bytes;
+        int Ms;
+    };
+    const QList<Case> cases = {
+        {"long.wav", ToneWav(1000), 1000},   {"long.au", ToneAu(1000), 1000},
+        {"long.aiff", ToneAiff(1000), 1000}, {"short.wav", ToneWav(600), 600},
+        {"short.au", ToneAu(600), 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(WriteBytes(Path(QString::fromLatin1(c.Name)), c.Bytes));
+        const qsizetype from = recording.Recorded().size();
+        MediaPlayer player(MediaPlayer::Kind::Sound);
+        PlayerLog log(player);
+        player.SetMediaFileName(Path(QString::fromLatin1(c.Name)));
+        player.PlayMedia();
+        ASSERT_TRUE(WaitFor(
+            [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
+            << "state " << player.PlayState();
+        EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
+        // What the server still holds reaches the recorder: a fifth of a
+        // second more.
+        const qsizetype wanted = recording.Recorded().size() + SinkRecording::kRate / 5 * 2;
+        ASSERT_TRUE(WaitFor([&] { return recording.Recorded().size() >= wanted; }, kPlayWait));
+        const QString missing = TonesNotHeardWhole(recording.Recorded().mid(from), {440}, c.Ms);
+        EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+    }
+}
+
 TEST_F(MediaPlayerTest, AutoStartPlaysAFileAsItIsPut)
 {
     MediaPlayer player(MediaPlayer::Kind::Sound);
