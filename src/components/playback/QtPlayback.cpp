@@ -53,16 +53,10 @@ struct Joins
     std::atomic<int> Count{0}; // the decoder's "pad-added" under way
 };
 
-Joins* JoinsOf(GstElement* pipeline)
+GQuark JoinsKey()
 {
     static const GQuark key = g_quark_from_static_string("lumivex-joins");
-    auto* joins = static_cast<Joins*>(g_object_get_qdata(G_OBJECT(pipeline), key));
-    if (!joins) {
-        joins = new Joins;
-        g_object_set_qdata_full(G_OBJECT(pipeline), key, joins,
-                                [](gpointer data) { delete static_cast<Joins*>(data); });
-    }
-    return joins;
+    return key;
 }
 
 // The pipeline the sink plays in, referenced; null outside one.
@@ -85,7 +79,10 @@ bool OutputJoining(GstPad* pad)
     GstElement* pipeline = sink ? PipelineOf(sink) : nullptr;
     if (!pipeline)
         return false;
-    const bool joining = JoinsOf(pipeline)->Count > 0;
+    // Made, once, as the pipeline's first decoder joins it (on the thread
+    // that loads files); none before that.
+    const auto* joins = static_cast<Joins*>(g_object_get_qdata(G_OBJECT(pipeline), JoinsKey()));
+    const bool joining = joins && joins->Count > 0;
     gst_object_unref(pipeline);
     return joining;
 }
@@ -94,7 +91,12 @@ bool OutputJoining(GstPad* pad)
 // Qt connects its handler once the decoder is in the pipeline.
 void CountJoins(GstElement* pipeline, GstElement* decoder)
 {
-    Joins* joins = JoinsOf(pipeline);
+    auto* joins = static_cast<Joins*>(g_object_get_qdata(G_OBJECT(pipeline), JoinsKey()));
+    if (!joins) {
+        joins = new Joins;
+        g_object_set_qdata_full(G_OBJECT(pipeline), JoinsKey(), joins,
+                                [](gpointer data) { delete static_cast<Joins*>(data); });
+    }
     g_signal_connect(decoder, "pad-added",
                      G_CALLBACK(+[](GstElement*, GstPad*, Joins* counted) { ++counted->Count; }),
                      joins);
