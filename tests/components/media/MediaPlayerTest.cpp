@@ -56,6 +56,27 @@ struct PlayerLog
     QSize SizeWhenPlaying;
 };
 
+// Plays address on a sound player to its end, once, and expects its one
+// tone, toneMs of toneHz, heard whole in the recording.
+void ExpectHeardWhole(SinkRecording& recording, const QString& address, int toneHz, int toneMs)
+{
+    const qsizetype from = recording.Recorded().size();
+    MediaPlayer player(MediaPlayer::Kind::Sound);
+    PlayerLog log(player);
+    player.SetMediaFileName(address);
+    player.PlayMedia();
+    ASSERT_TRUE(WaitFor([&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; },
+                        kPlayWait))
+        << "state " << player.PlayState();
+    EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
+    // What the server still holds reaches the recorder: a fifth of a second
+    // more.
+    const qsizetype wanted = recording.Recorded().size() + SinkRecording::kRate / 5 * 2;
+    ASSERT_TRUE(WaitFor([&] { return recording.Recorded().size() >= wanted; }, kPlayWait));
+    const QString missing = TonesNotHeardWhole(recording.Recorded().mid(from), {toneHz}, toneMs);
+    EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+}
+
 class MediaPlayerTest : public ::testing::Test
 {
 protected:
@@ -247,22 +268,7 @@ TEST_F(MediaPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
         server.Serve(path, LocalHttpServer::Answer(200, "audio/x-aiff", file.readAll()));
         for (const QString& address : {file.fileName(), server.Url(path)}) {
             SCOPED_TRACE(address.toStdString());
-            const qsizetype from = recording.Recorded().size();
-            MediaPlayer player(MediaPlayer::Kind::Sound);
-            PlayerLog log(player);
-            player.SetMediaFileName(address);
-            player.PlayMedia();
-            ASSERT_TRUE(
-                WaitFor([&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; },
-                        kPlayWait))
-                << "state " << player.PlayState();
-            EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
-            // What the server still holds reaches the recorder: a fifth of
-            // a second more.
-            const qsizetype wanted = recording.Recorded().size() + SinkRecording::kRate / 5 * 2;
-            ASSERT_TRUE(WaitFor([&] { return recording.Recorded().size() >= wanted; }, kPlayWait));
-            const QString missing = TonesNotHeardWhole(recording.Recorded().mid(from), {660}, 500);
-            EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+            ExpectHeardWhole(recording, address, 660, 500);
         }
     }
 }
@@ -290,21 +296,7 @@ TEST_F(MediaPlayerTest, PlainSoundsAreHeardWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(WriteBytes(Path(QString::fromLatin1(c.Name)), c.Bytes));
-        const qsizetype from = recording.Recorded().size();
-        MediaPlayer player(MediaPlayer::Kind::Sound);
-        PlayerLog log(player);
-        player.SetMediaFileName(Path(QString::fromLatin1(c.Name)));
-        player.PlayMedia();
-        ASSERT_TRUE(WaitFor(
-            [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
-            << "state " << player.PlayState();
-        EXPECT_EQ(log.Ends, 1) << player.FailureText().toStdString();
-        // What the server still holds reaches the recorder: a fifth of a
-        // second more.
-        const qsizetype wanted = recording.Recorded().size() + SinkRecording::kRate / 5 * 2;
-        ASSERT_TRUE(WaitFor([&] { return recording.Recorded().size() >= wanted; }, kPlayWait));
-        const QString missing = TonesNotHeardWhole(recording.Recorded().mid(from), {440}, c.Ms);
-        EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+        ExpectHeardWhole(recording, Path(QString::fromLatin1(c.Name)), 440, c.Ms);
     }
 }
 
