@@ -26,6 +26,13 @@ struct Held
     GstClock* Own = nullptr; // the sink's clock as it made it, referenced
     GWeakRef Sink;
     bool Holding = true;
+    // The stream's end has come while the clock held, and the sink is given
+    // silence after it until its sound is surely being played.
+    bool Ending = false;
+    // The stream ended while the clock held: it runs on from where it held,
+    // by this much behind the sink's own clock, once known.
+    bool Ended = false;
+    GstClockTime Behind = GST_CLOCK_TIME_NONE;
     GstSegment Segment{};
     GstClockTime Pending = GST_CLOCK_TIME_NONE; // the end of the data in the sink
     GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
@@ -43,13 +50,71 @@ void NoteFull(Held& held, gint64 now)
         held.PendingSince == 0)
         return;
     // A wait before the sink has handed on its own buffer is the server
-    // setting up the stream, not a full output.
+    // setting up the stream, not a full output; after the stream's end the
+    // stream is long set up.
     const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
-    if (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer)
+    if (!held.Ending && (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer))
         return;
     if (now - held.PendingSince >
         std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs))
         held.Full = passed;
+}
+
+// What the output has surely played of the stream: what the sink handed on
+// beyond what it had handed on when full. Until the sink has been full, no
+// more than what it handed on beyond its own buffer can have been played,
+// and the sink's clock is not let go on that alone: the server may take
+// more than that buffer, and a sink whose output plays at once may never
+// fill.
+GstClockTime SurelyPlayed(const Held& held)
+{
+    const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
+    const GstClockTime full = GST_CLOCK_TIME_IS_VALID(held.Full)     ? held.Full
+                              : GST_CLOCK_TIME_IS_VALID(held.Buffer) ? held.Buffer
+                                                                     : passed;
+    return passed > full ? passed - full : 0;
+}
+
+// Gives the sink silence after its stream's end, a hundredth of a second
+// at a time, until its sound is surely being played, and for no longer
+// than kLongest. The sink's wait for its last sample keeps time by its
+// clock; where the output had not begun when the stream ended, that clock
+// holds for want of data to tell that it plays, or runs on by the server's
+// guess, and the end would come before the sound, which the player's stop
+// takes away. The silence shows the output taking data, and goes out after
+// all of the sound.
+void GiveSilenceUntilPlayed(GstPad* pad, Held& held)
+{
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    GstAudioInfo info;
+    const bool read = caps && gst_audio_info_from_caps(&info, caps);
+    if (caps)
+        gst_caps_unref(caps);
+    if (!read || GST_AUDIO_INFO_RATE(&info) <= 0 || GST_AUDIO_INFO_BPF(&info) <= 0)
+        return;
+    const gint frames = std::max(GST_AUDIO_INFO_RATE(&info) / 100, 1);
+    const GstClockTime length =
+        gst_util_uint64_scale_int(frames, GST_SECOND, GST_AUDIO_INFO_RATE(&info));
+    for (GstClockTime given = 0; given < kLongest; given += length) {
+        {
+            std::lock_guard lock(held.Mutex);
+            if (!held.Holding ||
+                (GST_CLOCK_TIME_IS_VALID(held.Full) && SurelyPlayed(held) > kBegun))
+                return;
+        }
+        GstBuffer* silence = gst_buffer_new_allocate(
+            nullptr, static_cast<gsize>(frames) * GST_AUDIO_INFO_BPF(&info), nullptr);
+        GstMapInfo map;
+        if (gst_buffer_map(silence, &map, GST_MAP_WRITE)) {
+            gst_audio_format_info_fill_silence(info.finfo, map.data, map.size);
+            gst_buffer_unmap(silence, &map);
+        }
+        // Without a time it follows the sound at once, wherever the
+        // stream's segment ends.
+        GST_BUFFER_DURATION(silence) = length;
+        if (gst_pad_chain(pad, silence) != GST_FLOW_OK)
+            return;
+    }
 }
 
 void FreeHeld(gpointer data)
@@ -97,16 +162,23 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
         if (held->PendingSince == 0)
             held->PendingSince = now;
         NoteFull(*held, now);
-        if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
-            // Until the sink has been full, no more than what it handed on
-            // beyond its own buffer can have been played, and the sink's
-            // clock is not let go: the server may take more than that
-            // buffer, and a sink whose output plays at once may never fill.
-            const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held->Passed) ? held->Passed : 0;
-            const GstClockTime full = GST_CLOCK_TIME_IS_VALID(held->Full)     ? held->Full
-                                      : GST_CLOCK_TIME_IS_VALID(held->Buffer) ? held->Buffer
-                                                                              : passed;
-            const GstClockTime played = passed > full ? passed - full : 0;
+        if (held->Holding && held->Ended && GST_CLOCK_TIME_IS_VALID(base)) {
+            // From the end on the clock runs from where the sound surely
+            // stood when the sink last took data, so that the sink's wait
+            // for its last sample ends once it has been played. What the
+            // server took from the sink is not all played yet: the silence
+            // after the sound, waited for too, covers that.
+            if (!GST_CLOCK_TIME_IS_VALID(held->Behind)) {
+                const GstClockTimeDiff stood =
+                    static_cast<GstClockTimeDiff>(base + SurelyPlayed(*held)) -
+                    GST_AUDIO_CLOCK_CAST(clock)->time_offset;
+                held->Behind = stood > 0 && own > static_cast<GstClockTime>(stood)
+                                   ? own - static_cast<GstClockTime>(stood)
+                                   : 0;
+            }
+            result = own - std::min(own, held->Behind);
+        } else if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
+            const GstClockTime played = SurelyPlayed(*held);
             const bool known = GST_CLOCK_TIME_IS_VALID(held->Full);
             // In the sink's own terms: running time plus base time, less
             // what this clock adds to them.
@@ -135,7 +207,7 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
                                         : GST_CLOCK_TIME_NONE;
     if (sink)
         gst_object_unref(sink);
-    std::lock_guard lock(held->Mutex);
+    std::unique_lock lock(held->Mutex);
     if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
         GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
         const gint64 now = g_get_monotonic_time();
@@ -152,18 +224,36 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
             if (GST_BUFFER_DURATION_IS_VALID(buffer))
                 end += GST_BUFFER_DURATION(buffer);
             held->Pending = gst_segment_to_running_time(&held->Segment, GST_FORMAT_TIME, end);
+        } else if (!GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer) &&
+                   GST_CLOCK_TIME_IS_VALID(held->Pending)) {
+            held->Pending += GST_BUFFER_DURATION(buffer); // played right after the one before
         }
         return GST_PAD_PROBE_OK;
     }
     GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_EOS && held->Holding) {
+        held->Ending = true;
+        lock.unlock();
+        GiveSilenceUntilPlayed(pad, *held);
+        lock.lock();
+        held->Ending = false;
+        held->Ended = held->Holding;
+        return GST_PAD_PROBE_OK;
+    }
     switch (GST_EVENT_TYPE(event)) {
     case GST_EVENT_STREAM_START:
         held->Holding = true;
+        held->Ended = false;
+        held->Behind = GST_CLOCK_TIME_NONE;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
         held->Full = GST_CLOCK_TIME_NONE;
         break;
     case GST_EVENT_FLUSH_STOP: // what the sink held is gone, and its times start again
+        if (held->Ended)
+            held->Holding = false;
+        held->Ended = false;
+        held->Behind = GST_CLOCK_TIME_NONE;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
         held->Full = GST_CLOCK_TIME_NONE;
@@ -173,7 +263,6 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         gst_event_copy_segment(event, &held->Segment);
         break;
     case GST_EVENT_GAP: // no sound to wait for
-    case GST_EVENT_EOS:
         held->Holding = false;
         break;
     default:

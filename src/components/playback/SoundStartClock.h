@@ -21,8 +21,14 @@
 // on beyond its own buffer, and its clock is not let go on that alone). So
 // the first picture shows at once,
 // the motion waits for the sound and starts with it. Once the sink's own
-// clock no longer runs ahead of that, or once the sound has ended or played
-// a few seconds, the sink's clock runs as it is.
+// clock no longer runs ahead of that, or once the sound has played a few
+// seconds, the sink's clock runs as it is.
+// A stream that ends while the clock holds (a short sound, or one the
+// output began late) is followed by silence until the sink's sound is
+// surely being played, and the clock runs on from where the sound surely
+// stands: the sink's wait for its last sample then ends after the sound,
+// not before it on the sink's own clock, and the player's stop at the end
+// takes none of it away. The end of such a sound comes a little late.
 // Each new stream the sink gets starts so again; a stream without sound
 // never reaches such a sink, and keeps its own time as before.
 //

@@ -4,6 +4,7 @@
 
 #include <QMediaPlayer>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "LateSoundOutput.h"
+#include "SinkRecording.h"
 #include "components/playback/QtPlayback.h"
 #include "support/EventLoopHelpers.h"
 
@@ -156,5 +158,41 @@ INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
                                            Case{"OutputBeginsAtOnce", "beeps.mov", 0},
                                            Case{"NoSound", "silent.mov", -1}),
                          [](const auto& test) { return std::string(test.param.Name); });
+
+// A sound shorter than what the sink sends ahead, whose output begins only
+// after the whole of it was sent, is heard to its end: the player's end
+// waits for the sound, not for the sink's clock, which ran on while the
+// output had not begun.
+TEST(SoundEndTest, ASoundSentWholeBeforeTheOutputBeginsIsHeardToItsEnd)
+{
+    for (const int toneMs : {300, 600}) {
+        SCOPED_TRACE(toneMs);
+        LateSoundOutput output;
+        if (!output.Start())
+            GTEST_SKIP() << "no sound server to play through";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tone.wav"));
+        ASSERT_TRUE(WriteToneWav(path, {440}, toneMs));
+        std::unique_ptr<PlaybackBackEnd> backEnd(LinkedPlayback().MakePlayback(nullptr));
+        backEnd->SetSource(QUrl::fromLocalFile(path));
+        backEnd->Play();
+        QTimer::singleShot(800, [&] { output.Begin(); });
+        ASSERT_TRUE(WaitFor(
+            [&] { return backEnd->MediaStatus() == PlaybackBackEnd::Status::Ended; }, 60000));
+        // What the server still held when the player ended plays on, unless
+        // the end took it away.
+        const double whole = toneMs / 1000.0 - 0.05;
+        double heard = 0;
+        WaitFor(
+            [&] {
+                const auto first = output.FirstSound();
+                const auto last = output.LastSound();
+                heard = first && last ? Seconds(*last - *first) : 0;
+                return heard >= whole;
+            },
+            3000);
+        EXPECT_GE(heard, whole) << "heard for " << heard << " s";
+    }
+}
 
 } // namespace

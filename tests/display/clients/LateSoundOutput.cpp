@@ -65,12 +65,25 @@ void LateSoundOutput::Begin()
     begun_ = true;
 }
 
-std::optional<LateSoundOutput::Clock::time_point> LateSoundOutput::FirstSound() const
+namespace {
+
+std::optional<LateSoundOutput::Clock::time_point> TimeOf(LateSoundOutput::Clock::rep at)
 {
-    const Clock::rep at = firstSound_;
     if (at == 0)
         return std::nullopt;
-    return Clock::time_point(Clock::duration(at));
+    return LateSoundOutput::Clock::time_point(LateSoundOutput::Clock::duration(at));
+}
+
+} // namespace
+
+std::optional<LateSoundOutput::Clock::time_point> LateSoundOutput::FirstSound() const
+{
+    return TimeOf(firstSound_);
+}
+
+std::optional<LateSoundOutput::Clock::time_point> LateSoundOutput::LastSound() const
+{
+    return TimeOf(lastSound_);
 }
 
 std::vector<LateSoundOutput::Clock::time_point> LateSoundOutput::Onsets() const
@@ -119,17 +132,18 @@ void LateSoundOutput::Play()
                 if (std::abs(sample) <= kLoud)
                     continue;
                 const std::int64_t byte = played + i;
+                // Played when the output's own steady rate came to it, as a
+                // device plays, however late this thread read it.
+                const std::chrono::duration<double> at(byte / bytesPerSecond);
+                const Clock::time_point when =
+                    start + std::chrono::duration_cast<Clock::duration>(at);
                 if (lastLoud < 0 || byte - lastLoud >= kQuietBytes) {
-                    // Played when the output's own steady rate came to it,
-                    // as a device plays, however late this thread read it.
-                    const std::chrono::duration<double> at(byte / bytesPerSecond);
-                    const Clock::time_point when =
-                        start + std::chrono::duration_cast<Clock::duration>(at);
                     if (firstSound_ == 0)
                         firstSound_ = when.time_since_epoch().count();
                     std::lock_guard lock(mutex_);
                     onsets_.push_back(when);
                 }
+                lastSound_ = when.time_since_epoch().count();
                 lastLoud = byte;
             }
             played += got;

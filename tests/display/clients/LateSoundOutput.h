@@ -40,6 +40,9 @@ public:
     void Begin();
     // When the first sample louder than silence was played; nothing before.
     std::optional<Clock::time_point> FirstSound() const;
+    // When the last sample louder than silence so far was played; nothing
+    // before the first.
+    std::optional<Clock::time_point> LastSound() const;
     // When each sound began that was played: a loud sample after a tenth of
     // a second or more without one (a beep of a clip, the first one after a
     // seek).
@@ -55,6 +58,7 @@ private:
     std::atomic<bool> begun_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<Clock::rep> firstSound_{0}; // since the clock's epoch; 0 for none
+    std::atomic<Clock::rep> lastSound_{0};
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> onsets_;
 };
