@@ -16,13 +16,6 @@ constexpr gint64 kWaitedUs = 10 * 1000;
 // it is let go.
 constexpr GstClockTime kBegun = 20 * GST_MSECOND;
 constexpr GstClockTime kAhead = 100 * GST_MSECOND;
-// A full sink hands on data no faster than the output plays it: one that
-// runs this much ahead of the time since it was taken for full was not, as
-// when a busy machine held it back while the output still took data; it
-// is taken for full from there. And the output must have taken data so
-// for this long before the sink's own clock is believed.
-constexpr GstClockTime kFaster = 60 * GST_MSECOND;
-constexpr gint64 kSteadyUs = 100 * 1000;
 // However far ahead the sink's clock ran, after this much sound it runs as
 // it is.
 constexpr GstClockTime kLongest = 3 * GST_SECOND;
@@ -46,7 +39,6 @@ struct Held
     GstClockTime PendingLength = 0;             // the sound in the data in the sink
     gint64 PendingSince = 0;                    // since when it waits there playing; 0 before
     GstClockTime Full = GST_CLOCK_TIME_NONE;    // what it had handed on when full
-    gint64 FullAt = 0;                          // since when it is taken for full
     GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's own buffer holds
 };
 
@@ -54,27 +46,18 @@ struct Held
 // no more than it plays from then on.
 void NoteFull(Held& held, gint64 now)
 {
-    const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
-    if (GST_CLOCK_TIME_IS_VALID(held.Full)) {
-        const GstClockTime since = static_cast<GstClockTime>(now - held.FullAt) * GST_USECOND;
-        if (passed > held.Full + since + kFaster + held.PendingLength) {
-            held.Full = passed;
-            held.FullAt = now;
-        }
-        return;
-    }
-    if (!GST_CLOCK_TIME_IS_VALID(held.Pending) || held.PendingSince == 0)
+    if (GST_CLOCK_TIME_IS_VALID(held.Full) || !GST_CLOCK_TIME_IS_VALID(held.Pending) ||
+        held.PendingSince == 0)
         return;
     // A wait before the sink has handed on its own buffer is the server
     // setting up the stream, not a full output; after the stream's end the
     // stream is long set up.
+    const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
     if (!held.Ending && (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer))
         return;
     if (now - held.PendingSince >
-        std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs)) {
+        std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs))
         held.Full = passed;
-        held.FullAt = now;
-    }
 }
 
 // What the output has surely played of the stream: what the sink handed on
@@ -100,14 +83,6 @@ GstClockTime SurelyPlayed(const Held& held)
 // guess, and the end would come before the sound, which the player's stop
 // takes away. The silence shows the output taking data, and goes out after
 // all of the sound.
-// Whether the output has begun to play the sink's sound: the sink has been
-// full, and has handed on data since as an output plays it, for a while.
-bool OutputPlays(const Held& held, gint64 now)
-{
-    return GST_CLOCK_TIME_IS_VALID(held.Full) && now - held.FullAt >= kSteadyUs &&
-           SurelyPlayed(held) > kBegun;
-}
-
 void GiveSilenceUntilPlayed(GstPad* pad, Held& held)
 {
     GstCaps* caps = gst_pad_get_current_caps(pad);
@@ -123,9 +98,8 @@ void GiveSilenceUntilPlayed(GstPad* pad, Held& held)
     for (GstClockTime given = 0; given < kLongest; given += length) {
         {
             std::lock_guard lock(held.Mutex);
-            const gint64 now = g_get_monotonic_time();
-            NoteFull(held, now);
-            if (!held.Holding || OutputPlays(held, now))
+            if (!held.Holding ||
+                (GST_CLOCK_TIME_IS_VALID(held.Full) && SurelyPlayed(held) > kBegun))
                 return;
         }
         GstBuffer* silence = gst_buffer_new_allocate(
@@ -205,13 +179,14 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
             result = own - std::min(own, held->Behind);
         } else if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
             const GstClockTime played = SurelyPlayed(*held);
+            const bool known = GST_CLOCK_TIME_IS_VALID(held->Full);
             // In the sink's own terms: running time plus base time, less
             // what this clock adds to them.
             const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
             const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
             result = std::min(own, capped);
-            if ((OutputPlays(*held, now) && own <= capped + kAhead) || played > kLongest)
+            if ((known && played > kBegun && own <= capped + kAhead) || played > kLongest)
                 held->Holding = false;
         }
     }
