@@ -75,6 +75,13 @@ GstClockTime SurelyPlayed(const Held& held)
     return passed > full ? passed - full : 0;
 }
 
+// Whether the output surely plays the sink's sound: the sink has been full,
+// and has handed on a little since.
+bool OutputPlays(const Held& held)
+{
+    return GST_CLOCK_TIME_IS_VALID(held.Full) && SurelyPlayed(held) > kBegun;
+}
+
 // Gives the sink silence after its stream's end, a hundredth of a second
 // at a time, until its sound is surely being played, and for no longer
 // than kLongest. The sink's wait for its last sample keeps time by its
@@ -98,8 +105,7 @@ void GiveSilenceUntilPlayed(GstPad* pad, Held& held)
     for (GstClockTime given = 0; given < kLongest; given += length) {
         {
             std::lock_guard lock(held.Mutex);
-            if (!held.Holding ||
-                (GST_CLOCK_TIME_IS_VALID(held.Full) && SurelyPlayed(held) > kBegun))
+            if (!held.Holding || OutputPlays(held))
                 return;
         }
         GstBuffer* silence = gst_buffer_new_allocate(
@@ -179,14 +185,13 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
             result = own - std::min(own, held->Behind);
         } else if (held->Holding && GST_CLOCK_TIME_IS_VALID(base)) {
             const GstClockTime played = SurelyPlayed(*held);
-            const bool known = GST_CLOCK_TIME_IS_VALID(held->Full);
             // In the sink's own terms: running time plus base time, less
             // what this clock adds to them.
             const GstClockTimeDiff limit = static_cast<GstClockTimeDiff>(base + played) -
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
             const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
             result = std::min(own, capped);
-            if ((known && played > kBegun && own <= capped + kAhead) || played > kLongest)
+            if ((OutputPlays(*held) && own <= capped + kAhead) || played > kLongest)
                 held->Holding = false;
         }
     }

@@ -100,6 +100,22 @@ protected:
     QTemporaryDir dir_;
 };
 
+// Tests that hear what the player plays, from a sound server of their own.
+class HeardPlayerTest : public MediaPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        MediaPlayerTest::SetUp();
+        if (!sound_.Start())
+            GTEST_SKIP() << "no sound server to record from";
+        ASSERT_TRUE(recording_.Start());
+    }
+
+    NullSoundServer sound_;
+    SinkRecording recording_; // stops before the server does
+};
+
 TEST_F(MediaPlayerTest, ClosedBeforeAnyFileAndNameReadsBackAsPut)
 {
     MediaPlayer player(MediaPlayer::Kind::Sound);
@@ -253,13 +269,8 @@ TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
 // written, its tone whole and at its pitch, from a file the back end reads
 // where it likes and from an address whose bytes come as the server sends
 // them.
-TEST_F(MediaPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
+TEST_F(HeardPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
 {
-    NullSoundServer sound;
-    SinkRecording recording;
-    if (!sound.Start())
-        GTEST_SKIP() << "no sound server to record from";
-    ASSERT_TRUE(recording.Start());
     LocalHttpServer server;
     for (const char* clip : {"aifc/in24.aifc", "aifc/in32.aifc"}) {
         QFile file(Clip(QString::fromLatin1(clip)));
@@ -268,20 +279,15 @@ TEST_F(MediaPlayerTest, AifcOfQuickTimeIntegersIsHeardAsWritten)
         server.Serve(path, LocalHttpServer::Answer(200, "audio/x-aiff", file.readAll()));
         for (const QString& address : {file.fileName(), server.Url(path)}) {
             SCOPED_TRACE(address.toStdString());
-            ExpectHeardWhole(recording, address, 660, 500);
+            ExpectHeardWhole(recording_, address, 660, 500);
         }
     }
 }
 
 // A sound of each plain type is heard whole as the player plays it, from
 // the start of play it seeks to: a second's tone and a short one.
-TEST_F(MediaPlayerTest, PlainSoundsAreHeardWhole)
+TEST_F(HeardPlayerTest, PlainSoundsAreHeardWhole)
 {
-    NullSoundServer sound;
-    SinkRecording recording;
-    if (!sound.Start())
-        GTEST_SKIP() << "no sound server to record from";
-    ASSERT_TRUE(recording.Start());
     struct Case
     {
         const char* Name;
@@ -296,7 +302,7 @@ TEST_F(MediaPlayerTest, PlainSoundsAreHeardWhole)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         ASSERT_TRUE(WriteBytes(Path(QString::fromLatin1(c.Name)), c.Bytes));
-        ExpectHeardWhole(recording, Path(QString::fromLatin1(c.Name)), 440, c.Ms);
+        ExpectHeardWhole(recording_, Path(QString::fromLatin1(c.Name)), 440, c.Ms);
     }
 }
 
