@@ -229,7 +229,7 @@ TEST_F(MediaPlayerTest, AiffPlaysEveryTime)
         SCOPED_TRACE(play);
         player.PlayMedia();
         ASSERT_TRUE(WaitFor([&] { return log.Ends == play; }, kPlayWait))
-            << "state " << player.PlayState();
+            << "state " << player.PlayState() << ": " << player.FailureText().toStdString();
     }
 }
 
