@@ -1,10 +1,36 @@
 #include "NullSoundServer.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "support/EventLoopHelpers.h"
+
+namespace {
+
+// Whether the server takes connections on socket: its file is there from
+// the moment it is bound, a little before the server listens on it.
+bool Answers(const QString& socket)
+{
+    const QByteArray path = QFile::encodeName(socket);
+    sockaddr_un address{};
+    if (path.size() >= static_cast<qsizetype>(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+} // namespace
 
 NullSoundServer::~NullSoundServer()
 {
@@ -52,6 +78,5 @@ bool NullSoundServer::Start()
     hadPrevious_ = qEnvironmentVariableIsSet("PULSE_SERVER");
     previous_ = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", QByteArrayLiteral("unix:") + QFile::encodeName(socket));
-    return WaitFor([&] { return QFileInfo::exists(socket); }, 10000) &&
-           server_.state() == QProcess::Running;
+    return WaitFor([&] { return Answers(socket); }, 10000) && server_.state() == QProcess::Running;
 }
