@@ -53,6 +53,9 @@ constexpr int kStopMs = static_cast<int>(kLate * 1000) + 2000;
 // pictures then show at once) without their being out of step after it.
 constexpr double kInStep = 0.15;
 constexpr double kInStepBusy = 0.35;
+// How long after a cut in the sound the sound server's time for it may
+// still be catching up.
+constexpr auto kCatchUp = std::chrono::seconds(2);
 
 struct VideoType
 {
@@ -309,7 +312,9 @@ public:
         const auto landed = std::find_if(pictures.begin(), pictures.end(), [&](const Picture& p) {
             return std::abs(p.Time - offset_ - time) <= kFrame * 1.5;
         });
-        EXPECT_NE(landed, pictures.end()) << "the picture asked for did not show";
+        EXPECT_NE(landed, pictures.end())
+            << "the picture of " << time << " s did not show; the first shown was of "
+            << pictures.front().Time - offset_ << " s";
         for (auto p = landed; p != pictures.end() && p + 1 != pictures.end(); ++p)
             EXPECT_GE(p[1].Time, p->Time) << "the pictures went back after the one asked for";
         ASSERT_TRUE(ran) << "the pictures stopped at " << Last() << " s";
@@ -325,6 +330,10 @@ public:
             5000);
         const std::vector<Clock::time_point> onsets = output_.Onsets();
         SCOPED_TRACE(Timeline(at, onsets));
+        // A machine that stands still cuts the sound, which is late by that
+        // much afterwards; the sound server's time for it catches up over a
+        // second or two, and the pictures follow that time meanwhile.
+        const double still = StoodStill(at - kCatchUp, white[1].At);
         double closest = std::numeric_limits<double>::infinity();
         for (int i = 0; i < 2; ++i) {
             const double second = Second(white[i]);
@@ -337,23 +346,28 @@ public:
                 });
             ASSERT_NE(beep, onsets.end()) << "nothing was heard";
             const double apart = Seconds(white[i].At - *beep);
-            EXPECT_LE(std::abs(apart), kInStepBusy)
+            EXPECT_LE(std::abs(apart), kInStepBusy + still)
                 << "the picture of " << second << " s came " << apart << " s after its beep";
             closest = std::min(closest, std::abs(apart));
         }
-        EXPECT_LE(closest, kInStep) << "neither picture came with its beep";
+        EXPECT_LE(closest, kInStep + still) << "neither picture came with its beep";
         // No sound but the clip's beeps: nothing of the place left, no click.
-        // (Where playback goes on inside a beep, the rest of it is heard.)
+        // (Where playback goes on inside a beep, the rest of it is heard; the
+        // beep of a white picture shown just before the control may still
+        // be on its way.)
         const bool inBeep = time - std::floor(time) < 0.06 || std::ceil(time) - time < 0.06;
+        const std::vector<Picture> around =
+            shown_->Since(at - std::chrono::milliseconds(static_cast<int>(kInStepBusy * 1000)));
         for (const Clock::time_point onset : onsets) {
             const double since = Seconds(onset - at);
             if (since < 0 || (inBeep && since <= kLate) ||
                 onset > white[1].At + std::chrono::milliseconds(500))
                 continue;
-            const bool beep = AtAWholeSecond(landed, pictures.end(), onset) ||
-                              std::any_of(pictures.begin(), pictures.end(), [&](const Picture& p) {
-                                  return p.White && std::abs(Seconds(onset - p.At)) <= kInStepBusy;
-                              });
+            const bool beep =
+                AtAWholeSecond(landed, pictures.end(), onset) ||
+                std::any_of(around.begin(), around.end(), [&](const Picture& p) {
+                    return p.White && std::abs(Seconds(onset - p.At)) <= kInStepBusy + still;
+                });
             EXPECT_TRUE(beep) << "a sound not of a beep " << since << " s after the control";
         }
         EXPECT_EQ(player_->PlayState(), MediaPlayer::Playing);
@@ -375,6 +389,16 @@ public:
         return std::abs(time - std::round(time)) <= kInStepBusy;
     }
 
+    // How long the machine stood still between from and to, in seconds.
+    double StoodStill(Clock::time_point from, Clock::time_point to) const
+    {
+        double still = 0;
+        for (const LateSoundOutput::Gap& s : output_.Stills())
+            if (s.At + s.Length > from && s.At < to)
+                still += Seconds(s.Length);
+        return still;
+    }
+
     // What was seen and heard from at on, for a failure's message.
     std::string Timeline(Clock::time_point at, const std::vector<Clock::time_point>& onsets) const
     {
@@ -387,6 +411,16 @@ public:
         for (const Clock::time_point onset : onsets)
             if (onset >= at)
                 seen.append(QStringLiteral("beep at %1").arg(Seconds(onset - at), 0, 'f', 3));
+        for (const LateSoundOutput::Gap& gap : output_.Gaps())
+            if (gap.At >= at)
+                seen.append(QStringLiteral("no sound from the server at %1 for %2 s")
+                                .arg(Seconds(gap.At - at), 0, 'f', 3)
+                                .arg(Seconds(gap.Length), 0, 'f', 3));
+        for (const LateSoundOutput::Gap& s : output_.Stills())
+            if (s.At >= at - kCatchUp)
+                seen.append(QStringLiteral("the machine stood still at %1 for %2 s")
+                                .arg(Seconds(s.At - at), 0, 'f', 3)
+                                .arg(Seconds(s.Length), 0, 'f', 3));
         return seen.join(QStringLiteral("; ")).toStdString();
     }
 

@@ -20,6 +20,10 @@ constexpr int kFrameBytes = 4; // 16-bit stereo
 constexpr int kLoud = 2000;
 // Quiet this long before a loud sample makes it the start of a sound.
 constexpr std::int64_t kQuietBytes = kRate / 10 * kFrameBytes;
+// A wait for the server this long is a gap in its sound.
+constexpr std::int64_t kGapBytes = kRate / 50 * kFrameBytes;
+// This thread waits 2 ms between turns.
+constexpr auto kStill = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -92,23 +96,50 @@ std::vector<LateSoundOutput::Clock::time_point> LateSoundOutput::Onsets() const
     return onsets_;
 }
 
+std::vector<LateSoundOutput::Gap> LateSoundOutput::Gaps() const
+{
+    std::lock_guard lock(mutex_);
+    return gaps_;
+}
+
+std::vector<LateSoundOutput::Gap> LateSoundOutput::Stills() const
+{
+    std::lock_guard lock(mutex_);
+    return stills_;
+}
+
 void LateSoundOutput::Play()
 {
     // A device plays on in its own time however busy the machine is, so
     // this thread, which stands in for one, runs before ordinary threads,
-    // as the sound server's own do. Where that is not allowed it runs as
-    // an ordinary thread.
+    // as a desktop sound server's own do. Where that is not allowed it runs
+    // as an ordinary thread, and cannot tell the machine standing still.
     sched_param priority{};
     priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    const bool first = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
     while (!begun_)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const Clock::time_point start = Clock::now();
     const double bytesPerSecond = double(kRate) * kFrameBytes;
     std::int64_t played = 0;
     std::int64_t lastLoud = -1;
+    std::int64_t without = -1; // where the output went without sound; -1 while it has some
+    bool sent = false;         // whether the server has sent anything yet
+    const auto timeOf = [&](std::int64_t byte) {
+        const std::chrono::duration<double> at(byte / bytesPerSecond);
+        return start + std::chrono::duration_cast<Clock::duration>(at);
+    };
     char chunk[4096];
+    Clock::time_point turn = Clock::now();
     while (!stopping_) {
+        // Running before all ordinary threads, a turn this late is the whole
+        // machine standing still.
+        const Clock::time_point now = Clock::now();
+        if (first && now - turn > kStill) {
+            std::lock_guard lock(mutex_);
+            stills_.push_back({turn, now - turn});
+        }
+        turn = now;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         const auto due =
             static_cast<std::int64_t>(elapsed * bytesPerSecond) / kFrameBytes * kFrameBytes;
@@ -121,10 +152,21 @@ void LateSoundOutput::Play()
                 // through it; a device plays silence meanwhile, and its
                 // time goes on. (A pipe emptied by this read is the server
                 // being slow to refill it, not silence.)
-                if (!any)
+                if (!any) {
+                    if (sent && without < 0)
+                        without = played;
                     played = due;
+                }
                 break;
             }
+            // Short waits are the pipe's own: the server refills it only
+            // once it is empty.
+            if (without >= 0 && played - without >= kGapBytes) {
+                std::lock_guard lock(mutex_);
+                gaps_.push_back({timeOf(without), timeOf(played) - timeOf(without)});
+            }
+            without = -1;
+            sent = true;
             any = true;
             for (ssize_t i = 0; i + 1 < got; i += 2) {
                 std::int16_t sample;
@@ -134,9 +176,7 @@ void LateSoundOutput::Play()
                 const std::int64_t byte = played + i;
                 // Played when the output's own steady rate came to it, as a
                 // device plays, however late this thread read it.
-                const std::chrono::duration<double> at(byte / bytesPerSecond);
-                const Clock::time_point when =
-                    start + std::chrono::duration_cast<Clock::duration>(at);
+                const Clock::time_point when = timeOf(byte);
                 if (lastLoud < 0 || byte - lastLoud >= kQuietBytes) {
                     if (firstSound_ == 0)
                         firstSound_ = when.time_since_epoch().count();

@@ -47,6 +47,23 @@ public:
     // a second or more without one (a beep of a clip, the first one after a
     // seek).
     std::vector<Clock::time_point> Onsets() const;
+    // Each time the server, having sent sound, sent nothing for a while:
+    // when the output first went without, and for how long. A stream that
+    // pauses or ends leaves one; so does a server held back by a busy
+    // machine, which delays all that follows as an output's underrun does.
+    struct Gap
+    {
+        Clock::time_point At;
+        Clock::duration Length;
+    };
+    std::vector<Gap> Gaps() const;
+    // Each time the whole machine stood still for a while, as a virtual
+    // machine held back by its host does, so that no thread ran, not even
+    // this output's (which runs before all ordinary threads): the output's
+    // time went on, and the server could send it nothing meanwhile. Every
+    // player's sound is cut and late by that much afterwards. None where
+    // this output may not run before ordinary threads.
+    std::vector<Gap> Stills() const;
 
 private:
     void Play();
@@ -61,4 +78,6 @@ private:
     std::atomic<Clock::rep> lastSound_{0};
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> onsets_;
+    std::vector<Gap> gaps_;
+    std::vector<Gap> stills_;
 };
