@@ -120,6 +120,12 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
 
     ASSERT_GE(pictures.size(), 2U);
     ASSERT_GE(pictures.back().Time, 2.0) << "the pictures did not run on";
+    // A machine that stands still cuts the sound and holds the pictures
+    // back; the limits grow by that time.
+    double still = 0;
+    for (const LateSoundOutput::Gap& s : output.Stills())
+        still += Seconds(s.Length);
+    SCOPED_TRACE(QStringLiteral("the machine stood still for %1 s").arg(still).toStdString());
     size_t moved = 1;
     while (moved < pictures.size() && pictures[moved].Time <= pictures[0].Time)
         ++moved;
@@ -131,9 +137,9 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         // time the container gives it.
         const double ahead =
             Seconds(*sound - pictures[moved].At) + pictures[moved].Time - pictures[0].Time;
-        EXPECT_LE(ahead, 0.1) << "the motion started " << ahead << " s before the sound";
+        EXPECT_LE(ahead, 0.1 + still) << "the motion started " << ahead << " s before the sound";
         // Nor does the first picture stand while the sound plays.
-        EXPECT_GE(ahead, -0.2) << "the motion started " << -ahead << " s after the sound";
+        EXPECT_GE(ahead, -0.2 - still) << "the motion started " << -ahead << " s after the sound";
     }
     double longest = 0;
     double at = 0;
@@ -145,8 +151,8 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
             at = pictures[i].Time;
         }
     }
-    EXPECT_LE(longest, 0.2) << "the picture of " << at << " s stood still " << longest
-                            << " s too long";
+    EXPECT_LE(longest, 0.2 + still)
+        << "the picture of " << at << " s stood still " << longest << " s too long";
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
