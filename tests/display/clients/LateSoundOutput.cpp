@@ -22,7 +22,8 @@ constexpr int kLoud = 2000;
 constexpr std::int64_t kQuietBytes = kRate / 10 * kFrameBytes;
 // A wait for the server this long is a gap in its sound.
 constexpr std::int64_t kGapBytes = kRate / 50 * kFrameBytes;
-// This thread waits 2 ms between turns.
+// A turn of the output this late (it waits 2 ms between turns) is the
+// machine standing still.
 constexpr auto kStill = std::chrono::milliseconds(20);
 
 } // namespace
@@ -116,7 +117,7 @@ void LateSoundOutput::Play()
     // as an ordinary thread, and cannot tell the machine standing still.
     sched_param priority{};
     priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    const bool first = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
+    const bool realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
     while (!begun_)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const Clock::time_point start = Clock::now();
@@ -135,7 +136,7 @@ void LateSoundOutput::Play()
         // Running before all ordinary threads, a turn this late is the whole
         // machine standing still.
         const Clock::time_point now = Clock::now();
-        if (first && now - turn > kStill) {
+        if (realTime && now - turn > kStill) {
             std::lock_guard lock(mutex_);
             stills_.push_back({turn, now - turn});
         }
