@@ -333,7 +333,7 @@ public:
         // A machine that stands still cuts the sound, which is late by that
         // much afterwards; the sound server's time for it catches up over a
         // second or two, and the pictures follow that time meanwhile.
-        const double still = StoodStill(at - kCatchUp, white[1].At);
+        const double still = Seconds(output_.StoodStill(at - kCatchUp, white[1].At));
         double closest = std::numeric_limits<double>::infinity();
         for (int i = 0; i < 2; ++i) {
             const double second = Second(white[i]);
@@ -387,16 +387,6 @@ public:
         if (next != to && next != from)
             time = std::min(time, next->Time - offset_);
         return std::abs(time - std::round(time)) <= kInStepBusy;
-    }
-
-    // How long the machine stood still between from and to, in seconds.
-    double StoodStill(Clock::time_point from, Clock::time_point to) const
-    {
-        double still = 0;
-        for (const LateSoundOutput::Gap& s : output_.Stills())
-            if (s.At + s.Length > from && s.At < to)
-                still += Seconds(s.Length);
-        return still;
     }
 
     // What was seen and heard from at on, for a failure's message.

@@ -122,9 +122,7 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
     ASSERT_GE(pictures.back().Time, 2.0) << "the pictures did not run on";
     // A machine that stands still cuts the sound and holds the pictures
     // back; the limits grow by that time.
-    double still = 0;
-    for (const LateSoundOutput::Gap& s : output.Stills())
-        still += Seconds(s.Length);
+    const double still = Seconds(output.StoodStill());
     SCOPED_TRACE(QStringLiteral("the machine stood still for %1 s").arg(still).toStdString());
     size_t moved = 1;
     while (moved < pictures.size() && pictures[moved].Time <= pictures[0].Time)

@@ -109,6 +109,17 @@ std::vector<LateSoundOutput::Gap> LateSoundOutput::Stills() const
     return stills_;
 }
 
+LateSoundOutput::Clock::duration LateSoundOutput::StoodStill(Clock::time_point from,
+                                                             Clock::time_point to) const
+{
+    std::lock_guard lock(mutex_);
+    Clock::duration still{};
+    for (const Gap& s : stills_)
+        if (s.At + s.Length > from && s.At < to)
+            still += s.Length;
+    return still;
+}
+
 void LateSoundOutput::Play()
 {
     // A device plays on in its own time however busy the machine is, so

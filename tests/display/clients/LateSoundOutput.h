@@ -64,6 +64,9 @@ public:
     // player's sound is cut and late by that much afterwards. None where
     // this output may not run before ordinary threads.
     std::vector<Gap> Stills() const;
+    // How long the machine stood still between from and to, all told.
+    Clock::duration StoodStill(Clock::time_point from = {},
+                               Clock::time_point to = Clock::time_point::max()) const;
 
 private:
     void Play();
