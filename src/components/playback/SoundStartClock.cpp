@@ -9,8 +9,16 @@ namespace {
 // Once the sink is full, what it hands on beyond what it had handed on by
 // then has been played. Until then it takes what it gets at once; once full
 // it takes data only as the output plays it, so data that waits in it half
-// its length or more (at least this long) says it is full.
+// its length or more (at least this long) says it may be full.
 constexpr gint64 kWaitedUs = 10 * 1000;
+// A wait may also be the machine or the sink's thread held back while the
+// sink still fills. So the sink counts as full only once data has waited in
+// it again after it went on, about as long as the output takes to play it,
+// not as long as a machine held back stands. Until the clock is let go the
+// sink may hand on no more, one buffer aside, than the output can have
+// played since it went on, and this much that an output beginning may take
+// at once; a sink still filling hands on faster, and the wait is forgotten.
+constexpr GstClockTime kLead = 50 * GST_MSECOND;
 // The sound must have played this much before the sink's own clock is
 // believed; it is where the sink's clock may stand ahead of the sound when
 // it is let go.
@@ -38,12 +46,33 @@ struct Held
     GstClockTime Passed = GST_CLOCK_TIME_NONE;  // the end of the data it handed on
     GstClockTime PendingLength = 0;             // the sound in the data in the sink
     gint64 PendingSince = 0;                    // since when it waits there playing; 0 before
-    GstClockTime Full = GST_CLOCK_TIME_NONE;    // what it had handed on when full
+    GstClockTime Full = GST_CLOCK_TIME_NONE;    // what it had handed on when it waited
+    bool Sure = false;                          // and it has gone on at the output's pace since
+    gint64 WentOn = 0;                          // when it first went on after the wait; 0 before
+    GstClockTime WentOnPassed = 0;              // what it had handed on by then
     GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's own buffer holds
 };
 
-// Notes the sink full once the data it holds has waited: the output takes
-// no more than it plays from then on.
+// Whether the data in the sink has waited there as data waits for a full
+// output.
+bool Waited(const Held& held, gint64 now)
+{
+    return held.PendingSince != 0 &&
+           now - held.PendingSince >
+               std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs);
+}
+
+// Whether it waited there as an output playing it makes it wait, not
+// longer.
+bool WaitedItsTurn(const Held& held, gint64 now)
+{
+    return Waited(held, now) &&
+           now - held.PendingSince <=
+               2 * static_cast<gint64>(held.PendingLength / GST_USECOND) + kWaitedUs;
+}
+
+// Notes the sink as maybe full once the data it holds has waited: the output
+// takes no more than it plays from then on.
 void NoteFull(Held& held, gint64 now)
 {
     if (GST_CLOCK_TIME_IS_VALID(held.Full) || !GST_CLOCK_TIME_IS_VALID(held.Pending) ||
@@ -55,18 +84,43 @@ void NoteFull(Held& held, gint64 now)
     const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
     if (!held.Ending && (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer))
         return;
-    if (now - held.PendingSince >
-        std::max(static_cast<gint64>(held.PendingLength / GST_USECOND / 2), kWaitedUs))
+    if (Waited(held, now)) {
         held.Full = passed;
+        held.Sure = false;
+        held.WentOn = 0;
+    }
 }
 
-// What the output has surely played of the stream: what the sink handed on
-// beyond what it had handed on when full. Until the sink has been full, no
-// more than what it handed on beyond its own buffer can have been played,
-// and the sink's clock is not let go on that alone: the server may take
-// more than that buffer, and a sink whose output plays at once may never
-// fill.
-GstClockTime SurelyPlayed(const Held& held)
+// Once the sink has handed on more after it waited, that data of this
+// length, which waited its turn or not: makes sure of the wait, or forgets
+// it where the sink went on faster than the output plays.
+void CheckFull(Held& held, gint64 now, bool waited, GstClockTime length)
+{
+    if (!held.Holding || !GST_CLOCK_TIME_IS_VALID(held.Full) ||
+        !GST_CLOCK_TIME_IS_VALID(held.Passed))
+        return;
+    if (held.WentOn == 0) {
+        held.WentOn = now;
+        held.WentOnPassed = held.Passed;
+        return;
+    }
+    const GstClockTime since = held.Passed - held.WentOnPassed;
+    const GstClockTime beyond = since > length ? since - length : 0;
+    if (beyond > static_cast<GstClockTime>(now - held.WentOn) * GST_USECOND + kLead) {
+        held.Full = GST_CLOCK_TIME_NONE;
+        held.Sure = false;
+        held.WentOn = 0;
+    } else if (waited) {
+        held.Sure = true;
+    }
+}
+
+// What the output may have played of the stream: what the sink handed on
+// beyond what it had handed on when it waited; before it waited, no more
+// than what it handed on beyond its own buffer. A sink whose output plays
+// at once may never fill, so the longest hold goes by this; and a stream's
+// end, where the silence after it tells the rest.
+GstClockTime MayHavePlayed(const Held& held)
 {
     const GstClockTime passed = GST_CLOCK_TIME_IS_VALID(held.Passed) ? held.Passed : 0;
     const GstClockTime full = GST_CLOCK_TIME_IS_VALID(held.Full)     ? held.Full
@@ -75,11 +129,19 @@ GstClockTime SurelyPlayed(const Held& held)
     return passed > full ? passed - full : 0;
 }
 
+// What the output has surely played of the stream: the same, once the sink
+// is surely full; nothing before. A sink still filling may hand on what the
+// server and the output behind it keep unplayed, however much that is.
+GstClockTime SurelyPlayed(const Held& held)
+{
+    return held.Sure ? MayHavePlayed(held) : 0;
+}
+
 // Whether the output surely plays the sink's sound: the sink has been full,
 // and has handed on a little since.
 bool OutputPlays(const Held& held)
 {
-    return GST_CLOCK_TIME_IS_VALID(held.Full) && SurelyPlayed(held) > kBegun;
+    return SurelyPlayed(held) > kBegun;
 }
 
 // Gives the sink silence after its stream's end, a hundredth of a second
@@ -176,7 +238,7 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
             // after the sound, waited for too, covers that.
             if (!GST_CLOCK_TIME_IS_VALID(held->Behind)) {
                 const GstClockTimeDiff stood =
-                    static_cast<GstClockTimeDiff>(base + SurelyPlayed(*held)) -
+                    static_cast<GstClockTimeDiff>(base + MayHavePlayed(*held)) -
                     GST_AUDIO_CLOCK_CAST(clock)->time_offset;
                 held->Behind = stood > 0 && own > static_cast<GstClockTime>(stood)
                                    ? own - static_cast<GstClockTime>(stood)
@@ -191,7 +253,7 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
             const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
             result = std::min(own, capped);
-            if ((OutputPlays(*held) && own <= capped + kAhead) || played > kLongest)
+            if ((OutputPlays(*held) && own <= capped + kAhead) || MayHavePlayed(*held) > kLongest)
                 held->Holding = false;
         }
     }
@@ -218,9 +280,12 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         const gint64 now = g_get_monotonic_time();
         held->Buffer = bufferTime;
         // The data before this one has been handed on: its call returned.
+        const bool waited = WaitedItsTurn(*held, now);
         NoteFull(*held, now);
-        if (GST_CLOCK_TIME_IS_VALID(held->Pending))
+        if (GST_CLOCK_TIME_IS_VALID(held->Pending)) {
             held->Passed = held->Pending;
+            CheckFull(*held, now, waited, held->PendingLength);
+        }
         held->PendingSince = playing ? now : 0;
         held->PendingLength =
             GST_BUFFER_DURATION_IS_VALID(buffer) ? GST_BUFFER_DURATION(buffer) : 0;
@@ -253,6 +318,8 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
         held->Full = GST_CLOCK_TIME_NONE;
+        held->Sure = false;
+        held->WentOn = 0;
         break;
     case GST_EVENT_FLUSH_STOP: // what the sink held is gone, and its times start again
         if (held->Ended)
@@ -262,6 +329,8 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
         held->Full = GST_CLOCK_TIME_NONE;
+        held->Sure = false;
+        held->WentOn = 0;
         held->PendingSince = 0;
         break;
     case GST_EVENT_SEGMENT:

@@ -17,10 +17,12 @@
 // output has surely played: a sink takes data at once until it and the
 // server behind it are full, however much that is, and from then on only as
 // the output plays; what it hands on beyond what it had handed on when it
-// first had to wait has been played (before it first waits, what it handed
-// on beyond its own buffer, and its clock is not let go on that alone). So
-// the first picture shows at once,
-// the motion waits for the sound and starts with it. Once the sink's own
+// first had to wait has been played. A wait is believed once data has
+// waited in the sink again after it, and the sink went on no faster than
+// the output plays meanwhile: a busy machine that holds the sink's thread
+// back makes it wait as well while it still fills. Until then the clock
+// stands at the start. So the first picture shows at
+// once, the motion waits for the sound and starts with it. Once the sink's own
 // clock no longer runs ahead of that, or once the sound has played a few
 // seconds, the sink's clock runs as it is.
 // A stream that ends while the clock holds (a short sound, or one the

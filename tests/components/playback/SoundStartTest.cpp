@@ -11,8 +11,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "HoldSoundOnce.h"
 #include "LateSoundOutput.h"
 #include "SinkRecording.h"
 #include "components/playback/QtPlayback.h"
@@ -73,6 +75,10 @@ struct Case
     const char* File;
     int OutputLateMs;           // after the first picture; -1: the clip has no sound
     int OutputHeldBytes = 4096; // what the output takes before it begins
+    // The sound's way into the sink is held back once, from this point of
+    // the sound on, for this long; none where 0.
+    int HoldAtMs = 0;
+    int HoldForMs = 0;
 };
 
 class SoundStartTest : public ::testing::TestWithParam<Case>
@@ -91,6 +97,9 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         GTEST_SKIP() << "no sound server to play through";
     if (c.OutputLateMs <= 0)
         output.Begin();
+    std::optional<HoldSoundOnce> hold;
+    if (c.HoldForMs > 0)
+        hold.emplace(c.HoldAtMs * GST_MSECOND, std::chrono::milliseconds(c.HoldForMs));
     std::unique_ptr<PlaybackBackEnd> backEnd(LinkedPlayback().MakePlayback(nullptr));
     QWidget window;
     window.resize(320, 240);
@@ -117,6 +126,9 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         << "the pictures stood still";
     const std::vector<Shown> pictures = shown.Pictures();
     backEnd.reset();
+    if (hold) {
+        EXPECT_TRUE(hold->Held());
+    }
 
     ASSERT_GE(pictures.size(), 2U);
     ASSERT_GE(pictures.back().Time, 2.0) << "the pictures did not run on";
@@ -135,6 +147,12 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         // time the container gives it.
         const double ahead =
             Seconds(*sound - pictures[moved].At) + pictures[moved].Time - pictures[0].Time;
+        // Which pictures showed when, from the first sound on.
+        std::string shownAt;
+        for (size_t i = 0; i < pictures.size() && i < moved + 8; ++i)
+            shownAt += " " + std::to_string(pictures[i].Time) + "@" +
+                       std::to_string(Seconds(pictures[i].At - *sound));
+        SCOPED_TRACE("pictures, at their time from the first sound:" + shownAt);
         EXPECT_LE(ahead, 0.1 + still) << "the motion started " << ahead << " s before the sound";
         // Nor does the first picture stand while the sound plays.
         EXPECT_GE(ahead, -0.2 - still) << "the motion started " << -ahead << " s after the sound";
@@ -153,15 +171,19 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
         << "the picture of " << at << " s stood still " << longest << " s too long";
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, SoundStartTest,
-                         ::testing::Values(Case{"OutputBeginsLate", "beeps.mov", 800},
-                                           Case{"OutputBeginsLateMpeg1", "beeps.mpg", 800},
-                                           // Beyond what the server buffers: 0.37 s.
-                                           Case{"OutputBeginsLateHoldingMore", "beeps.mov", 800,
-                                                65536},
-                                           Case{"OutputBeginsAtOnce", "beeps.mov", 0},
-                                           Case{"NoSound", "silent.mov", -1}),
-                         [](const auto& test) { return std::string(test.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Starts, SoundStartTest,
+    ::testing::Values(Case{"OutputBeginsLate", "beeps.mov", 800},
+                      Case{"OutputBeginsLateMpeg1", "beeps.mpg", 800},
+                      // Beyond what the server buffers: 0.37 s.
+                      Case{"OutputBeginsLateHoldingMore", "beeps.mov", 800, 65536},
+                      // Held back as a busy machine holds a thread, after the
+                      // sink's own buffer (0.47 s) is full and while the server
+                      // and the output still take more.
+                      Case{"OutputBeginsLateHeldWhileFilling", "beeps.mov", 800, 65536, 600, 100},
+                      Case{"OutputBeginsAtOnce", "beeps.mov", 0},
+                      Case{"NoSound", "silent.mov", -1}),
+    [](const auto& test) { return std::string(test.param.Name); });
 
 // A sound shorter than what the sink sends ahead, whose output begins only
 // after the whole of it was sent, is heard to its end: the player's end
