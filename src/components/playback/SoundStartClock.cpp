@@ -63,12 +63,13 @@ bool Waited(const Held& held, gint64 now)
 }
 
 // Whether it waited there as an output playing it makes it wait, not
-// longer.
+// longer; data of no stated length may have waited any time.
 bool WaitedItsTurn(const Held& held, gint64 now)
 {
     return Waited(held, now) &&
-           now - held.PendingSince <=
-               2 * static_cast<gint64>(held.PendingLength / GST_USECOND) + kWaitedUs;
+           (held.PendingLength == 0 ||
+            now - held.PendingSince <=
+                2 * static_cast<gint64>(held.PendingLength / GST_USECOND) + kWaitedUs);
 }
 
 // Notes the sink as maybe full once the data it holds has waited: the output
