@@ -72,6 +72,14 @@ bool WaitedItsTurn(const Held& held, gint64 now)
                 2 * static_cast<gint64>(held.PendingLength / GST_USECOND) + kWaitedUs);
 }
 
+// Forgets that the sink waited, and all made sure of since.
+void ForgetFull(Held& held)
+{
+    held.Full = GST_CLOCK_TIME_NONE;
+    held.Sure = false;
+    held.WentOn = 0;
+}
+
 // Notes the sink as maybe full once the data it holds has waited: the output
 // takes no more than it plays from then on.
 void NoteFull(Held& held, gint64 now)
@@ -86,9 +94,8 @@ void NoteFull(Held& held, gint64 now)
     if (!held.Ending && (!GST_CLOCK_TIME_IS_VALID(held.Buffer) || passed < held.Buffer))
         return;
     if (Waited(held, now)) {
+        ForgetFull(held);
         held.Full = passed;
-        held.Sure = false;
-        held.WentOn = 0;
     }
 }
 
@@ -107,13 +114,10 @@ void CheckFull(Held& held, gint64 now, bool waited, GstClockTime length)
     }
     const GstClockTime since = held.Passed - held.WentOnPassed;
     const GstClockTime beyond = since > length ? since - length : 0;
-    if (beyond > static_cast<GstClockTime>(now - held.WentOn) * GST_USECOND + kLead) {
-        held.Full = GST_CLOCK_TIME_NONE;
-        held.Sure = false;
-        held.WentOn = 0;
-    } else if (waited) {
+    if (beyond > static_cast<GstClockTime>(now - held.WentOn) * GST_USECOND + kLead)
+        ForgetFull(held);
+    else if (waited)
         held.Sure = true;
-    }
 }
 
 // What the output may have played of the stream: what the sink handed on
@@ -318,9 +322,7 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Behind = GST_CLOCK_TIME_NONE;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
-        held->Full = GST_CLOCK_TIME_NONE;
-        held->Sure = false;
-        held->WentOn = 0;
+        ForgetFull(*held);
         break;
     case GST_EVENT_FLUSH_STOP: // what the sink held is gone, and its times start again
         if (held->Ended)
@@ -329,9 +331,7 @@ GstPadProbeReturn OnSinkData(GstPad* pad, GstPadProbeInfo* info, gpointer clock)
         held->Behind = GST_CLOCK_TIME_NONE;
         held->Pending = GST_CLOCK_TIME_NONE;
         held->Passed = GST_CLOCK_TIME_NONE;
-        held->Full = GST_CLOCK_TIME_NONE;
-        held->Sure = false;
-        held->WentOn = 0;
+        ForgetFull(*held);
         held->PendingSince = 0;
         break;
     case GST_EVENT_SEGMENT:

@@ -21,8 +21,8 @@
 // waited in the sink again after it, and the sink went on no faster than
 // the output plays meanwhile: a busy machine that holds the sink's thread
 // back makes it wait as well while it still fills. Until then the clock
-// stands at the start. So the first picture shows at
-// once, the motion waits for the sound and starts with it. Once the sink's own
+// stands at the start. So the first picture shows at once, the motion
+// waits for the sound and starts with it. Once the sink's own
 // clock no longer runs ahead of that, or once the sound has played a few
 // seconds, the sink's clock runs as it is.
 // A stream that ends while the clock holds (a short sound, or one the
