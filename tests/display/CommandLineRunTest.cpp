@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -29,6 +28,7 @@
 #include "frame/PlaybackStart.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
+#include "support/ThreadStacks.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -118,28 +118,6 @@ void StartProgram(QProcess& program, const QString& programFolder, const QString
     program.start(programFolder + QStringLiteral("/tolvanex"), arguments);
 }
 
-// Where each thread of the running process stands, from the debugger when
-// the machine has one, for the report of a program that never got on.
-std::string Stacks(qint64 pid)
-{
-    const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
-    if (gdb.isEmpty())
-        return "(no debugger here to show the program's threads)";
-    QProcess debugger;
-    debugger.setProcessChannelMode(QProcess::MergedChannels);
-    debugger.start(gdb, {QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-p"),
-                         QString::number(pid), QStringLiteral("-ex"),
-                         QStringLiteral("thread apply all bt 25")});
-    if (!debugger.waitForFinished(120000))
-        debugger.kill();
-    debugger.waitForFinished();
-    QByteArray text;
-    for (const QByteArray& line : debugger.readAll().split('\n'))
-        if (line.startsWith('#') || line.startsWith("Thread "))
-            text += line.left(240) + '\n';
-    return text.right(30000).toStdString();
-}
-
 // The program's main window once it shows, or 0 when it never does; then
 // what the program showed and where its threads stood go to the report.
 std::uint32_t MainWindowOnceShown(QProcess& program, XWindows& display)
@@ -159,7 +137,7 @@ std::uint32_t MainWindowOnceShown(QProcess& program, XWindows& display)
         ADD_FAILURE() << "no main window within " << kStartLimitMs / 1000 << " s; shown: \""
                       << names.join(QStringLiteral("\", \"")).toStdString() << "\"; "
                       << (program.state() == QProcess::Running ? "running" : "ended") << "\n"
-                      << (program.state() == QProcess::Running ? Stacks(program.processId())
+                      << (program.state() == QProcess::Running ? ThreadStacks(program.processId())
                                                                : std::string());
     }
     return main;

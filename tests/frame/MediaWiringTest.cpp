@@ -1,6 +1,7 @@
 // The players as the main window composes them: routing, the tab, the
 // toolbar's player tools and the panels, on the real media back end.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "shared/SharedState.h"
 #include "support/EventLoopHelpers.h"
 #include "support/MediaFiles.h"
+#include "support/ThreadStacks.h"
 
 namespace {
 
@@ -311,7 +313,9 @@ TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         window->Services.Frame.DisplayFile(File(QString::fromLatin1(c.Name)));
-        ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Closed; }, 20000));
+        ASSERT_TRUE(WaitFor([&] { return music->PlayState() == MediaPlayer::Closed; }, 20000))
+            << "state " << music->PlayState() << ": " << status->text().toStdString() << "\n"
+            << ThreadStacks(QCoreApplication::applicationPid());
         EXPECT_EQ(window->TabStrip1->SelectedIndex(), MusicTab);
         EXPECT_TRUE(status->isVisible());
         EXPECT_TRUE(status->text().startsWith(QStringLiteral("Closed - ")))
