@@ -118,7 +118,10 @@ TEST(Skarnel1InternetTest, PropertiesShowAMarkupTitleAsItsCharacters)
         window.TabStrip1->Select(InternetTab);
         ASSERT_TRUE(WaitFor([&] { return browser.Title() == title; }))
             << browser.Title().toStdString();
-        EXPECT_EQ(window.windowTitle(), title);
+        // The engine tells of a new title from its event loop, after its
+        // page already answers with it.
+        EXPECT_TRUE(WaitFor([&] { return window.windowTitle() == title; }))
+            << window.windowTitle().toStdString();
 
         const QList<ShownMessageBox> shown = WithRealMessageBoxes([&] {
             window.Dispatcher().ToolBarComp1_ToolClick(QStringLiteral("ID_IntProperties"));
