@@ -289,11 +289,14 @@ TEST_F(MediaWiringTest, AListOfMissingFilesIsTriedOnceAndStops)
 // Music that cannot be played says why in the music player's own status
 // display, in its strip on the Music tab, and the page stops naming the file
 // as if it played; the next file that plays puts the page back. An AIFC
-// sound of a compression no reader here knows says so, naming it.
+// sound of a compression no reader here knows says so, naming it, also
+// where its odd last chunk ends the file without its pad byte.
 TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
 {
     ASSERT_TRUE(WriteBytes(File("notes.mp3"), "text\n"));
     ASSERT_TRUE(WriteBytes(File("ace.aifc"), CompressedAifc("ACE2", "ACE 2-to-1", 500)));
+    ASSERT_TRUE(
+        WriteBytes(File("unpadded.aifc"), UnpaddedCompressedAifc("ACE2", "ACE 2-to-1", 500)));
     ASSERT_TRUE(WriteBytes(File("tone.wav"), ToneWav(3000)));
     State().Options.AutoPlayMusic = true;
     MediaPlayer* music = window->Media().MediaPlayer2();
@@ -308,6 +311,7 @@ TEST_F(MediaWiringTest, MusicThatCannotBePlayedShowsWhyOnTheMusicTab)
     const QList<Case> cases = {
         {"notes.mp3", {}},
         {"ace.aifc", QStringLiteral("Closed - ACE 2-to-1 compression cannot be played here.")},
+        {"unpadded.aifc", QStringLiteral("Closed - ACE 2-to-1 compression cannot be played here.")},
         {"missing.mp3", {}},
     };
     for (const Case& c : cases) {

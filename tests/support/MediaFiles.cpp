@@ -136,10 +136,12 @@ QByteArray ToneAu(int ms)
     return au + BigEndianTone(samples, rate);
 }
 
-QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms)
+namespace {
+
+// An AIFC file of samples bytes, one a sample; an odd count leaves the
+// sound chunk, the file's last, without the pad byte that should follow it.
+QByteArray CompressedAifcOf(const QByteArray& code, const QByteArray& name, quint32 samples)
 {
-    const quint32 rate = 8000;
-    const quint32 samples = rate * static_cast<quint32>(ms) / 1000;
     // The name as a Pascal string, padded to an even length.
     QByteArray pascalName(1, static_cast<char>(name.size()));
     pascalName.append(name);
@@ -166,4 +168,18 @@ QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms
         body.append(static_cast<char>(i % 32 < 16 ? 0x80 : 0x00));
     AppendBe32(aifc, static_cast<quint32>(body.size()));
     return aifc + body;
+}
+
+constexpr quint32 kAifcRate = 8000;
+
+} // namespace
+
+QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms)
+{
+    return CompressedAifcOf(code, name, kAifcRate * static_cast<quint32>(ms) / 1000);
+}
+
+QByteArray UnpaddedCompressedAifc(const QByteArray& code, const QByteArray& name, int ms)
+{
+    return CompressedAifcOf(code, name, (kAifcRate * static_cast<quint32>(ms) / 1000) | 1);
 }

@@ -21,5 +21,9 @@ QByteArray ToneAu(int ms = 300);
 // An AIFC file whose COMM chunk names its compression by code ("ulaw") and
 // name, with a byte a sample lasting ms milliseconds.
 QByteArray CompressedAifc(const QByteArray& code, const QByteArray& name, int ms = 300);
+// The same with an odd number of samples, its sound chunk, the file's last,
+// ending the file without the pad byte that should follow it, as some
+// writers leave it.
+QByteArray UnpaddedCompressedAifc(const QByteArray& code, const QByteArray& name, int ms = 300);
 // Writes bytes to path; false on failure.
 bool WriteBytes(const QString& path, const QByteArray& bytes);

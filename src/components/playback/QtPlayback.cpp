@@ -2,6 +2,8 @@
 
 #include "components/playback/CompressedAifc.h"
 #include "components/playback/FramePicture.h"
+#include "components/playback/LibavFileEnd.h"
+#include "components/playback/PluggedElements.h"
 #include "components/playback/ProgramStreamTimes.h"
 #include "components/playback/SeekEvents.h"
 #include "components/playback/SeekQueue.h"
@@ -318,6 +320,11 @@ void PassOverPicturesTakenLate(GstElement* sink)
 // An MPEG program stream's demuxer seeks to the time asked for
 // (ProgramStreamTimes.h).
 //
+// libav's readers reach the end of a file they pull (LibavFileEnd.h).
+//
+// The errors of an element a decoding bin plugs reach the pipeline
+// (PluggedElements.h).
+//
 // libav's video decoders take a thread for every processor, and the first
 // picture waits until each of them has a frame to decode: beyond four
 // threads that costs the start more than it gains.
@@ -330,6 +337,11 @@ void TuneElement(GstElement* element)
         g_object_set(element, "buffer-time", kSoundAheadUs, nullptr);
     }
     HoldClockUntilSoundPlays(element);
+    if (GstObject* bin = gst_object_get_parent(GST_OBJECT(element))) {
+        if (GST_IS_ELEMENT(bin) && g_strcmp0(FactoryName(GST_ELEMENT(bin)), "decodebin") == 0)
+            HoldDataUntilPlugged(element);
+        gst_object_unref(bin);
+    }
     if (g_str_equal(G_OBJECT_TYPE_NAME(element), "QGstVideoRendererSink")) {
         PassOverPicturesTakenLate(element);
         return;
@@ -356,6 +368,10 @@ void TuneElement(GstElement* element)
     }
     if (g_str_equal(name, "mpegpsdemux")) {
         KeepProgramStreamTimes(element);
+        return;
+    }
+    if (g_str_has_prefix(name, "avdemux_")) {
+        ShowLibavTheFileEnd(element);
         return;
     }
     constexpr int kDecoderThreads = 4;

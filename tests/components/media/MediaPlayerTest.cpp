@@ -238,14 +238,19 @@ TEST_F(MediaPlayerTest, AiffPlaysEveryTime)
 // GStreamer's AIFF parser refuses, as much as the little-endian and
 // floating-point ones it reads; big-endian integers of 24 and 32 bits under
 // QuickTime's codes, which neither reader takes as they are; and AIFF of
-// 24- and 32-bit samples, which only that parser reads.
+// 24- and 32-bit samples, which only that parser reads. A compressed file
+// whose odd last chunk ends without its pad byte plays to its end too.
 TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
 {
-    for (const char* clip :
-         {"aifc/mulaw.aifc", "aifc/alaw.aifc", "aifc/ima4.aifc", "aifc/u8.aifc", "types/clip.aifc",
-          "aifc/float32.aifc", "aifc/float64.aifc", "aifc/in24.aifc", "aifc/in32.aifc",
-          "aifc/s24.aiff", "aifc/s32.aiff"}) {
-        SCOPED_TRACE(clip);
+    QStringList clips;
+    for (const char* clip : {"aifc/mulaw.aifc", "aifc/alaw.aifc", "aifc/ima4.aifc", "aifc/u8.aifc",
+                             "types/clip.aifc", "aifc/float32.aifc", "aifc/float64.aifc",
+                             "aifc/in24.aifc", "aifc/in32.aifc", "aifc/s24.aiff", "aifc/s32.aiff"})
+        clips.append(Clip(QString::fromLatin1(clip)));
+    clips.append(Path("unpadded.aifc"));
+    ASSERT_TRUE(WriteBytes(clips.last(), UnpaddedCompressedAifc("ulaw", "uLaw 2:1", 500)));
+    for (const QString& clip : clips) {
+        SCOPED_TRACE(clip.toStdString());
         MediaPlayer player(MediaPlayer::Kind::Sound);
         PlayerLog log(player);
         bool soundWhenPlaying = false;
@@ -254,7 +259,7 @@ TEST_F(MediaPlayerTest, AifcOfEveryCodingPlaysToItsEnd)
             if (state == MediaPlayer::Playing)
                 soundWhenPlaying = media && media->hasAudio();
         });
-        player.SetMediaFileName(Clip(QString::fromLatin1(clip)));
+        player.SetMediaFileName(clip);
         player.PlayMedia();
         ASSERT_TRUE(WaitFor(
             [&] { return log.Ends > 0 || player.PlayState() == MediaPlayer::Closed; }, kPlayWait))
@@ -835,20 +840,25 @@ TEST_F(MediaPlayerTest, ListPlaysItsEntriesAsOneFile)
 }
 
 // An entry the back end cannot read (bytes no reader knows, which GStreamer
-// reports as two errors), wherever it stands, is passed over once: every
-// readable entry still plays to its end, in order, and the failure shown is
-// the unreadable entry's own reason. A list of nothing readable closes with
-// it.
+// reports as two errors, or an AIFC of a compression nothing here decodes,
+// its odd last chunk ending without its pad byte), wherever it stands, is
+// passed over once: every readable entry still plays to its end, in order,
+// and the failure shown is the unreadable entry's own reason. A list of
+// nothing readable closes with it.
 TEST_F(MediaPlayerTest, UnreadableListEntriesArePassedOverOnce)
 {
     // Each one's reason, as the player gives it for the file put alone.
     QMap<QString, QString> why;
     quint32 seed = 7;
-    for (const QString& name : {QStringLiteral("noise.wav"), QStringLiteral("noise.aiff")}) {
-        QByteArray noise(50 * 1024, Qt::Uninitialized);
-        QRandomGenerator(seed++).fillRange(reinterpret_cast<quint32*>(noise.data()),
-                                           noise.size() / qsizetype(sizeof(quint32)));
-        ASSERT_TRUE(WriteBytes(Path(name), noise));
+    ASSERT_TRUE(WriteBytes(Path("ace.aifc"), UnpaddedCompressedAifc("ACE2", "ACE 2-to-1", 500)));
+    for (const QString& name :
+         {QStringLiteral("noise.wav"), QStringLiteral("noise.aiff"), QStringLiteral("ace.aifc")}) {
+        if (name.startsWith(QStringLiteral("noise."))) {
+            QByteArray noise(50 * 1024, Qt::Uninitialized);
+            QRandomGenerator(seed++).fillRange(reinterpret_cast<quint32*>(noise.data()),
+                                               noise.size() / qsizetype(sizeof(quint32)));
+            ASSERT_TRUE(WriteBytes(Path(name), noise));
+        }
         MediaPlayer alone(MediaPlayer::Kind::Sound);
         alone.SetMediaFileName(Path(name));
         alone.PlayMedia();
@@ -872,6 +882,9 @@ TEST_F(MediaPlayerTest, UnreadableListEntriesArePassedOverOnce)
         {{"tone.wav", "other.wav", "noise.aiff"}, {"tone.wav", "other.wav"}, "noise.aiff"},
         {{"noise.wav"}, {}, "noise.wav"},
         {{"noise.wav", "noise.aiff"}, {}, "noise.aiff"},
+        {{"ace.aifc", "tone.wav", "other.wav"}, {"tone.wav", "other.wav"}, "ace.aifc"},
+        {{"tone.wav", "ace.aifc", "other.wav"}, {"tone.wav", "other.wav"}, "ace.aifc"},
+        {{"tone.wav", "ace.aifc"}, {"tone.wav"}, "ace.aifc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Entries.join(QLatin1Char(' ')).toStdString());
