@@ -12,10 +12,6 @@ struct PulledFile
 
 GstPadProbeReturn OnPull(GstPad* sink, GstPadProbeInfo* info, gpointer data)
 {
-    // Before each pull the probe is asked whether it may go on; the pulled
-    // buffers are not looked at.
-    if (info->type & GST_PAD_PROBE_TYPE_BUFFER)
-        return GST_PAD_PROBE_OK;
     auto* file = static_cast<PulledFile*>(data);
     const auto offset = gint64(info->offset);
     // Within the length already found, the file needs no asking again; past
@@ -39,10 +35,10 @@ void ShowLibavTheFileEnd(GstElement* demuxer)
     GstPad* sink = gst_element_get_static_pad(demuxer, "sink");
     if (!sink)
         return;
+    // Asked before each pull whether it may go on, which only blocking
+    // probes are.
     gst_pad_add_probe(
-        sink,
-        static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_PULL | GST_PAD_PROBE_TYPE_BLOCK |
-                                     GST_PAD_PROBE_TYPE_BUFFER),
+        sink, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_PULL | GST_PAD_PROBE_TYPE_BLOCK),
         OnPull, new PulledFile, [](gpointer file) { delete static_cast<PulledFile*>(file); });
     gst_object_unref(sink);
 }

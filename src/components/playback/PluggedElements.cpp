@@ -27,11 +27,9 @@ gboolean HoldSinkPad(GstElement*, GstPad* pad, gpointer)
 {
     // Before a pull, which only blocking probes are asked about, and before
     // a pushed buffer or list.
-    gst_pad_add_probe(pad,
-                      static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_PULL |
-                                                   GST_PAD_PROBE_TYPE_BLOCK |
-                                                   GST_PAD_PROBE_TYPE_BUFFER),
-                      OnFirstData, nullptr, nullptr);
+    gst_pad_add_probe(
+        pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_PULL | GST_PAD_PROBE_TYPE_BLOCK),
+        OnFirstData, nullptr, nullptr);
     gst_pad_add_probe(pad,
                       static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_PUSH |
                                                    GST_PAD_PROBE_TYPE_BUFFER |

@@ -849,16 +849,19 @@ TEST_F(MediaPlayerTest, UnreadableListEntriesArePassedOverOnce)
 {
     // Each one's reason, as the player gives it for the file put alone.
     QMap<QString, QString> why;
-    quint32 seed = 7;
-    ASSERT_TRUE(WriteBytes(Path("ace.aifc"), UnpaddedCompressedAifc("ACE2", "ACE 2-to-1", 500)));
-    for (const QString& name :
-         {QStringLiteral("noise.wav"), QStringLiteral("noise.aiff"), QStringLiteral("ace.aifc")}) {
-        if (name.startsWith(QStringLiteral("noise."))) {
-            QByteArray noise(50 * 1024, Qt::Uninitialized);
-            QRandomGenerator(seed++).fillRange(reinterpret_cast<quint32*>(noise.data()),
-                                               noise.size() / qsizetype(sizeof(quint32)));
-            ASSERT_TRUE(WriteBytes(Path(name), noise));
-        }
+    const auto noise = [](quint32 seed) {
+        QByteArray bytes(50 * 1024, Qt::Uninitialized);
+        QRandomGenerator(seed).fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                         bytes.size() / qsizetype(sizeof(quint32)));
+        return bytes;
+    };
+    const QList<std::pair<QString, QByteArray>> unreadable = {
+        {QStringLiteral("noise.wav"), noise(7)},
+        {QStringLiteral("noise.aiff"), noise(8)},
+        {QStringLiteral("ace.aifc"), UnpaddedCompressedAifc("ACE2", "ACE 2-to-1", 500)},
+    };
+    for (const auto& [name, bytes] : unreadable) {
+        ASSERT_TRUE(WriteBytes(Path(name), bytes));
         MediaPlayer alone(MediaPlayer::Kind::Sound);
         alone.SetMediaFileName(Path(name));
         alone.PlayMedia();
