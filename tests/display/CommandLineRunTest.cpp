@@ -485,7 +485,9 @@ TEST(StartUpTest, APlugInListWithoutAnInstalledPlugInHidesNothing)
             kStartLimitMs);
         EXPECT_TRUE(heard && FirstSoundAt(recording.Recorded(), mark) >= 0)
             << "the WAV was not heard\n"
-            << Tail(program.readAll());
+            << Tail(program.readAll()) << "\n"
+            << (program.state() == QProcess::Running ? ThreadStacks(program.processId())
+                                                     : std::string());
         program.kill();
         program.waitForFinished();
         // The list earlier builds kept there goes at start.
