@@ -24,6 +24,14 @@ constexpr GstClockTime kLead = 50 * GST_MSECOND;
 // it is let go.
 constexpr GstClockTime kBegun = 20 * GST_MSECOND;
 constexpr GstClockTime kAhead = 100 * GST_MSECOND;
+// Once the output surely plays, the sink's clock that ran on with the sound
+// for this long, nearly as fast (this share of it), is right: the sound
+// was being played before the sink was full, as where the sink's thread
+// was held back while the output played what it had, and what it had
+// handed on by then was not counted. An output that began late is behind
+// the sink's clock, which stands still for a while as it begins.
+constexpr GstClockTime kRanWith = 300 * GST_MSECOND;
+constexpr GstClockTime kRanWithPercent = 85;
 // However far ahead the sink's clock ran, after this much sound it runs as
 // it is.
 constexpr GstClockTime kLongest = 3 * GST_SECOND;
@@ -51,6 +59,10 @@ struct Held
     gint64 WentOn = 0;                          // when it first went on after the wait; 0 before
     GstClockTime WentOnPassed = 0;              // what it had handed on by then
     GstClockTime Buffer = GST_CLOCK_TIME_NONE;  // what the sink's own buffer holds
+    // The sink's own clock and the clock as the sound surely played, in
+    // the same terms, when the output was first sure to play.
+    GstClockTime PlaysOwn = GST_CLOCK_TIME_NONE;
+    GstClockTime PlaysSure = GST_CLOCK_TIME_NONE;
 };
 
 // Whether the data in the sink has waited there as data waits for a full
@@ -78,6 +90,8 @@ void ForgetFull(Held& held)
     held.Full = GST_CLOCK_TIME_NONE;
     held.Sure = false;
     held.WentOn = 0;
+    held.PlaysOwn = GST_CLOCK_TIME_NONE;
+    held.PlaysSure = GST_CLOCK_TIME_NONE;
 }
 
 // Notes the sink as maybe full once the data it holds has waited: the output
@@ -258,7 +272,15 @@ GstClockTime HeldTime(GstClock* clock, gpointer data)
                                            GST_AUDIO_CLOCK_CAST(clock)->time_offset;
             const GstClockTime capped = limit < 0 ? 0 : static_cast<GstClockTime>(limit);
             result = std::min(own, capped);
-            if ((OutputPlays(*held) && own <= capped + kAhead) || MayHavePlayed(*held) > kLongest)
+            const bool plays = OutputPlays(*held);
+            if (plays && !GST_CLOCK_TIME_IS_VALID(held->PlaysOwn)) {
+                held->PlaysOwn = own;
+                held->PlaysSure = capped;
+            }
+            const bool ranWith =
+                plays && capped >= held->PlaysSure + kRanWith && own >= held->PlaysOwn &&
+                (own - held->PlaysOwn) * 100 >= (capped - held->PlaysSure) * kRanWithPercent;
+            if ((plays && own <= capped + kAhead) || ranWith || MayHavePlayed(*held) > kLongest)
                 held->Holding = false;
         }
     }

@@ -9,7 +9,10 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -119,7 +122,7 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
     ASSERT_TRUE(WaitFor(
         [&] {
             const auto pictures = shown.Pictures();
-            return pictures.back().Time >= 2.0 ||
+            return pictures.back().Time - pictures.front().Time >= 2.0 ||
                    backEnd->MediaStatus() == PlaybackBackEnd::Status::Ended;
         },
         60000))
@@ -131,7 +134,7 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
     }
 
     ASSERT_GE(pictures.size(), 2U);
-    ASSERT_GE(pictures.back().Time, 2.0) << "the pictures did not run on";
+    ASSERT_GE(pictures.back().Time - pictures.front().Time, 2.0) << "the pictures did not run on";
     // A machine that stands still cuts the sound and holds the pictures
     // back; the limits grow by that time.
     const double still = Seconds(output.StoodStill());
@@ -154,8 +157,24 @@ TEST_P(SoundStartTest, MotionStartsWithTheSoundAndNeverStandsStill)
                        std::to_string(Seconds(pictures[i].At - *sound));
         SCOPED_TRACE("pictures, at their time from the first sound:" + shownAt);
         EXPECT_LE(ahead, 0.1 + still) << "the motion started " << ahead << " s before the sound";
-        // Nor does the first picture stand while the sound plays.
-        EXPECT_GE(ahead, -0.2 - still) << "the motion started " << -ahead << " s after the sound";
+        // Nor does the first picture stand while the sound plays; but while
+        // the sound's way is held before the output is known to play, the
+        // motion waits too.
+        const double held = c.OutputLateMs == 0 ? c.HoldForMs / 1000.0 : 0;
+        EXPECT_GE(ahead, -0.2 - still - held)
+            << "the motion started " << -ahead << " s after the sound";
+        // The white picture of the next second shows with its beep: the
+        // pictures do not run on behind the sound.
+        const auto white = std::find_if(pictures.begin(), pictures.end(), [&](const Shown& p) {
+            return p.Time - pictures[0].Time >= 1 - 0.02;
+        });
+        ASSERT_NE(white, pictures.end());
+        double apart = std::numeric_limits<double>::infinity();
+        for (const Clock::time_point onset : output.Onsets())
+            if (std::abs(Seconds(white->At - onset)) < std::abs(apart))
+                apart = Seconds(white->At - onset);
+        EXPECT_LE(std::abs(apart), 0.1 + still)
+            << "the picture of the second beep showed " << apart << " s after it";
     }
     double longest = 0;
     double at = 0;
@@ -182,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // and the output still take more.
                       Case{"OutputBeginsLateHeldWhileFilling", "beeps.mov", 800, 65536, 600, 100},
                       Case{"OutputBeginsAtOnce", "beeps.mov", 0},
+                      // Held as a busy machine holds a thread just before the
+                      // sink's own buffer is full, while the output already
+                      // plays what it was sent: the motion waits for the hold,
+                      // and is in step with the sound soon after.
+                      Case{"OutputBeginsAtOnceHeldWhileFilling", "beeps.mov", 0, 4096, 500, 300},
                       Case{"NoSound", "silent.mov", -1}),
     [](const auto& test) { return std::string(test.param.Name); });
 
