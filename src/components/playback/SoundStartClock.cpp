@@ -24,12 +24,10 @@ constexpr GstClockTime kLead = 50 * GST_MSECOND;
 // it is let go.
 constexpr GstClockTime kBegun = 20 * GST_MSECOND;
 constexpr GstClockTime kAhead = 100 * GST_MSECOND;
-// Once the output surely plays, the sink's clock that ran on with the sound
-// for this long, nearly as fast (this share of it), is right: the sound
-// was being played before the sink was full, as where the sink's thread
-// was held back while the output played what it had, and what it had
-// handed on by then was not counted. An output that began late is behind
-// the sink's clock, which stands still for a while as it begins.
+// Once the output surely plays, a sink's clock that keeps pace with what
+// it surely played, over this much of it and at least this share as fast,
+// is right, and the count misses sound played before the sink was full;
+// the clock of an output that began late stands still for a while instead.
 constexpr GstClockTime kRanWith = 300 * GST_MSECOND;
 constexpr GstClockTime kRanWithPercent = 85;
 // However far ahead the sink's clock ran, after this much sound it runs as

@@ -24,13 +24,12 @@
 // stands at the start. So the first picture shows at once, the motion
 // waits for the sound and starts with it. Once the sink's own
 // clock no longer runs ahead of that, or once the sound has played a few
-// seconds, the sink's clock runs as it is; so it does once, from when the
-// sound was first sure to play, the sink's clock has run on nearly as fast
-// as the sound for a while: an output that began late stood behind it
-// then, and the sink's clock stands still for a while as it begins. Where
-// the output played before the sink was full, as while a busy machine held
-// the sink's thread back, what the sink had handed on by then goes uncounted,
-// and the pictures would run behind the sound for those seconds.
+// seconds, the sink's clock runs as it is. So it does once the sink's clock
+// has kept pace with that for a while after the output was first sure to
+// play: where the output played before the sink was full, as while a busy
+// machine held the sink's thread back, that sound goes uncounted and the
+// pictures would run behind it, while the clock of an output that began
+// late stands still for a while as the output begins.
 // A stream that ends while the clock holds (a short sound, or one the
 // output began late) is followed by silence until the sink's sound is
 // surely being played, and the clock runs on from where the sound surely
